@@ -1,0 +1,16 @@
+// Conversions between Shift-JIS (code page 932) and UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Converts code page 932 bytes to UTF-8. A byte that is no valid character becomes "?".
+std::string Cp932ToUtf8(std::string_view cp932);
+
+// Converts UTF-8 to code page 932. Returns false (and leaves out unconvertible
+// characters) when the input is not valid UTF-8 or holds a character CP932 lacks.
+bool Utf8ToCp932(std::string_view utf8, std::string& out);
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// Machine presets read from preset.dat, and the entries of the preset selector.
+#pragma once
+
+#include <cstdint>
+
+namespace presets {
+
+constexpr int kTextSize = 256;
+
+struct PresetMachine {
+  char name[kTextSize] = {};       // without its "NR" mark
+  int32_t noReset = 0;
+  int32_t addValue = 0;
+  int32_t subtractValues[6] = {};  // settings 1..6
+  char roleNames[kTextSize] = {};  // sub-role names joined by "と"
+  double roleRateA[6] = {};
+  double roleRateB[6] = {};
+  PresetMachine* next = nullptr;
+};
+
+// Item data of one selector entry: a machine (not owned) and the setting it discriminates.
+struct PresetChoice {
+  const PresetMachine* machine = nullptr;
+  int32_t setting = 0;  // 2..6
+};
+
+}  // namespace presets
+
+#include <filesystem>
+#include <string>
+
+namespace presets {
+
+// The preset selector as the loader sees it: a list kept sorted by text without regard
+// to letter case (equal texts keep insertion order), each entry with optional item data.
+// The dialog's drop-down list implements it; MemorySelector serves the tests and the
+// command line.
+class PresetSelector {
+ public:
+  virtual ~PresetSelector() = default;
+  // Inserts text at its sorted place; returns its position, or -1 when refused. An
+  // entry inserted before the selected one leaves the selection on the same entry.
+  virtual int AddSorted(const char* text) = 0;
+  // Attaches item data to a position; false when refused.
+  virtual bool SetItemData(int position, PresetChoice* choice) = 0;
+  virtual void Select(int position) = 0;
+  // The selected position, or -1 when nothing is selected.
+  virtual int Selected() const = 0;
+  virtual int Count() const = 0;
+  // The item data of a position, or null when it has none.
+  virtual PresetChoice* ItemData(int position) const = 0;
+  // The text of a position (Shift-JIS).
+  virtual std::string ItemText(int position) const = 0;
+  // Removes every entry; item data is not released.
+  virtual void Reset() = 0;
+};
+
+// Reads the preset file at path into the machine list and fills the selector with one
+// entry "%s設定%d" per machine and distinguishable setting, selecting the entry whose
+// text equals savedText (the last such), else the first. Returns null on success or one
+// of the fixed error texts (Shift-JIS); after an error the list and selector are empty.
+const char* LoadPresets(PresetSelector& selector, const std::filesystem::path& path,
+                        const char* savedText);
+
+// Releases every machine and every entry's PresetChoice and empties the selector.
+void FreePresets(PresetSelector& selector);
+
+}  // namespace presets

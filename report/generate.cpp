@@ -1,0 +1,73 @@
+#include "report/generate.h"
+
+#include <cstring>
+
+#include "platform/sjis.h"
+
+namespace report {
+
+bool FillJudgeContext(const settings::Settings& s, const PresetSelection& selection,
+                      engine::JudgeContext& ctx) {
+  ctx.method = s.bSlogai ? engine::MethodSlogai : engine::MethodSlomaga;
+  ctx.addValue = s.uAdd;
+  for (int32_t& v : ctx.subtractValues) v = 0;
+  ctx.subtractValues[0] = s.uLow;
+  ctx.subtractValues[1] = s.uHigh;
+  ctx.targetSetting = 0;
+  ctx.noReset = s.bNoReset;
+  ctx.judgeCredit = s.uCR;
+  ctx.maxBetPlays = s.bFixedMB ? s.uMaxBet : -1;
+  ctx.maxPlays = s.uMax;
+  ctx.title[0] = '\0';
+  ctx.roleNames[0] = '\0';
+  for (int k = 0; k < 6; ++k) ctx.roleRateA[k] = ctx.roleRateB[k] = 0.0;
+  ctx.dropOnly = s.bResetOO;
+  ctx.resetSS = s.bResetSS;
+  ctx.morning = s.bMorning;
+  ctx.creditRange = s.uRange;
+  ctx.testPlays = s.nTestPlay;
+  ctx.maxLine = s.uMaxLine;
+  ctx.evenOnly = s.bEven;
+  ctx.rangeDisplay = s.bScope;
+  if (!s.bPreset) return true;
+
+  if (selection.choice == nullptr || selection.choice->machine == nullptr) return false;
+  const presets::PresetMachine& m = *selection.choice->machine;
+  ctx.noReset = m.noReset;
+  ctx.addValue = m.addValue;
+  for (int k = 0; k < 6; ++k) {
+    ctx.subtractValues[k] = m.subtractValues[k];
+    ctx.roleRateA[k] = m.roleRateA[k];
+    ctx.roleRateB[k] = m.roleRateB[k];
+  }
+  ctx.targetSetting = selection.choice->setting;
+  std::memcpy(ctx.roleNames, m.roleNames, sizeof ctx.roleNames);
+  ctx.roleNames[sizeof ctx.roleNames - 1] = '\0';
+  // The title is the entry text followed by "判別". Entry texts are far shorter than
+  // the title; a longer one is cut at a whole character so the suffix always fits.
+  static const char kSuffix[] = "判別";
+  const char* text = selection.text != nullptr ? selection.text : "";
+  const size_t room = sizeof ctx.title - sizeof kSuffix;
+  size_t n = platform::SjisCutLength(text, strnlen(text, 255), room);
+  std::memcpy(ctx.title, text, n);
+  std::memcpy(ctx.title + n, kSuffix, sizeof kSuffix);
+  return true;
+}
+
+ReportText GenerateReport(const settings::Settings& s, const PresetSelection& selection, int& code) {
+  engine::JudgeContext ctx;
+  if (!FillJudgeContext(s, selection, ctx)) {
+    code = engine::ErrorBadSubtract;
+    return nullptr;
+  }
+  code = engine::ComputeJudge(ctx);
+  if (code != 0) {
+    if (ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::ErrorNoReset;
+    return nullptr;
+  }
+  ReportText text = RenderReport(ctx);
+  engine::FreeResults(ctx);
+  return text;
+}
+
+}  // namespace report

@@ -1,0 +1,54 @@
+// The persisted settings record. Field names are the INI keys.
+#pragma once
+
+#include <cstdint>
+
+namespace settings {
+
+constexpr int kPresetTextSize = 260;
+
+struct Settings {
+  int32_t lPosX = 50;
+  int32_t lPosY = 50;
+  int32_t bSlogai = 0;
+  int32_t uMax = 100;
+  int32_t bEven = 0;
+  int32_t bScope = 1;
+  int32_t uCR = 30;
+  int32_t bResetOO = 1;
+  int32_t bFixedMB = 0;
+  int32_t uMaxBet = 11;
+  int32_t bResetSS = 0;
+  int32_t bMorning = 0;
+  int32_t uRange = 0;
+  int32_t nTestPlay = 0;
+  int32_t uMaxLine = 10;
+  int32_t bPreset = 0;
+  char szPreset[kPresetTextSize] = {};
+  int32_t bNoReset = 0;
+  int32_t uAdd = 256;
+  int32_t uHigh = 100;
+  int32_t uLow = 97;
+};
+
+// The range a spin control holds its value in.
+struct SpinRange {
+  int32_t lower;
+  int32_t upper;
+};
+constexpr SpinRange kMaxRange{1, 999};    // uMax
+constexpr SpinRange kCreditRange{1, 50};  // uCR
+constexpr SpinRange kRangeRange{0, 50};   // uRange
+constexpr SpinRange kValueRange{0, 999};  // uAdd, uHigh, uLow
+
+// Clamps v into r: the value a spin control holds when it is given v.
+constexpr int32_t ClampToRange(int32_t v, SpinRange r) {
+  return v < r.lower ? r.lower : v > r.upper ? r.upper : v;
+}
+
+// |v| as the dialog stores a negative MAX-BET count; -2147483648 becomes 2147483647.
+constexpr int32_t AbsMaxBet(int32_t v) {
+  return v >= 0 ? v : v == INT32_MIN ? INT32_MAX : -v;
+}
+
+}  // namespace settings

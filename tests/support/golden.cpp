@@ -1,0 +1,75 @@
+#include "support/golden.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace testsupport {
+
+namespace {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size() - 1;
+    lines.push_back(text.substr(start, end - start + 1));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Show(std::string_view line) {
+  std::string utf8 = platform::Cp932ToUtf8(line);
+  std::string out;
+  for (char c : utf8) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+::testing::AssertionResult SameText(std::string_view actual, std::string_view expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::vector<std::string_view> a = SplitLines(actual), e = SplitLines(expected);
+  // Longest common subsequence of lines, for a compact diff.
+  const size_t n = a.size(), m = e.size();
+  std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      lcs[i][j] = a[i] == e[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+  std::ostringstream diff;
+  diff << "texts differ (" << actual.size() << " bytes actual, " << expected.size()
+       << " expected); '-' expected, '+' actual:\n";
+  size_t i = 0, j = 0;
+  int shown = 0;
+  while ((i < n || j < m) && shown < 200) {
+    if (i < n && j < m && a[i] == e[j]) {
+      diff << "  " << Show(a[i]) << "\n";
+      ++i, ++j;
+    } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
+      diff << "- " << Show(e[j++]) << "\n";
+    } else {
+      diff << "+ " << Show(a[i++]) << "\n";
+    }
+    ++shown;
+  }
+  return ::testing::AssertionFailure() << diff.str();
+}
+
+std::string CrLfLines(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,20 @@
+// Byte-exact comparison of report texts with a readable UTF-8 diff on failure.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// Success when actual and expected are the same bytes; otherwise the first differing
+// line and a line diff, both converted from Shift-JIS to UTF-8, with CR shown as "\r".
+::testing::AssertionResult SameText(std::string_view actual, std::string_view expected);
+
+// Joins lines with CR LF after each one: the shape of every report.
+std::string CrLfLines(std::initializer_list<std::string_view> lines);
+
+}  // namespace testsupport
+
+#define EXPECT_SAME_TEXT(actual, expected) EXPECT_TRUE(::testsupport::SameText((actual), (expected)))
