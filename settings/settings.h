@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 namespace settings {
 
@@ -50,5 +51,17 @@ constexpr int32_t ClampToRange(int32_t v, SpinRange r) {
 constexpr int32_t AbsMaxBet(int32_t v) {
   return v >= 0 ? v : v == INT32_MIN ? INT32_MAX : -v;
 }
+
+// The INI file: the program file's path with its extension replaced by ".ini".
+std::filesystem::path SettingsFilePath();
+
+// Fills every field from the INI file's section "リール坊"; a missing file or key gives
+// the field's default. Values are taken unchanged.
+void LoadSettings(Settings& s);
+
+// Writes "Version" and every field to the INI file, keeping other sections, keys and
+// comments. The file is replaced in one step, so a failed save leaves the old file whole.
+// Returns false when the file could not be written (the dialog does not report it).
+bool SaveSettings(const Settings& s);
 
 }  // namespace settings

@@ -1,0 +1,15 @@
+// The path of the running program's own file.
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+// The full path of the program file (Linux: /proc/self/exe; Windows: the module path,
+// read as UTF-16 so that folders with any name work), or the override when one is set.
+std::filesystem::path ProgramFilePath();
+
+// Test seam: makes ProgramFilePath return path; an empty path removes the override.
+void OverrideProgramFilePath(const std::filesystem::path& path);
+
+}  // namespace platform
