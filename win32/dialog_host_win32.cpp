@@ -1,0 +1,262 @@
+#include "win32/dialog_host_win32.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "ui/control_ids.h"
+#include "ui/dialog.h"
+#include "win32/cp932_win32.h"
+
+namespace win32 {
+
+SavePromptFunction gSavePromptForTests = nullptr;
+
+namespace {
+
+constexpr wchar_t kInitializedMark[] = L"initialized";
+
+std::string WindowTextCp932(HWND window) {
+  if (window == nullptr) return {};
+  int length = GetWindowTextLengthW(window);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(got, 0)));
+  return NarrowCp932(text);
+}
+
+LONG ClampToLong(int64_t v) {
+  return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The preset selector
+
+int ComboPresetList::AddSorted(const char* text) {
+  std::wstring wide = WidenCp932(text);
+  LRESULT position = SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  return position < 0 ? -1 : static_cast<int>(position);  // CB_ERR or CB_ERRSPACE
+}
+
+bool ComboPresetList::SetItemData(int position, presets::PresetChoice* choice) {
+  return SendMessageW(combo_, CB_SETITEMDATA, static_cast<WPARAM>(position),
+                      reinterpret_cast<LPARAM>(choice)) != CB_ERR;
+}
+
+void ComboPresetList::Select(int position) {
+  SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+}
+
+int ComboPresetList::Selected() const {
+  LRESULT position = SendMessageW(combo_, CB_GETCURSEL, 0, 0);
+  return position == CB_ERR ? -1 : static_cast<int>(position);
+}
+
+int ComboPresetList::Count() const {
+  LRESULT count = SendMessageW(combo_, CB_GETCOUNT, 0, 0);
+  return count < 0 ? 0 : static_cast<int>(count);
+}
+
+presets::PresetChoice* ComboPresetList::ItemData(int position) const {
+  LRESULT data = SendMessageW(combo_, CB_GETITEMDATA, static_cast<WPARAM>(position), 0);
+  if (data == CB_ERR) return nullptr;
+  return reinterpret_cast<presets::PresetChoice*>(data);
+}
+
+std::string ComboPresetList::ItemText(int position) const {
+  LRESULT length = SendMessageW(combo_, CB_GETLBTEXTLEN, static_cast<WPARAM>(position), 0);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  LRESULT got = SendMessageW(combo_, CB_GETLBTEXT, static_cast<WPARAM>(position),
+                             reinterpret_cast<LPARAM>(text.data()));
+  if (got < 0) return {};
+  text.resize(static_cast<size_t>(got));
+  return NarrowCp932(text);
+}
+
+void ComboPresetList::Reset() { SendMessageW(combo_, CB_RESETCONTENT, 0, 0); }
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+void Win32DialogHost::Attach(HWND dialog) {
+  dialog_ = dialog;
+  presetList_.Attach(GetDlgItem(dialog, IDC_PRESET_LIST));
+}
+
+HWND Win32DialogHost::Control(int id) const {
+  return id == ui::kDialogWindowId ? dialog_ : GetDlgItem(dialog_, id);
+}
+
+void Win32DialogHost::SetCheck(int id, bool checked) {
+  if (checked && (id == IDC_SLOGAI || id == IDC_SLOMAGA)) {
+    CheckRadioButton(dialog_, IDC_SLOGAI, IDC_SLOMAGA, id);
+  } else if (checked && (id == IDC_MANUAL || id == IDC_PRESET)) {
+    CheckRadioButton(dialog_, IDC_MANUAL, IDC_PRESET, id);
+  } else {
+    CheckDlgButton(dialog_, id, checked ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+bool Win32DialogHost::IsChecked(int id) const {
+  return IsDlgButtonChecked(dialog_, id) == BST_CHECKED;
+}
+
+void Win32DialogHost::SetSpinRange(int spinId, int32_t lower, int32_t upper) {
+  SendMessageW(Control(spinId), UDM_SETRANGE32, static_cast<WPARAM>(lower), static_cast<LPARAM>(upper));
+}
+
+void Win32DialogHost::SetSpinValue(int spinId, int32_t value) {
+  HWND spin = Control(spinId);
+  INT lower = 0;
+  INT upper = 0;
+  SendMessageW(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+  if (lower > upper) std::swap(lower, upper);
+  // UDS_SETBUDDYINT: the control writes the value into its buddy, whose EN_CHANGE reaches
+  // the dialog procedure before SendMessage returns.
+  SendMessageW(spin, UDM_SETPOS32, 0, static_cast<LPARAM>(std::clamp<int32_t>(value, lower, upper)));
+}
+
+ui::SpinReading Win32DialogHost::ReadSpin(int spinId) {
+  BOOL failed = FALSE;
+  LRESULT value = SendMessageW(Control(spinId), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed));
+  return {static_cast<int32_t>(value), failed == FALSE};
+}
+
+void Win32DialogHost::SetText(int id, const char* text) {
+  SetWindowTextW(Control(id), WidenCp932(text != nullptr ? text : "").c_str());
+}
+
+std::string Win32DialogHost::Text(int id) const { return WindowTextCp932(Control(id)); }
+
+void Win32DialogHost::Enable(int id, bool enabled) { EnableWindow(Control(id), enabled ? TRUE : FALSE); }
+
+ui::WindowPosition Win32DialogHost::Position() const {
+  RECT r{};
+  GetWindowRect(dialog_, &r);
+  return {r.left, r.top};
+}
+
+void Win32DialogHost::MoveTo(ui::WindowPosition position) {
+  RECT r{};
+  GetWindowRect(dialog_, &r);
+  POINT at = ReachablePosition(position, SIZE{r.right - r.left, r.bottom - r.top});
+  SetWindowPos(dialog_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32DialogHost::ShowError(const char* text, ui::ErrorBoxOwner owner) {
+  const bool owned = owner == ui::ErrorBoxOwner::kDialog;
+  UINT style = MB_OK | MB_ICONERROR | (owned ? 0u : static_cast<UINT>(MB_TASKMODAL));
+  MessageBoxW(owned ? dialog_ : nullptr, WidenCp932(text != nullptr ? text : "").c_str(), nullptr, style);
+}
+
+std::optional<std::filesystem::path> Win32DialogHost::PromptSaveFile(const ui::SaveFilePrompt& prompt) {
+  if (gSavePromptForTests != nullptr) return gSavePromptForTests(prompt);
+  std::wstring filter = SaveFilterList(prompt);
+  std::wstring title = WidenCp932(prompt.title != nullptr ? prompt.title : "");
+  std::wstring extension = WidenCp932(prompt.defaultExtension != nullptr ? prompt.defaultExtension : "");
+  // The name buffer holds UTF-16 units, so a name of any script fits as many characters.
+  std::vector<wchar_t> name(std::max<size_t>(prompt.nameBufferSize, 1), L'\0');
+
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = dialog_;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = static_cast<DWORD>(name.size());
+  ofn.lpstrTitle = title.c_str();
+  ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  ofn.Flags = (prompt.confirmOverwrite ? OFN_OVERWRITEPROMPT : 0) | (prompt.hideReadOnly ? OFN_HIDEREADONLY : 0);
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  return std::filesystem::path(name.data());
+}
+
+void Win32DialogHost::EndDialog(int code) { ::EndDialog(dialog_, code); }
+
+void Win32DialogHost::SetInitializedMark() {
+  SetPropW(dialog_, kInitializedMark, reinterpret_cast<HANDLE>(static_cast<intptr_t>(1)));
+}
+
+bool Win32DialogHost::HasInitializedMark() const { return GetPropW(dialog_, kInitializedMark) != nullptr; }
+
+void Win32DialogHost::RemoveInitializedMark() { RemovePropW(dialog_, kInitializedMark); }
+
+// ---------------------------------------------------------------------------
+// Helpers, the dialog procedure and the run
+
+std::wstring SaveFilterList(const ui::SaveFilePrompt& prompt) {
+  std::wstring list;
+  for (int i = 0; i < prompt.fileTypeCount; ++i) {
+    list += WidenCp932(prompt.fileTypes[i].description);
+    list += L'\0';
+    list += WidenCp932(prompt.fileTypes[i].pattern);
+    list += L'\0';
+  }
+  list += L'\0';
+  return list;
+}
+
+POINT ReachablePosition(ui::WindowPosition position, SIZE size) {
+  const int64_t width = std::max<LONG>(size.cx, 1);
+  const int64_t height = std::max<LONG>(size.cy, 1);
+  RECT wanted{position.x, position.y, ClampToLong(position.x + width), ClampToLong(position.y + height)};
+  if (MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL) != nullptr) return {position.x, position.y};
+
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &info)) {
+    return {position.x, position.y};
+  }
+  const RECT& work = info.rcWork;
+  // Keep the whole window inside the work area; a window larger than it keeps its
+  // top-left corner (and so its title bar) visible.
+  auto place = [](int64_t want, int64_t low, int64_t high, int64_t extent) {
+    return static_cast<LONG>(std::max(low, std::min(want, high - extent)));
+  };
+  return {place(position.x, work.left, work.right, width), place(position.y, work.top, work.bottom, height)};
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* host = reinterpret_cast<Win32DialogHost*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      host = reinterpret_cast<Win32DialogHost*>(lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      host->Attach(dialog);
+      return ui::OnInitDialog(*host) ? TRUE : FALSE;
+    case WM_COMMAND:
+      if (host == nullptr) return FALSE;
+      ui::OnCommand(*host, LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_DESTROY:
+      if (host == nullptr) return FALSE;
+      ui::OnDestroy(*host);
+      SetWindowLongPtrW(dialog, DWLP_USER, 0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+int RunMainDialog(HINSTANCE instance) {
+  Win32DialogHost host;
+  INT_PTR code = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, MainDialogProc,
+                                 reinterpret_cast<LPARAM>(&host));
+  return static_cast<int>(code);
+}
+
+void RegisterCommonControls() {
+  INITCOMMONCONTROLSEX classes{};
+  classes.dwSize = sizeof classes;
+  classes.dwICC = ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES;
+  if (!InitCommonControlsEx(&classes)) InitCommonControls();
+}
+
+}  // namespace win32
