@@ -58,7 +58,8 @@ void ReadSettingsText(std::string_view file, Settings& s) {
   const Settings defaults;
   for (const NumberKey& k : kBefore) s.*k.field = platform::IniReadNumber(file, kSection, k.name, defaults.*k.field);
   std::string preset = platform::IniReadText(file, kSection, "szPreset", "", kPresetTextSize);
-  std::memcpy(s.szPreset, preset.c_str(), preset.size() + 1);
+  std::memset(s.szPreset, 0, sizeof s.szPreset);
+  std::memcpy(s.szPreset, preset.data(), preset.size());
   for (const NumberKey& k : kAfter) s.*k.field = platform::IniReadNumber(file, kSection, k.name, defaults.*k.field);
 }
 
