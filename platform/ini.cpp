@@ -146,7 +146,13 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
   SectionSpan span;
   if (!FindSection(file, lines, section, span)) {
     if (!file.empty() && file.back() != '\n') file += eol;
-    file += "[" + std::string(section) + "]" + eol + keyLine + eol;
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "[" + string.
+    file += '[';
+    file += section;
+    file += ']';
+    file += eol;
+    file += keyLine;
+    file += eol;
     return;
   }
   size_t lastFilled = span.header;
