@@ -206,7 +206,10 @@ std::wstring SaveFilterList(const ui::SaveFilePrompt& prompt) {
 POINT ReachablePosition(ui::WindowPosition position, SIZE size) {
   const int64_t width = std::max<LONG>(size.cx, 1);
   const int64_t height = std::max<LONG>(size.cy, 1);
-  RECT wanted{position.x, position.y, ClampToLong(position.x + width), ClampToLong(position.y + height)};
+  // The window's rectangle, kept whole at the far end of the coordinate range.
+  const int64_t left = std::min<int64_t>(position.x, INT32_MAX - width);
+  const int64_t top = std::min<int64_t>(position.y, INT32_MAX - height);
+  RECT wanted{ClampToLong(left), ClampToLong(top), ClampToLong(left + width), ClampToLong(top + height)};
   if (MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL) != nullptr) return {position.x, position.y};
 
   MONITORINFO info{};

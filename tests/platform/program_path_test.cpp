@@ -8,7 +8,7 @@ TEST(ProgramFilePath, IsThisTestProgramUnlessOverridden) {
   std::filesystem::path self = platform::ProgramFilePath();
   ASSERT_FALSE(self.empty());
   EXPECT_TRUE(self.is_absolute());
-  EXPECT_EQ(self.filename(), "platform_tests");
+  EXPECT_EQ(self.stem(), "platform_tests");  // "platform_tests.exe" on Windows
   platform::OverrideProgramFilePath("/some/where/reelbo.exe");
   EXPECT_EQ(platform::ProgramFilePath(), std::filesystem::path("/some/where/reelbo.exe"));
   platform::OverrideProgramFilePath({});
