@@ -15,3 +15,30 @@ ensure_packages() {
 
 NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
+# The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine and Japanese fonts.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fontconfig)
+
+# Starts Xvfb on a free display and exports DISPLAY; XVFB_PID is set for stop_xvfb.
+start_xvfb() {
+  local size=${1:-1024x768x24} numfile
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$numfile" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$numfile" ]; then
+    echo "Xvfb did not start" >&2
+    rm -f "$numfile"
+    return 1
+  fi
+  export DISPLAY=":$(tr -dc 0-9 <"$numfile")"
+  rm -f "$numfile"
+}
+stop_xvfb() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+  return 0
+}
