@@ -133,11 +133,6 @@ int main(int argc, char** argv) {
   }
   HoldAsDialog(s);
 
-  if (!s.bSlogai) {
-    std::fputs("reelbo-report: the Slomaga method is not available yet; use bSlogai=1\n", stderr);
-    return 1;
-  }
-
   int code = 0;
   report::ReportText text = report::GenerateReport(s, report::PresetSelection{}, code);
   if (!text) {
