@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,40 @@ TEST(SlomagaBounds, HighestMaxLineWithAnEarlyStepNumberDoesNotOverflow) {
   EXPECT_EQ(text.find("回\r\n"), std::string::npos);
   s.uMaxLine = INT32_MIN;
   EXPECT_EQ(CountLines(Render(s), "を1回\r\n"), 7u);  // drop 2, keep 2, SS 1, morning 2
+}
+
+TEST(SlomagaBounds, SSPaceOfAnyPresetSubtractValue) {
+  // Only the target and the compared value are checked by the computation; the other
+  // settings of a hand-made preset may hold anything, and 3 × s × L leaves 32 bits.
+  presets::PresetMachine m;
+  std::strcpy(m.name, "X");
+  m.noReset = 1;
+  m.addValue = 256;
+  const int32_t values[6] = {INT32_MAX, INT32_MIN, 98, 98, 100, 100};
+  for (int k = 0; k < 6; ++k) m.subtractValues[k] = values[k];
+  presets::PresetChoice choice{&m, 6};
+  settings::Settings s;
+  s.bPreset = 1;
+  int code = 0;
+  report::ReportText text = report::GenerateReport(s, {&choice, "X設定6"}, code);
+  ASSERT_TRUE(text);
+  const std::string report = text.get();
+  EXPECT_NE(report.find("\r\n設定1 :   0.0Pで1CR上がる\r\n設定2 :   0.0Pで1CR下がる\r\n設定3 :  54.9Pで1CR下がる\r\n"),
+            std::string::npos);
+}
+
+TEST(SlomagaBounds, ContextWithoutResultsRendersWithoutReadingThem) {
+  // The renderers run only after a successful computation; should one ever meet a
+  // context without results, it writes empty procedures instead of reading nothing.
+  engine::JudgeContext ctx;
+  ctx.resetSS = 1;
+  ctx.morning = 1;
+  ctx.testPlays = -5;
+  ctx.creditRange = 5;
+  ctx.judgeCredit = 30;
+  report::ReportText text = report::RenderReport(ctx);
+  ASSERT_TRUE(text);
+  EXPECT_NE(std::string(text.get()).find("[朝一設定変更判別手順]"), std::string::npos);
 }
 
 }  // namespace
