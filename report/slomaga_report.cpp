@@ -9,9 +9,9 @@ namespace {
 
 // A test-play listing holds at most this many plays, and no play beyond kMaxListedPlay
 // is listed: nTestPlay comes unchecked from the INI file, and these bounds keep the
-// listing interactive (at most a few megabytes) and every product of the threshold
+// listing interactive (well under a megabyte) and every product of the threshold
 // formula far inside 64 bits, its results inside 32 bits for the supported inputs.
-constexpr int64_t kMaxTestPlays = 100000;
+constexpr int64_t kMaxTestPlays = 10000;
 constexpr int64_t kMaxListedPlay = 10000000;
 
 constexpr int32_t kNoSequence[] = {0};

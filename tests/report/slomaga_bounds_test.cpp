@@ -40,9 +40,9 @@ std::string_view Listing(std::string_view text) {
   return at == std::string_view::npos ? std::string_view() : text.substr(at);
 }
 
-TEST(SlomagaBounds, TestPlayListingIsHeldAtOneHundredThousandPlays) {
+TEST(SlomagaBounds, TestPlayListingIsHeldAtTenThousandPlays) {
   settings::Settings s;
-  for (int32_t n : {INT32_MAX, INT32_MIN, INT32_MIN + 1, 100001, -100001}) {
+  for (int32_t n : {INT32_MAX, INT32_MIN, INT32_MIN + 1, 10001, -10001}) {
     SCOPED_TRACE(n);
     s.nTestPlay = n;
     const std::string text = Render(s);
@@ -50,15 +50,15 @@ TEST(SlomagaBounds, TestPlayListingIsHeldAtOneHundredThousandPlays) {
     ASSERT_FALSE(listing.empty());
     // A centred listing whose half-width reaches before play 1 starts at play 1.
     EXPECT_EQ(listing.substr(0, listing.find("\r\n")),
-              n > 0 ? "●テストプレイ（100000プレイ分）" : "●テストプレイ（判別開始P前後100000プレイ分）");
-    EXPECT_EQ(CountLines(listing, "MED"), 100000u);
+              n > 0 ? "●テストプレイ（10000プレイ分）" : "●テストプレイ（判別開始P前後10000プレイ分）");
+    EXPECT_EQ(CountLines(listing, "MED"), 10000u);
     EXPECT_NE(listing.find("\r\n  1P 2MED1BET\r\n"), std::string_view::npos);
-    EXPECT_NE(listing.find("\r\n100000P "), std::string_view::npos);
-    EXPECT_EQ(listing.find("100001P"), std::string_view::npos);
+    EXPECT_NE(listing.find("\r\n10000P "), std::string_view::npos);
+    EXPECT_EQ(listing.find("10001P"), std::string_view::npos);
   }
   // At the bound nothing is cut.
-  s.nTestPlay = 100000;
-  EXPECT_EQ(CountLines(Listing(Render(s)), "MED"), 100000u);
+  s.nTestPlay = 10000;
+  EXPECT_EQ(CountLines(Listing(Render(s)), "MED"), 10000u);
 }
 
 TEST(SlomagaBounds, ListingNeverReachesPastPlayTenMillion) {
