@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
-#include "engine/judge.h"
 #include "report/report.h"
 
 namespace testsupport {
@@ -26,14 +24,6 @@ std::string Capture(Append append) {
   EXPECT_EQ(out[static_cast<size_t>(measured)], '\0');
   out.resize(static_cast<size_t>(measured));
   return out;
-}
-
-// A play sequence of the given codes, ended by 0.
-inline engine::IntArray Sequence(std::initializer_list<int32_t> codes) {
-  engine::IntArray seq = engine::AllocInts(static_cast<int64_t>(codes.size()) + 1);
-  int32_t* p = seq.get();
-  for (int32_t c : codes) *p++ = c;
-  return seq;
 }
 
 }  // namespace testsupport
