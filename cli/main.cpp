@@ -3,8 +3,9 @@
 //   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
 //
-// Exit codes: 0 report written, 1 the report cannot be made (its message on stderr),
-// 2 usage error.
+// Exit codes: 0 report written (or entries listed), 1 the report cannot be made or the
+// preset file cannot be read (its message on stderr), 2 usage error (also a szPreset
+// that names no entry: the command line never picks another machine on its own).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -140,13 +140,20 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
   size_t stop = value.find_first_of(std::string_view("\r\n\0", 3));
   if (stop != std::string_view::npos) value = value.substr(0, stop);
   const std::string eol(LineEnding(file));
-  std::string keyLine = std::string(key) + "=" + std::string(value);
+  std::string keyLine(key);
+  keyLine += '=';
+  keyLine += value;
 
   std::vector<Line> lines = SplitLines(file);
   SectionSpan span;
   if (!FindSection(file, lines, section, span)) {
     if (!file.empty() && file.back() != '\n') file += eol;
-    file += "[" + std::string(section) + "]" + eol + keyLine + eol;
+    file += '[';
+    file += section;
+    file += ']';
+    file += eol;
+    file += keyLine;
+    file += eol;
     return;
   }
   size_t lastFilled = span.header;

@@ -58,8 +58,9 @@ class PresetsCli : public ::testing::Test {
 
   Result Run(const std::vector<std::string>& args) {
     std::string cmd = Quote(REELBO_REPORT_EXE);
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
+    for (const std::string& a : args) cmd.append(" ").append(Quote(a));
+    cmd.append(" >").append(Quote((dir_ / "out").string()));
+    cmd.append(" 2>").append(Quote((dir_ / "err").string()));
     int status = std::system(cmd.c_str());
     Result r;
 #ifdef _WIN32
