@@ -1,9 +1,12 @@
 #include "support/golden.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/text.h"
 
 namespace testsupport {
@@ -61,6 +64,14 @@ std::string Show(std::string_view line) {
     ++shown;
   }
   return ::testing::AssertionFailure() << diff.str();
+}
+
+std::string ReadTestData(const std::string& relative) {
+  const char* root = std::getenv("REELBO_TEST_DATA");
+  std::filesystem::path path = std::filesystem::path(root != nullptr ? root : REELBO_TEST_DATA_DIR) / relative;
+  std::string bytes;
+  EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << "cannot read " << path.string();
+  return bytes;
 }
 
 std::string CrLfLines(std::initializer_list<std::string_view> lines) {

@@ -12,6 +12,9 @@ namespace testsupport {
 // line and a line diff, both converted from Shift-JIS to UTF-8, with CR shown as "\r".
 ::testing::AssertionResult SameText(std::string_view actual, std::string_view expected);
 
+// The bytes of tests/data/<relative>; fails the test when the file cannot be read.
+std::string ReadTestData(const std::string& relative);
+
 // Joins lines with CR LF after each one: the shape of every report.
 std::string CrLfLines(std::initializer_list<std::string_view> lines);
 

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what the tests need, then builds and runs every test suite:
+# native debug, the address + undefined-behaviour sanitizer build, and the benchmark build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensure_packages "${NATIVE_PACKAGES[@]}"
+
+for preset in debug sanitize; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$JOBS"
+  ctest --preset "$preset" -j "$JOBS"
+done

@@ -1,0 +1,102 @@
+// reelbo-report as users' scripts see it: arguments, output bytes, exit codes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/run_cli.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+#include "report/generate.h"
+#include "support/golden.h"
+
+namespace {
+
+using testsupport::RunCli;
+
+std::string Expected(const settings::Settings& s) {
+  int code = 0;
+  report::ReportText text = report::GenerateReport(s, {}, code);
+  return text ? std::string(text.get()) : std::string();
+}
+
+settings::Settings SlogaiDefaults() {
+  settings::Settings s;
+  s.bSlogai = 1;
+  return s;
+}
+
+TEST(Cli, WritesTheReportAsUtf8ShiftJisOrToAFile) {
+  const std::string report = Expected(SlogaiDefaults());
+  ASSERT_FALSE(report.empty());
+
+  testsupport::CliResult r = RunCli({"bSlogai=1"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, platform::Cp932ToUtf8(report));
+  EXPECT_NE(r.out.find("\r\n"), std::string::npos);  // CR LF kept
+
+  r = RunCli({"bSlogai=1", "--sjis"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_SAME_TEXT(r.out, report);
+
+  const std::string path = testsupport::MakeTempDir() + "/f.txt";
+  ASSERT_TRUE(platform::WriteFileReplacing(path, std::string(50000, 'x')));  // longer old file
+  r = RunCli({"bSlogai=1", "-o", path});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  std::string written;
+  ASSERT_TRUE(platform::ReadFileBytes(path, written));
+  EXPECT_SAME_TEXT(written, report);
+}
+
+TEST(Cli, EngineErrorPrintsItsMessageAndExitsOne) {
+  testsupport::CliResult r = RunCli({"bNoReset=1", "bSlogai=1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\xAA\xE3\x82\xBB\xE3\x83\x83\xE3\x83\x88"
+                   "\xE6\xA9\x9F\xE3\x81\xAE\xE5\x88\xA4\xE5\x88\xA5\xE3\x81\xAF\xE4\xB8\x8D"
+                   "\xE5\x8F\xAF\xE8\x83\xBD\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82\n");  // UTF-8
+
+  r = RunCli({"bSlogai=1", "uHigh=97"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, platform::Cp932ToUtf8("減算値が異常です。") + "\n");
+}
+
+TEST(Cli, UsageErrorsExitTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"uFoo=1"}, {"uAdd=12a"}, {"uAdd="}, {"uAdd=1.5"}, {"uAdd=99999999999"},
+      {"uAdd=-2147483649"}, {"bSlogai"}, {"=1"}, {"-o"}, {"--bogus"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args[0]);
+    testsupport::CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos);
+  }
+  testsupport::CliResult help = RunCli({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: reelbo-report"), std::string::npos);
+}
+
+TEST(Cli, HoldsValuesAsTheDialogsControlsWould) {
+  // Spin values are held within their ranges, flags count as on when nonzero.
+  settings::Settings held = SlogaiDefaults();
+  held.uAdd = 999;
+  held.uMax = 1;
+  testsupport::CliResult r = RunCli({"bSlogai=7", "uAdd=5000", "uMax=-3", "--sjis"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_SAME_TEXT(r.out, Expected(held));
+
+  held = SlogaiDefaults();
+  held.uMax = 999;
+  r = RunCli({"bSlogai=1", "uMax=2147483647", "uMaxBet=-2147483648", "--sjis"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_SAME_TEXT(r.out, Expected(held));
+
+  // A compared value below the range is held at 0, which no method accepts.
+  r = RunCli({"bSlogai=1", "uLow=-1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, platform::Cp932ToUtf8("減算値が異常です。") + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The report buffer and the sections both reports share.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "engine/judge.h"
+#include "report/report.h"
+#include "support/golden.h"
+
+namespace {
+
+TEST(ReportBuffer, MeasuresWithoutDestinationAndWritesWithOne) {
+  report::ReportBegin(nullptr);
+  report::ReportAppend("判");
+  report::ReportAppend("\r\n");
+  EXPECT_EQ(report::gReport.length, 4);
+
+  char out[5];
+  std::memset(out, 'x', sizeof out);
+  report::ReportBegin(out);
+  report::ReportAppend("判");
+  report::ReportAppend("\r\n");
+  EXPECT_EQ(report::gReport.length, 4);
+  EXPECT_EQ(std::string(out, 5), std::string("判\r\n", 4) + '\0');
+}
+
+std::string Header(const engine::JudgeContext& ctx) {
+  char out[512];
+  report::ReportBegin(out);
+  report::AppendReportHeader(ctx);
+  return out;
+}
+
+TEST(ReportHeader, ManualInputNamesTheValuesAndATitleStandsAlone) {
+  engine::JudgeContext ctx;
+  ctx.addValue = 256;
+  ctx.subtractValues[0] = 97;
+  ctx.subtractValues[1] = 100;
+  EXPECT_SAME_TEXT(Header(ctx), "[加算値256／高設定減算値100／低設定減算値97での高設定判別]\r\n");
+  std::strcpy(ctx.title, "X設定6判別");
+  EXPECT_SAME_TEXT(Header(ctx), "[X設定6判別]\r\n");
+  std::strcpy(ctx.title, "100%");  // the title is text, never a format
+  EXPECT_SAME_TEXT(Header(ctx), "[100%]\r\n");
+}
+
+std::string Criterion(double a, double b, const char* names = "ベル") {
+  engine::JudgeContext ctx;
+  ctx.targetSetting = 6;
+  std::strcpy(ctx.roleNames, names);
+  ctx.roleRateA[5] = a;
+  ctx.roleRateB[5] = b;
+  std::string out(512, '\0');
+  report::ReportBegin(out.data());
+  report::AppendRoleRateCriterion(ctx);
+  report::AppendRoleList(ctx);
+  out.resize(static_cast<size_t>(report::gReport.length));
+  return out;
+}
+
+struct CriterionCase {
+  double a, b;
+  const char* expected;  // criterion lines, without the role list
+};
+
+TEST(RoleRateCriterion, RatePairs) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const CriterionCase cases[] = {
+      {0.25, 0.40, "●判別子役出現率\r\n40%以上なら合格\r\n25%以下なら不合格\r\n※最低30回の試行を行う事\r\n"},
+      {0.40, 0.25, "●判別子役出現率\r\n40%以上なら不合格\r\n25%以下なら合格\r\n※最低30回の試行を行う事\r\n"},
+      {0.30, 0.33, "●判別子役出現率\r\n30%以上なら合格\r\n※最低510回の試行を行う事\r\n"},
+      {0.33, 0.30, "●判別子役出現率\r\n30%以下なら合格\r\n※最低510回の試行を行う事\r\n"},
+      {0.2, 0.8, "●判別子役出現率\r\n80%以上なら合格\r\n20%以下なら不合格\r\n※最低10回の試行を行う事\r\n"},
+      {0.3, 0.3, ""},
+      {nan, 0.3, ""},
+      {0.3, nan, ""},
+      // A zero denominator in a preset gives an infinite rate: no usable criterion.
+      {inf, 0.3, ""},
+      {0.3, -inf, ""},
+      // Rates a hair apart: the trial count leaves 32 bits and is held at its largest.
+      {0.5, 0.5 + 1e-9, "●判別子役出現率\r\n50%以上なら合格\r\n※最低2147483640回の試行を行う事\r\n"},
+      // Rates far outside 0..1 (hand-made presets) still format defined numbers.
+      {0.0, 1e300, "●判別子役出現率\r\n2000000000%以上なら合格\r\n0%以下なら不合格\r\n※最低10回の試行を行う事\r\n"},
+  };
+  for (const CriterionCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "A=" << c.a << " B=" << c.b);
+    EXPECT_SAME_TEXT(Criterion(c.a, c.b), std::string(c.expected) + "●判別子役\r\nベル\r\n");
+  }
+}
+
+TEST(RoleRateCriterion, NothingWithoutRoleNames) {
+  EXPECT_SAME_TEXT(Criterion(0.25, 0.40, ""), "");
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The shared generation step: from settings (and a preset entry) to a report or a code.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "report/generate.h"
+#include "support/golden.h"
+
+namespace {
+
+std::string Generate(const settings::Settings& s, const report::PresetSelection& sel, int& code) {
+  code = 12345;
+  report::ReportText text = report::GenerateReport(s, sel, code);
+  return text ? std::string(text.get()) : std::string();
+}
+
+TEST(Generate, SlogaiWithANoResetMachineIsAlwaysTheNoResetError) {
+  settings::Settings s;
+  s.bSlogai = 1;
+  s.bNoReset = 1;
+  int code;
+  EXPECT_EQ(Generate(s, {}, code), "");
+  EXPECT_EQ(code, engine::ErrorNoReset);
+  s.uHigh = s.uLow;  // invalid values too: still the no-reset message
+  Generate(s, {}, code);
+  EXPECT_EQ(code, engine::ErrorNoReset);
+  EXPECT_SAME_TEXT(engine::ErrorMessage(code), "ノーリセット機の判別は不可能です。");
+}
+
+TEST(Generate, ManualSlogaiReport) {
+  settings::Settings s;
+  s.bSlogai = 1;
+  s.uMax = 7;
+  int code;
+  EXPECT_SAME_TEXT(Generate(s, {}, code),
+                   testsupport::CrLfLines({"[加算値256／高設定減算値100／低設定減算値97での高設定判別]", "●判別P",
+                                           "BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P",
+                                           "●判別表", " P  : OUT", "  5 :   7", "  6 :   8"}));
+  EXPECT_EQ(code, 0);
+}
+
+TEST(Generate, PresetInputWithoutSelectionIsABadSubtractValue) {
+  settings::Settings s;
+  s.bPreset = 1;
+  int code;
+  EXPECT_EQ(Generate(s, {}, code), "");
+  EXPECT_EQ(code, engine::ErrorBadSubtract);
+}
+
+TEST(Generate, PresetEntryGivesMachineValuesAndTitle) {
+  presets::PresetMachine m;
+  std::strcpy(m.name, "X");
+  m.addValue = 256;
+  const int values[6] = {96, 96, 98, 98, 100, 100};
+  for (int k = 0; k < 6; ++k) m.subtractValues[k] = values[k];
+  std::strcpy(m.roleNames, "ベル");
+  m.roleRateA[5] = 0.25;
+  m.roleRateB[5] = 0.40;
+  presets::PresetChoice choice{&m, 6};
+  settings::Settings s;
+  s.bSlogai = 1;
+  s.bPreset = 1;
+  s.uMax = 6;
+  s.uAdd = 1;  // manual values are not used while the preset input is chosen
+  int code;
+  std::string text = Generate(s, {&choice, "X設定6"}, code);
+  EXPECT_EQ(code, 0);
+  EXPECT_SAME_TEXT(text, testsupport::CrLfLines({"[X設定6判別]", "●判別P",
+                                                 "BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P",
+                                                 "●判別子役出現率", "40%以上なら合格", "25%以下なら不合格",
+                                                 "※最低30回の試行を行う事", "●判別子役", "ベル", "●判別表",
+                                                 " P  : OUT", "  5 :   7"}));
+  // The no-reset mark of the machine, not the manual check box, decides.
+  m.noReset = 1;
+  Generate(s, {&choice, "X設定6"}, code);
+  EXPECT_EQ(code, engine::ErrorNoReset);
+}
+
+TEST(Generate, OverlongEntryTextIsCutAtAWholeCharacter) {
+  presets::PresetMachine m;
+  m.addValue = 256;
+  m.subtractValues[0] = 97;
+  m.subtractValues[1] = 100;
+  presets::PresetChoice choice{&m, 2};
+  std::string text;
+  for (int i = 0; i < 130; ++i) text += "機";  // 260 bytes
+  engine::JudgeContext ctx;
+  settings::Settings s;
+  s.bPreset = 1;
+  ASSERT_TRUE(report::FillJudgeContext(s, {&choice, text.c_str()}, ctx));
+  std::string title = ctx.title;
+  EXPECT_EQ(title.size(), 250u + 4u);  // 125 whole characters, then "判別"
+  EXPECT_EQ(title.substr(title.size() - 4), "判別");
+}
+
+}  // namespace
