@@ -1,0 +1,110 @@
+#include "platform/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::IniReadNumber;
+using platform::IniReadText;
+using platform::IniSetKey;
+
+const char kSection[] = "リール坊";
+
+TEST(IniRead, FindsKeysOfTheSectionOnly) {
+  const std::string file =
+      "; a comment\r\n"
+      "uMax=1\r\n"  // before any section: no key of ours
+      "[Other]\r\n"
+      "uMax=2\r\n"
+      "[リール坊]\r\n"
+      "  UMAX = 3 \r\n"
+      ";uCR=9\r\n"
+      "uMax=4\r\n"
+      "[Next]\r\n"
+      "uCR=5\r\n";
+  EXPECT_EQ(IniReadNumber(file, kSection, "uMax", 0), 3);  // case-blind, first wins
+  EXPECT_EQ(IniReadNumber(file, kSection, "uCR", 7), 7);   // the comment and [Next] do not count
+  EXPECT_EQ(IniReadNumber(file, "other", "umax", 0), 2);
+}
+
+TEST(IniRead, SectionNameWithTrailBytesOfBrackets) {
+  // ゾ is 0x83 0x5D: its trail byte is ']' and must not end the name.
+  const std::string file = "[ゾ表]\nkey=ok\n[ゾ]\nkey=no\n";
+  EXPECT_EQ(IniReadText(file, "ゾ表", "key", "", 10), "ok");
+  EXPECT_EQ(IniReadText(file, "ゾ", "key", "", 10), "no");
+}
+
+TEST(IniReadNumber, ReadsLeadingDigitsElseTheDefault) {
+  struct Case {
+    const char* value;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"-5", -5},          {"+7", 7},   {"0012", 12},          {"12px", 12},
+      {"", 99},            {"abc", 99}, {"-", 99},             {" 42 ", 42},
+      {"2147483647", 2147483647},       {"2147483648", 2147483647},
+      {"-2147483648", INT32_MIN},       {"-99999999999999999999", INT32_MIN},
+      {"99999999999999999999999", INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    std::string file = std::string("[リール坊]\r\nn=") + c.value + "\r\n";
+    EXPECT_EQ(IniReadNumber(file, kSection, "n", 99), c.expected) << c.value;
+  }
+  EXPECT_EQ(IniReadNumber("", kSection, "n", 99), 99);
+}
+
+TEST(IniReadText, CutsAtAWholeCharacter) {
+  const std::string file = "[リール坊]\nt=abソ\n";
+  EXPECT_EQ(IniReadText(file, kSection, "t", "", 5), "abソ");
+  EXPECT_EQ(IniReadText(file, kSection, "t", "", 4), "ab");  // 3 bytes would split ソ
+  EXPECT_EQ(IniReadText(file, kSection, "missing", "def", 10), "def");
+  EXPECT_EQ(IniReadText(file, kSection, "t", "", 0), "");
+}
+
+struct SetCase {
+  const char* name;
+  const char* before;
+  const char* key;
+  const char* value;
+  const char* after;
+  const char* section = kSection;
+};
+
+const SetCase kSetCases[] = {
+    {"empty file gets the section, CR LF", "", "a", "1", "[リール坊]\r\na=1\r\n"},
+    {"existing key replaced in place", "[リール坊]\r\nx=0\r\na=old\r\ny=2\r\n", "A", "1",
+     "[リール坊]\r\nx=0\r\nA=1\r\ny=2\r\n"},
+    {"missing key after the section's last line, before blank lines",
+     "[リール坊]\r\nx=0\r\n; note\r\n\r\n[Other]\r\nk=v\r\n", "a", "1",
+     "[リール坊]\r\nx=0\r\n; note\r\na=1\r\n\r\n[Other]\r\nk=v\r\n"},
+    {"missing section appended, LF file keeps LF", "[Other]\nk=v\n", "a", "1",
+     "[Other]\nk=v\n[リール坊]\na=1\n"},
+    {"file without a final line end", "[リール坊]\r\nx=0", "a", "1", "[リール坊]\r\nx=0\r\na=1"},
+    {"other file without a final line end", "; c", "a", "1", "; c\r\n[リール坊]\r\na=1\r\n"},
+    {"section name case-blind", "[other]\r\n", "k", "v", "[other]\r\nk=v\r\n", "OTHER"},
+    {"a value cannot start a new line", "", "a", "x\r\n[evil]\r\nk=1", "[リール坊]\r\na=x\r\n"},
+    {"a comment that looks like the key is kept", "[リール坊]\r\n;a=1\r\n", "a", "2",
+     "[リール坊]\r\n;a=1\r\na=2\r\n"},
+};
+
+TEST(IniSetKey, KeepsEverythingElse) {
+  for (const SetCase& c : kSetCases) {
+    std::string file = c.before;
+    IniSetKey(file, c.section, c.key, c.value);
+    EXPECT_EQ(file, c.after) << c.name;
+  }
+}
+
+TEST(IniSetKey, ReadsBackWhatItWrote) {
+  std::string file = "[x]\r\n";
+  IniSetKey(file, kSection, "t", "ソ表ァ");
+  IniSetKey(file, kSection, "n", "-5");
+  EXPECT_EQ(IniReadText(file, kSection, "t", "", 260), "ソ表ァ");
+  EXPECT_EQ(IniReadNumber(file, kSection, "n", 0), -5);
+  IniSetKey(file, kSection, "t", "");
+  EXPECT_EQ(IniReadText(file, kSection, "t", "def", 260), "");
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/file_io.h"
+#include "platform/program_path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings::Settings;
+
+// Every field is 4-byte aligned and szPreset is 260 bytes, so the record has no padding
+// and two records are equal exactly when their bytes are.
+static_assert(sizeof(Settings) == 20 * sizeof(int32_t) + settings::kPresetTextSize);
+bool SameSettings(const Settings& a, const Settings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string ReadAll(const fs::path& p) {
+  std::string s;
+  EXPECT_TRUE(platform::ReadFileBytes(p, s)) << p;
+  return s;
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A program "reelbo" in a fresh folder of its own; its INI file is reelbo.ini there.
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("reelbo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    platform::OverrideProgramFilePath(dir_ / "reelbo");
+    ini_ = dir_ / "reelbo.ini";
+  }
+  void TearDown() override {
+    platform::gWriteLimitForTests = -1;
+    platform::OverrideProgramFilePath({});
+    fs::remove_all(dir_);
+  }
+  fs::path dir_, ini_;
+};
+
+const char kDefaultFile[] =
+    "[リール坊]\r\n"
+    "Version=4.0\r\n"
+    "lPosX=50\r\nlPosY=50\r\nbSlogai=0\r\nuMax=100\r\nbEven=0\r\nbScope=1\r\nuCR=30\r\n"
+    "bResetOO=1\r\nbFixedMB=0\r\nuMaxBet=11\r\nbResetSS=0\r\nbMorning=0\r\nuRange=0\r\n"
+    "nTestPlay=0\r\nuMaxLine=10\r\nbPreset=0\r\nszPreset=\r\nbNoReset=0\r\nuAdd=256\r\n"
+    "uHigh=100\r\nuLow=97\r\n";
+
+TEST(SettingsFilePath, ReplacesOrAppendsTheExtension) {
+  struct Case {
+    const char* program;
+    const char* ini;
+  };
+  const Case cases[] = {
+      {"/opt/reelbo/reelbo.exe", "/opt/reelbo/reelbo.ini"},
+      {"/opt/reelbo/reelbo-report", "/opt/reelbo/reelbo-report.ini"},
+      {"/opt/v1.2/reelbo", "/opt/v1.2/reelbo.ini"},
+  };
+  for (const Case& c : cases) {
+    platform::OverrideProgramFilePath(c.program);
+    EXPECT_EQ(settings::SettingsFilePath(), fs::path(c.ini)) << c.program;
+  }
+  platform::OverrideProgramFilePath({});
+  fs::path self = settings::SettingsFilePath();
+  EXPECT_EQ(self.filename(), "settings_tests.ini");
+}
+
+TEST_F(SettingsFile, FirstRunGivesDefaultsAndCreatesTheFileInTableOrder) {
+  Settings s;
+  std::memset(static_cast<void*>(&s), 0x55, sizeof s);  // every field must be set by the load
+  settings::LoadSettings(s);
+  EXPECT_TRUE(SameSettings(s, Settings{}));
+  EXPECT_FALSE(fs::exists(ini_));
+  ASSERT_TRUE(settings::SaveSettings(s));
+  EXPECT_EQ(ReadAll(ini_), kDefaultFile);
+}
+
+TEST_F(SettingsFile, EveryKeyRoundTrips) {
+  Settings s;
+  int32_t v = 1;
+  for (int32_t* f : {&s.lPosX, &s.lPosY, &s.bSlogai, &s.uMax, &s.bEven, &s.bScope, &s.uCR,
+                     &s.bResetOO, &s.bFixedMB, &s.uMaxBet, &s.bResetSS, &s.bMorning, &s.uRange,
+                     &s.uMaxLine, &s.bPreset, &s.bNoReset, &s.uAdd, &s.uHigh, &s.uLow}) {
+    *f = 1000 + v++;
+  }
+  s.lPosX = -32000;  // a window on a monitor left of the main one
+  s.lPosY = INT32_MIN;
+  s.uLow = INT32_MAX;
+  s.nTestPlay = -5;
+  s.uMaxLine = 3;
+  std::strcpy(s.szPreset, "サンプル機ソ表ァ設定3");
+  ASSERT_TRUE(settings::SaveSettings(s));
+  const std::string first = ReadAll(ini_);
+  EXPECT_NE(first.find("\r\nnTestPlay=-5\r\nuMaxLine=3\r\n"), std::string::npos);
+  EXPECT_NE(first.find("\r\nlPosY=-2147483648\r\n"), std::string::npos);
+
+  for (int run = 0; run < 3; ++run) {  // several runs: load, save, load again
+    Settings back;
+    settings::LoadSettings(back);
+    EXPECT_TRUE(SameSettings(back, s)) << "run " << run;
+    ASSERT_TRUE(settings::SaveSettings(back));
+    EXPECT_EQ(ReadAll(ini_), first);
+  }
+}
+
+TEST_F(SettingsFile, HandEditedValuesAreTakenUnchanged) {
+  WriteAll(ini_,
+           "[リール坊]\r\n"
+           "Version=3.1\r\n"
+           "bSlogai=2\r\n"
+           "nTestPlay=-5\r\n"
+           "uMax=5000\r\n"
+           "uCR=\r\n"  // empty: the default
+           "uRange=abc\r\n"
+           "uAdd=300\r\n");
+  Settings s;
+  settings::LoadSettings(s);
+  EXPECT_EQ(s.bSlogai, 2);  // on; the dialog stores it as 1 on closing
+  EXPECT_EQ(s.nTestPlay, -5);
+  EXPECT_EQ(s.uMax, 5000);  // no range test here
+  EXPECT_EQ(s.uCR, 30);
+  EXPECT_EQ(s.uRange, 0);
+  EXPECT_EQ(s.uAdd, 300);
+  // Missing keys take their defaults while the others keep their values.
+  EXPECT_EQ(s.uHigh, 100);
+  EXPECT_EQ(s.uLow, 97);
+  EXPECT_EQ(s.bScope, 1);
+  EXPECT_STREQ(s.szPreset, "");
+}
+
+TEST_F(SettingsFile, LongPresetTextIsCutToAWholeCharacterWithin259Bytes) {
+  // 1 + 129 two-byte characters = 259 bytes, then more: the cut falls after 259.
+  std::string text = "x";
+  for (int i = 0; i < 140; ++i) text += "ソ";
+  WriteAll(ini_, "[リール坊]\r\nszPreset=" + text + "\r\n");
+  Settings s;
+  settings::LoadSettings(s);
+  EXPECT_EQ(std::string(s.szPreset), text.substr(0, 259));
+  // One byte less room for the odd start: a cut may not split a character.
+  WriteAll(ini_, "[リール坊]\r\nszPreset=" + text.substr(1) + "\r\n");
+  settings::LoadSettings(s);
+  EXPECT_EQ(std::string(s.szPreset), text.substr(1, 258));
+}
+
+TEST_F(SettingsFile, OtherSectionsKeysAndCommentsSurviveASave) {
+  const std::string before =
+      "; written by hand\r\n"
+      "[Other]\r\n"
+      "uMax=1\r\n"
+      "\r\n"
+      "[リール坊]\r\n"
+      "; the method\r\n"
+      "bSlogai=1\r\n"
+      "myKey=keep me\r\n"
+      "\r\n"
+      "[Tail]\r\n"
+      "x=y\r\n";
+  WriteAll(ini_, before);
+  Settings s;
+  settings::LoadSettings(s);
+  EXPECT_EQ(s.bSlogai, 1);
+  EXPECT_EQ(s.uMax, 100);  // the other section's uMax is not ours
+  ASSERT_TRUE(settings::SaveSettings(s));
+  std::string keys(kDefaultFile);
+  keys = keys.substr(keys.find("Version"));
+  size_t at = keys.find("bSlogai=0\r\n");
+  keys.erase(at, std::strlen("bSlogai=0\r\n"));
+  const std::string expected =
+      "; written by hand\r\n"
+      "[Other]\r\n"
+      "uMax=1\r\n"
+      "\r\n"
+      "[リール坊]\r\n"
+      "; the method\r\n"
+      "bSlogai=1\r\n"
+      "myKey=keep me\r\n" +
+      keys +
+      "\r\n"
+      "[Tail]\r\n"
+      "x=y\r\n";
+  EXPECT_EQ(ReadAll(ini_), expected);
+}
+
+TEST_F(SettingsFile, AFailedSaveLeavesThePreviousFileByteForByte) {
+  const std::string before = "; mine\r\n[リール坊]\r\nuCR=12\r\n";
+  WriteAll(ini_, before);
+  Settings s;
+  s.uCR = 44;
+  for (long long limit : {0LL, 1LL, 10LL, 100LL}) {  // the disk fills up after limit bytes
+    platform::gWriteLimitForTests = limit;
+    EXPECT_FALSE(settings::SaveSettings(s)) << limit;
+    EXPECT_EQ(ReadAll(ini_), before) << limit;
+  }
+  platform::gWriteLimitForTests = -1;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+      << "no temporary file stays behind";
+  ASSERT_TRUE(settings::SaveSettings(s));
+  Settings back;
+  settings::LoadSettings(back);
+  EXPECT_EQ(back.uCR, 44);
+}
+
+TEST_F(SettingsFile, UnwritableOrUnreadablePlacesFailWithoutHarm) {
+  // A folder that cannot take files (its "parent" is a file; tests run as root, so
+  // permissions would not stop the write).
+  WriteAll(dir_ / "plain", "not a folder");
+  platform::OverrideProgramFilePath(dir_ / "plain" / "reelbo");
+  Settings s;
+  EXPECT_FALSE(settings::SaveSettings(s));
+  settings::LoadSettings(s);
+  EXPECT_TRUE(SameSettings(s, Settings{}));
+  EXPECT_EQ(ReadAll(dir_ / "plain"), "not a folder");
+
+  // Something that exists but cannot be read as the INI file is not replaced.
+  platform::OverrideProgramFilePath(dir_ / "reelbo");
+  fs::create_directory(ini_);
+  WriteAll(ini_ / "inside", "x");
+  EXPECT_FALSE(settings::SaveSettings(s));
+  EXPECT_TRUE(fs::is_directory(ini_));
+  EXPECT_EQ(ReadAll(ini_ / "inside"), "x");
+}
+
+}  // namespace
