@@ -1,1 +1,307 @@
 #include "presets/presets.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "platform/file_io.h"
+#include "platform/sjis.h"
+
+namespace presets {
+
+const char kErrorNotFound[] =
+    "プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
+    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+    "（データを独自に編集した場合はファイル名を確認して下さい。）";
+const char kErrorDamaged[] =
+    "プリセットデータのファイルが破損しています。\n"
+    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+    "（データを独自に編集した場合は内容を確認して下さい。）";
+const char kErrorTooMany[] =
+    "プリセットデータが多すぎます。\n"
+    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+    "（データを独自に編集した場合は内容を確認して下さい。）";
+const char kErrorNoMemory[] = "メモリ不足です。\n";
+
+long long gAllocLimitForTests = -1;
+
+namespace {
+
+// The machines of the loaded file; LoadPresets fills it, FreePresets empties it.
+PresetMachine* gMachines = nullptr;
+
+template <class T>
+T* Allocate() {
+  if (gAllocLimitForTests == 0) return nullptr;
+  if (gAllocLimitForTests > 0) --gAllocLimitForTests;
+  return new (std::nothrow) T();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lines
+
+constexpr size_t kLineBuffer = 256;  // one read takes at most 255 bytes
+
+// Hands out the file's lines the way fgets does in text mode.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // The next piece, with its LF (if it had one) and cut at a NUL; false at the end.
+  bool Next(std::string_view& line) {
+    size_t n = 0;
+    while (n < kLineBuffer - 1 && pos_ < bytes_.size()) {
+      char c = bytes_[pos_];
+      if (c == '\x1A') {  // Ctrl-Z: the end of a text-mode file
+        pos_ = bytes_.size();
+        break;
+      }
+      if (c == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') {
+        ++pos_;
+        c = '\n';
+      }
+      buffer_[n++] = c;
+      ++pos_;
+      if (c == '\n') break;
+    }
+    if (n == 0) return false;
+    line = std::string_view(buffer_, strnlen(buffer_, n));
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+  char buffer_[kLineBuffer] = {};
+};
+
+// White space as scanf skips it before a number.
+bool IsScanSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the number at the start of t, or 0 when there is none.
+size_t ScanNumber(std::string_view t) {
+  size_t i = 0, digits = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    size_t j = i + 1, expDigits = 0;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    while (j < t.size() && IsDigit(t[j])) ++j, ++expDigits;
+    if (expDigits == 0) return 0;
+    i = j;
+  }
+  return i;
+}
+
+constexpr int kMaxNumbers = 13;
+
+struct ParsedLine {
+  std::string_view name;
+  double numbers[kMaxNumbers] = {};
+  int fieldCount = 0;  // the name and the numbers; 0 for a line to be skipped
+};
+
+// Parses one trimmed line; false when its number fields are damaged.
+bool ParseLine(std::string_view line, ParsedLine& out) {
+  out.fieldCount = 0;
+  size_t comma = line.find(',');
+  out.name = line.substr(0, comma);
+  if (out.name.empty() || out.name[0] == ';') return true;  // empty, no name, or a comment
+  size_t pos = out.name.size();
+  int count = 0;
+  while (count < kMaxNumbers && pos < line.size()) {
+    if (line[pos] != ',') return false;
+    ++pos;
+    while (pos < line.size() && IsScanSpace(line[pos])) ++pos;
+    size_t len = ScanNumber(line.substr(pos));
+    if (len == 0) return false;
+    char text[kLineBuffer];
+    std::memcpy(text, line.data() + pos, len);
+    text[len] = '\0';
+    out.numbers[count++] = std::strtod(text, nullptr);
+    pos += len;
+  }
+  out.fieldCount = 1 + count;
+  return true;
+}
+
+// A number made an integer by dropping its fraction, held within the 32-bit range
+// (converting an out-of-range double to an integer would be undefined).
+int32_t TruncateToInt32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// v / d as IEEE arithmetic gives it, without dividing by zero.
+double Quotient(double v, double d) {
+  if (d != 0.0) return v / d;
+  if (v == 0.0 || std::isnan(v)) return std::numeric_limits<double>::quiet_NaN();
+  bool negative = std::signbit(v) != std::signbit(d);
+  return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+}
+
+// ---------------------------------------------------------------------------------------
+// Machines and entries
+
+const char* NewMachine(const ParsedLine& line, PresetMachine*& created) {
+  created = Allocate<PresetMachine>();
+  if (created == nullptr) return kErrorNoMemory;
+  std::string_view name = line.name;
+  size_t last = platform::SjisCharPrev(name, name.size());
+  size_t mark = platform::SjisCharPrev(name, last);
+  if (platform::SjisCompareNoCase(name.substr(mark), "NR") == 0) {
+    created->noReset = 1;
+    name = platform::SjisTrim(name.substr(0, mark));
+  }
+  size_t n = name.size() < kTextSize - 1 ? name.size() : kTextSize - 1;  // a line piece is shorter
+  std::memcpy(created->name, name.data(), n);
+  created->name[n] = '\0';
+  created->addValue = TruncateToInt32(line.numbers[0]);
+  for (int k = 0; k < 6; ++k) created->subtractValues[k] = TruncateToInt32(line.numbers[1 + k]);
+  return nullptr;
+}
+
+const char* EnterEntries(const PresetMachine& m, PresetSelector& selector, std::string_view saved) {
+  int runStart = 0;
+  for (int k = 1; k < 6; ++k) {
+    if (m.subtractValues[k] == m.subtractValues[runStart]) continue;
+    runStart = k;
+    std::string text = std::string(m.name) + "設定" + std::to_string(k + 1);
+    int position = selector.AddSorted(text.c_str());
+    if (position < 0) return kErrorTooMany;
+    if (text == saved) selector.Select(position);
+    PresetChoice* choice = Allocate<PresetChoice>();
+    if (choice == nullptr) return kErrorNoMemory;
+    choice->machine = &m;
+    choice->setting = k + 1;
+    if (!selector.SetItemData(position, choice)) {
+      delete choice;
+      return kErrorTooMany;
+    }
+  }
+  return nullptr;
+}
+
+// Appends a sub-role name to roleNames unless it (with its "と") does not fit; then
+// roleNames is closed to further names of the same machine.
+void AppendRoleName(PresetMachine& m, std::string_view name, bool& full) {
+  static const char kJoin[] = "と";
+  if (full) return;
+  size_t used = strnlen(m.roleNames, kTextSize);
+  size_t join = used > 0 ? sizeof kJoin - 1 : 0;
+  if (used + join + name.size() > kTextSize - 1) {
+    full = true;
+    return;
+  }
+  std::memcpy(m.roleNames + used, kJoin, join);
+  std::memcpy(m.roleNames + used + join, name.data(), name.size());
+  m.roleNames[used + join + name.size()] = '\0';
+}
+
+void ReleaseEntries(PresetSelector& selector) {
+  for (int i = 0; i < selector.Count(); ++i) delete selector.ItemData(i);
+  selector.Reset();
+}
+
+const char* ReadLines(std::string_view bytes, PresetSelector& selector, std::string_view saved,
+                      PresetMachine*& head) {
+  PresetMachine** tail = &head;
+  PresetMachine* current = nullptr;
+  bool namesFull = false;
+  LineReader reader(bytes);
+  std::string_view raw;
+  while (reader.Next(raw)) {
+    ParsedLine line;
+    if (!ParseLine(platform::SjisTrim(raw), line)) return kErrorDamaged;
+    double a[6], b[6];
+    switch (line.fieldCount) {
+      case 0:
+        continue;
+      case 4:
+        for (int k = 0; k < 6; ++k) a[k] = line.numbers[1], b[k] = line.numbers[2];
+        break;
+      case 14:
+        for (int k = 0; k < 6; ++k) a[k] = line.numbers[1 + k], b[k] = line.numbers[7 + k];
+        break;
+      case 8: {
+        if (current != nullptr) {
+          if (const char* error = EnterEntries(*current, selector, saved)) return error;
+        }
+        PresetMachine* created = nullptr;
+        const char* error = NewMachine(line, created);
+        if (error != nullptr) return error;
+        *tail = created;
+        tail = &created->next;
+        current = created;
+        namesFull = false;
+        continue;
+      }
+      default:
+        return kErrorDamaged;
+    }
+    if (current == nullptr) return kErrorDamaged;
+    const double v = line.numbers[0];
+    for (int k = 0; k < 6; ++k) {
+      current->roleRateA[k] += Quotient(v, a[k]);
+      current->roleRateB[k] += Quotient(v, b[k]);
+    }
+    AppendRoleName(*current, line.name, namesFull);
+  }
+  if (current != nullptr) {
+    if (const char* error = EnterEntries(*current, selector, saved)) return error;
+  }
+  if (selector.Selected() < 0 && selector.Count() > 0) selector.Select(0);
+  return nullptr;
+}
+
+}  // namespace
+
+void FreeMachines(PresetMachine*& head) {
+  while (head != nullptr) {
+    PresetMachine* next = head->next;
+    delete head;
+    head = next;
+  }
+}
+
+const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const char* savedText,
+                         PresetMachine*& machines) {
+  machines = nullptr;
+  selector.Reset();
+  PresetMachine* head = nullptr;
+  const char* error = ReadLines(bytes, selector, savedText != nullptr ? savedText : "", head);
+  if (error != nullptr) {
+    ReleaseEntries(selector);
+    FreeMachines(head);
+    return error;
+  }
+  machines = head;
+  return nullptr;
+}
+
+const char* LoadPresets(PresetSelector& selector, const std::filesystem::path& path, const char* savedText) {
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) return kErrorNotFound;
+  // A load expects an empty list and selector; whatever a caller left is released first
+  // rather than leaked.
+  FreePresets(selector);
+  return ParsePresets(bytes, selector, savedText, gMachines);
+}
+
+void FreePresets(PresetSelector& selector) {
+  FreeMachines(gMachines);
+  ReleaseEntries(selector);
+}
+
+}  // namespace presets

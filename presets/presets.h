@@ -28,6 +28,7 @@ struct PresetChoice {
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace presets {
 
@@ -64,5 +65,37 @@ const char* LoadPresets(PresetSelector& selector, const std::filesystem::path& p
 
 // Releases every machine and every entry's PresetChoice and empties the selector.
 void FreePresets(PresetSelector& selector);
+
+// The four texts LoadPresets returns (Shift-JIS; "\n" breaks the message box's lines).
+extern const char kErrorNotFound[];
+extern const char kErrorDamaged[];
+extern const char kErrorTooMany[];
+extern const char kErrorNoMemory[];
+
+// The reader behind LoadPresets, on the file's bytes. Empties the selector (without
+// releasing item data), reads the lines and fills it; on success stores the machine list
+// (file order, owned by the caller, release with FreeMachines) in machines and returns
+// null. On failure releases everything it made, leaves the selector empty and machines
+// null, and returns kErrorDamaged, kErrorTooMany or kErrorNoMemory.
+//
+// Lines are read as the C library reads the file in text mode with a 256-byte buffer:
+// CR LF counts as LF, a Ctrl-Z byte ends the file, a line longer than 255 bytes is taken
+// in pieces of 255 bytes, and a NUL byte ends the line's text. Number fields are exactly:
+// optional sign, digits with an optional decimal point (at least one digit), optional
+// exponent (e or E, optional sign, at least one digit). Numbers are made integers by
+// dropping the fraction and held within the 32-bit range. A sub-role name that does
+// not fit into roleNames (with its "と") is left out, and so is every later one of the
+// same machine, so the list never shows a cut name. A zero denominator gives the rate
+// the IEEE quotient (an infinite rate, or NaN for 0/0) without a division by zero; the
+// report gives no criterion for such a rate.
+const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const char* savedText,
+                         PresetMachine*& machines);
+
+// Releases a machine list along next and leaves head null.
+void FreeMachines(PresetMachine*& head);
+
+// Test seam: when not negative, only this many more PresetMachine or PresetChoice
+// allocations succeed (it counts down); the next ones fail as if memory were exhausted.
+extern long long gAllocLimitForTests;
 
 }  // namespace presets

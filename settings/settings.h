@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace settings {
 
@@ -63,5 +65,19 @@ void LoadSettings(Settings& s);
 // comments. The file is replaced in one step, so a failed save leaves the old file whole.
 // Returns false when the file could not be written (the dialog does not report it).
 bool SaveSettings(const Settings& s);
+
+// LoadSettings and SaveSettings on a file named by the caller (the command line's --ini,
+// the tests). A missing or unreadable file loads as defaults. Saving builds the whole new
+// file in memory and replaces the old one in one rename; it refuses (false) to replace a
+// file that exists but cannot be read, and skips the write when nothing would change.
+void LoadSettingsFile(const std::filesystem::path& path, Settings& s);
+bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
+
+// The same on the INI text in memory. Reading sets every field (numbers: optional sign
+// and leading digits, else the default; szPreset at most 259 bytes, cut at a whole
+// character). Writing sets "Version" to "4.0", then every key in the order of the record,
+// numbers in signed decimal, keeping other sections, keys and comments.
+void ReadSettingsText(std::string_view file, Settings& s);
+void WriteSettingsText(std::string& file, const Settings& s);
 
 }  // namespace settings

@@ -1,0 +1,170 @@
+#include "platform/ini.h"
+
+#include <vector>
+
+#include "platform/sjis.h"
+
+namespace platform {
+
+namespace {
+
+// One line of the file: [begin, contentEnd) is its text, [contentEnd, end) its line end.
+struct Line {
+  size_t begin;
+  size_t contentEnd;
+  size_t end;
+};
+
+std::vector<Line> SplitLines(std::string_view file) {
+  std::vector<Line> lines;
+  size_t begin = 0;
+  while (begin < file.size()) {
+    size_t lf = file.find('\n', begin);
+    size_t end = lf == std::string_view::npos ? file.size() : lf + 1;
+    size_t contentEnd = lf == std::string_view::npos ? file.size() : lf;
+    if (lf != std::string_view::npos && contentEnd > begin && file[contentEnd - 1] == '\r') --contentEnd;
+    lines.push_back({begin, contentEnd, end});
+    begin = end;
+  }
+  return lines;
+}
+
+// Spaces and tabs are single-byte characters that no trail byte can be.
+std::string_view TrimBlanks(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+// The name of a section header line, or false when the line is none.
+bool SectionName(std::string_view text, std::string_view& name) {
+  text = TrimBlanks(text);
+  if (text.empty() || text[0] != '[') return false;
+  for (size_t i = 1; i < text.size(); i += SjisCharWidth(text, i)) {
+    if (text[i] == ']') {
+      name = TrimBlanks(text.substr(1, i - 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The key and value of a key line, or false for a comment, a header or a line
+// without "=". '=' (0x3D) is never a trail byte, so a plain search is safe.
+bool KeyValue(std::string_view text, std::string_view& key, std::string_view& value) {
+  std::string_view t = TrimBlanks(text);
+  if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+  size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = TrimBlanks(t.substr(0, eq));
+  value = TrimBlanks(t.substr(eq + 1));
+  return true;
+}
+
+// Where a section sits: the line index of its header and one past its last line.
+struct SectionSpan {
+  size_t header;
+  size_t endLine;
+};
+
+bool FindSection(std::string_view file, const std::vector<Line>& lines, std::string_view section,
+                 SectionSpan& span) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view name;
+    std::string_view text = file.substr(lines[i].begin, lines[i].contentEnd - lines[i].begin);
+    if (!SectionName(text, name) || SjisCompareNoCase(name, section) != 0) continue;
+    size_t j = i + 1;
+    for (; j < lines.size(); ++j) {
+      std::string_view other;
+      if (SectionName(file.substr(lines[j].begin, lines[j].contentEnd - lines[j].begin), other)) break;
+    }
+    span = {i, j};
+    return true;
+  }
+  return false;
+}
+
+std::string_view LineEnding(std::string_view file) {
+  size_t lf = file.find('\n');
+  if (lf != std::string_view::npos && (lf == 0 || file[lf - 1] != '\r')) return "\n";
+  return "\r\n";
+}
+
+}  // namespace
+
+bool IniFindValue(std::string_view file, std::string_view section, std::string_view key,
+                  std::string_view& value) {
+  std::vector<Line> lines = SplitLines(file);
+  SectionSpan span;
+  if (!FindSection(file, lines, section, span)) return false;
+  for (size_t i = span.header + 1; i < span.endLine; ++i) {
+    std::string_view k, v;
+    if (KeyValue(file.substr(lines[i].begin, lines[i].contentEnd - lines[i].begin), k, v) &&
+        SjisCompareNoCase(k, key) == 0) {
+      value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+int32_t IniReadNumber(std::string_view file, std::string_view section, std::string_view key,
+                      int32_t fallback) {
+  std::string_view v;
+  if (!IniFindValue(file, section, key, v)) return fallback;
+  size_t i = 0;
+  bool negative = false;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
+  if (i >= v.size() || v[i] < '0' || v[i] > '9') return fallback;
+  int64_t n = 0;
+  for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+    n = n * 10 + (v[i] - '0');
+    if (n > int64_t{INT32_MAX} + 1) n = int64_t{INT32_MAX} + 1;  // held; more digits change nothing
+  }
+  if (negative) n = -n;
+  if (n > INT32_MAX) n = INT32_MAX;
+  return static_cast<int32_t>(n);
+}
+
+std::string IniReadText(std::string_view file, std::string_view section, std::string_view key,
+                        std::string_view fallback, size_t size) {
+  std::string_view v;
+  if (!IniFindValue(file, section, key, v)) v = fallback;
+  if (size == 0) return {};
+  return std::string(v.substr(0, SjisCutLength(v.data(), v.size(), size - 1)));
+}
+
+void IniSetKey(std::string& file, std::string_view section, std::string_view key,
+               std::string_view value) {
+  size_t stop = value.find_first_of(std::string_view("\r\n\0", 3));
+  if (stop != std::string_view::npos) value = value.substr(0, stop);
+  const std::string eol(LineEnding(file));
+  std::string keyLine = std::string(key) + "=" + std::string(value);
+
+  std::vector<Line> lines = SplitLines(file);
+  SectionSpan span;
+  if (!FindSection(file, lines, section, span)) {
+    if (!file.empty() && file.back() != '\n') file += eol;
+    file += "[" + std::string(section) + "]" + eol + keyLine + eol;
+    return;
+  }
+  size_t lastFilled = span.header;
+  for (size_t i = span.header + 1; i < span.endLine; ++i) {
+    std::string_view text(file.data() + lines[i].begin, lines[i].contentEnd - lines[i].begin);
+    std::string_view k, v;
+    if (KeyValue(text, k, v) && SjisCompareNoCase(k, key) == 0) {
+      file.replace(lines[i].begin, lines[i].contentEnd - lines[i].begin, keyLine);
+      return;
+    }
+    if (!TrimBlanks(text).empty()) lastFilled = i;
+  }
+  const Line& after = lines[lastFilled];
+  if (file[after.end - 1] != '\n') {  // the last line of the file, without a line end
+    file.insert(after.end, eol + keyLine);
+  } else {
+    file.insert(after.end, keyLine + eol);
+  }
+}
+
+}  // namespace platform
