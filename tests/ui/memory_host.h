@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "selector_for_tests.h"
+#include "presets/memory_selector.h"
 #include "ui/dialog_host.h"
 
 namespace testui {
@@ -73,7 +73,7 @@ class MemoryHost : public ui::DialogHost {
   const ui::SaveFilePrompt& lastSavePrompt() const { return lastPrompt_; }
   // How often the report box was written: one per generation shown.
   int reportWrites() const { return reportWrites_; }
-  SelectorForTests& selector() { return selector_; }
+  presets::MemorySelector& selector() { return selector_; }
 
  private:
   struct Control {
@@ -92,7 +92,7 @@ class MemoryHost : public ui::DialogHost {
 
   std::map<int, Control> controls_;
   std::map<int, Spin> spins_;
-  SelectorForTests selector_;
+  presets::MemorySelector selector_;
   ui::WindowPosition position_;
   bool marked_ = false;
   bool ended_ = false;
