@@ -1,0 +1,87 @@
+#include "ui/procedure.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/judge.h"
+#include "platform/file_io.h"
+#include "platform/sjis.h"
+#include "report/generate.h"
+#include "ui/control_ids.h"
+#include "ui/dialog.h"
+
+namespace ui {
+
+const char kTruncationNotice[] = "\r\n※以下省略\r\n（ファイルには保存されます）";
+
+namespace {
+
+constexpr size_t kNoticeLength = sizeof kTruncationNotice - 1;
+static_assert(kNoticeLength == 42);
+
+constexpr FileType kSaveFileTypes[] = {
+    {"Text files (*.txt)", "*.txt"},
+    {"All files (*.*)", "*.*"},
+};
+
+constexpr SaveFilePrompt kSavePrompt = {
+    "判別手順の保存", kSaveFileTypes, 2, "txt", true, true, 260,
+};
+
+}  // namespace
+
+report::ReportText GenerateProcedure(DialogHost& host, int& code) {
+  ReadControls(host);
+  const presets::PresetSelector& list = host.PresetList();
+  int selected = list.Selected();
+  std::string text;
+  report::PresetSelection selection;
+  if (selected >= 0) {
+    text = list.ItemText(selected);
+    text.resize(platform::SjisCutLength(text.data(), text.size(), 255));
+    selection.choice = list.ItemData(selected);
+    selection.text = text.c_str();
+  }
+  return report::GenerateReport(gSettings, selection, code);
+}
+
+std::string DisplayText(std::string_view report) {
+  if (report.size() <= kDisplayLimit) return std::string(report);
+  // An LF is never part of a two-byte character, so a plain byte search finds line ends.
+  // The LF must leave room for the notice's length of text after it.
+  size_t last = std::min(kDisplayLimit, report.size() - kNoticeLength);
+  std::string_view head = report.substr(0, last);
+  size_t lf = head.rfind('\n');
+  std::string shown;
+  if (lf != std::string_view::npos) shown.assign(report.substr(0, lf + 1));
+  shown += kTruncationNotice;
+  return shown;
+}
+
+bool ShowProcedure(DialogHost& host, int boxId) {
+  int code = 0;
+  report::ReportText text = GenerateProcedure(host, code);
+  if (text) {
+    host.SetText(boxId, DisplayText(text.get()).c_str());
+    return code == 0;
+  }
+  if (code == 0) code = engine::ErrorNoMemory;
+  const char* message = engine::ErrorMessage(code);
+  host.SetText(boxId, message != nullptr ? message : "");
+  return false;
+}
+
+void SaveProcedure(DialogHost& host) {
+  std::optional<std::filesystem::path> path = host.PromptSaveFile(kSavePrompt);
+  if (!path) return;
+  if (!WriteProcedureFile(host, *path)) host.ShowError("保存に失敗しました。", ErrorBoxOwner::kDialog);
+}
+
+bool WriteProcedureFile(DialogHost& host, const std::filesystem::path& path) {
+  int code = 0;
+  report::ReportText text = GenerateProcedure(host, code);
+  if (!text) return false;
+  return platform::WriteFileReplacing(path, std::string_view(text.get(), std::strlen(text.get())));
+}
+
+}  // namespace ui
