@@ -28,13 +28,6 @@ settings::Settings LoadedSettings() {
   return s;
 }
 
-// True once the Slomaga computation and report are more than placeholders.
-bool SlomagaReportsExist() {
-  settings::Settings s;
-  s.bResetOO = 1;
-  return !testui::ReportFor(s).empty();
-}
-
 class Session : public DialogFixture {};
 
 TEST_F(Session, ChangesSurviveClosingAndTheNextStartShowsTheSameReport) {
@@ -110,9 +103,9 @@ TEST_F(Session, NoResetPresetIsRefusedBySlogaiOnly) {
 
   ASSERT_TRUE(host.Click(IDC_SLOMAGA));
   EXPECT_NE(host.Text(IDC_REPORT), std::string("ノーリセット機の判別は不可能です。"));
-  if (!SlomagaReportsExist()) GTEST_SKIP() << "the Slomaga report is still a placeholder";
   EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
   EXPECT_EQ(host.Text(IDC_REPORT).rfind("[ノーリ機設定2判別]\r\n", 0), 0u);
+  host.PressEscape();
 }
 
 TEST_F(Session, MissingPresetFileEndsTheStartAndKeepsTheInputSettings) {
