@@ -1,15 +1,18 @@
 // reelbo-report: writes the discrimination report for settings given on the command line.
 //
-//   reelbo-report [KEY=VALUE ...] [--sjis] [-o FILE]
+//   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]
+//   reelbo-report --list-presets [--presets FILE] [--sjis]
 //
-// Exit codes: 0 report written, 1 the report cannot be made (its message on stderr),
-// 2 usage error.
+// Exit codes: 0 report written (or entries listed), 1 the report cannot be made or the
+// preset file cannot be read (its message on stderr), 2 usage error (also a szPreset
+// that names no entry: the command line never picks another machine on its own).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -17,7 +20,10 @@
 #endif
 
 #include "platform/file_io.h"
+#include "platform/program_path.h"
 #include "platform/text.h"
+#include "presets/memory_selector.h"
+#include "presets/presets.h"
 #include "report/generate.h"
 #include "settings/settings.h"
 
@@ -25,18 +31,27 @@ namespace {
 
 // Messages of the front end itself; kept ASCII so that they survive any exec charset.
 const char kUsage[] =
-    "usage: reelbo-report [KEY=VALUE ...] [--sjis] [-o FILE]\n"
+    "usage: reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]\n"
+    "       reelbo-report --list-presets [--presets FILE] [--sjis]\n"
     "\n"
     "Writes the setting-discrimination report for the given settings. Every key not\n"
     "given takes its default. Values are whole numbers; flags count as on when nonzero.\n"
     "Keys: bSlogai uMax bEven bScope uCR bResetOO bFixedMB uMaxBet bResetSS bMorning\n"
-    "      uRange nTestPlay uMaxLine bNoReset uAdd uHigh uLow\n"
+    "      uRange nTestPlay uMaxLine bPreset bNoReset uAdd uHigh uLow, and szPreset=TEXT\n"
     "\n"
-    "  --sjis     write the report to standard output as Shift-JIS bytes (default: UTF-8)\n"
+    "  --ini FILE       read the settings from an INI file of the dialog first; KEY=VALUE\n"
+    "                   arguments then change them\n"
+    "  bPreset=1 szPreset=TEXT\n"
+    "                   take the machine from the preset entry whose text is TEXT (as\n"
+    "                   --list-presets prints it); no such entry is a usage error\n"
+    "  --presets FILE   the preset file (default: preset.dat beside this program)\n"
+    "  --list-presets   print the preset entries, one a line, in the selector's order\n"
+    "  --sjis     write to standard output as Shift-JIS bytes (default: UTF-8)\n"
     "  -o FILE    write the report's exact Shift-JIS bytes to FILE\n"
     "  --help     show this text\n"
     "\n"
-    "Exit status: 0 report written, 1 no report for these settings, 2 usage error.\n";
+    "Exit status: 0 report written, 1 no report for these settings (or the preset file\n"
+    "cannot be read), 2 usage error.\n";
 
 struct NumberKey {
   const char* name;
@@ -50,7 +65,8 @@ constexpr NumberKey kKeys[] = {
     {"bFixedMB", &settings::Settings::bFixedMB},   {"uMaxBet", &settings::Settings::uMaxBet},
     {"bResetSS", &settings::Settings::bResetSS},   {"bMorning", &settings::Settings::bMorning},
     {"uRange", &settings::Settings::uRange},       {"nTestPlay", &settings::Settings::nTestPlay},
-    {"uMaxLine", &settings::Settings::uMaxLine},   {"bNoReset", &settings::Settings::bNoReset},
+    {"uMaxLine", &settings::Settings::uMaxLine},   {"bPreset", &settings::Settings::bPreset},
+    {"bNoReset", &settings::Settings::bNoReset},
     {"uAdd", &settings::Settings::uAdd},           {"uHigh", &settings::Settings::uHigh},
     {"uLow", &settings::Settings::uLow},
 };
@@ -96,12 +112,26 @@ void HoldAsDialog(settings::Settings& s) {
   }
 }
 
+// The presets, released on every way out of main.
+struct LoadedPresets {
+  presets::MemorySelector selector;
+  ~LoadedPresets() { presets::FreePresets(selector); }
+};
+
+std::string ForOutput(std::string_view cp932, bool sjis) {
+  return sjis ? std::string(cp932) : platform::Cp932ToUtf8(cp932);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   settings::Settings s;
   bool sjis = false;
+  bool listPresets = false;
   const char* outPath = nullptr;
+  const char* iniPath = nullptr;
+  const char* presetsPath = nullptr;
+  std::vector<std::string_view> assignments;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -112,16 +142,44 @@ int main(int argc, char** argv) {
       sjis = true;
       continue;
     }
-    if (arg == "-o") {
-      if (i + 1 >= argc) return Usage("-o needs a file name");
-      outPath = argv[++i];
+    if (arg == "--list-presets") {
+      listPresets = true;
+      continue;
+    }
+    if (arg == "-o" || arg == "--ini" || arg == "--presets") {
+      if (i + 1 >= argc) return Usage((std::string(arg) + " needs a file name").c_str());
+      const char*& target = arg == "-o" ? outPath : arg == "--ini" ? iniPath : presetsPath;
+      target = argv[++i];
       continue;
     }
     size_t eq = arg.find('=');
     if (eq == std::string_view::npos || eq == 0) {
       return Usage(("unknown argument: " + std::string(arg)).c_str());
     }
+    assignments.push_back(arg);
+  }
+
+  // The INI file first, read as the dialog reads it; the arguments go on top.
+  if (iniPath != nullptr) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(iniPath, bytes)) {
+      return Usage(("cannot read the INI file " + std::string(iniPath)).c_str());
+    }
+    settings::ReadSettingsText(bytes, s);
+  }
+  for (std::string_view arg : assignments) {
+    size_t eq = arg.find('=');
     std::string_view key = arg.substr(0, eq), value = arg.substr(eq + 1);
+    if (key == "szPreset") {
+      std::string text;
+      if (!platform::Utf8ToCp932(value, text)) {
+        return Usage(("szPreset is no text of Shift-JIS characters: " + std::string(value)).c_str());
+      }
+      if (text.size() >= sizeof s.szPreset) return Usage("szPreset is longer than 259 bytes");
+      std::memset(s.szPreset, 0, sizeof s.szPreset);
+      std::memcpy(s.szPreset, text.data(), text.size());
+      continue;
+    }
     const NumberKey* found = nullptr;
     for (const NumberKey& k : kKeys) {
       if (key == k.name) found = &k;
@@ -133,13 +191,35 @@ int main(int argc, char** argv) {
   }
   HoldAsDialog(s);
 
-  if (!s.bSlogai) {
-    std::fputs("reelbo-report: the Slomaga method is not available yet; use bSlogai=1\n", stderr);
-    return 1;
+  // The presets are read only when something asks for them.
+  LoadedPresets loaded;
+  report::PresetSelection selection;
+  std::string selectedText;
+  if (listPresets || s.bPreset) {
+    std::filesystem::path path = presetsPath != nullptr ? std::filesystem::path(presetsPath)
+                                                        : platform::ProgramFilePath().parent_path() / "preset.dat";
+    if (const char* error = presets::LoadPresets(loaded.selector, path, s.szPreset)) {
+      std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(error).c_str());
+      return 1;
+    }
+    if (listPresets) {
+      std::string out;
+      for (int i = 0; i < loaded.selector.Count(); ++i) out += ForOutput(loaded.selector.ItemText(i), sjis) + "\n";
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // The loader falls back to the first entry; the command line names its machine.
+    int at = loaded.selector.Selected();
+    if (at < 0 || loaded.selector.ItemText(at) != s.szPreset) {
+      return Usage(("no preset entry is named " + platform::Cp932ToUtf8(s.szPreset)).c_str());
+    }
+    selectedText = loaded.selector.ItemText(at);
+    selection.choice = loaded.selector.ItemData(at);
+    selection.text = selectedText.c_str();
   }
 
   int code = 0;
-  report::ReportText text = report::GenerateReport(s, report::PresetSelection{}, code);
+  report::ReportText text = report::GenerateReport(s, selection, code);
   if (!text) {
     const char* message = engine::ErrorMessage(code != 0 ? code : engine::ErrorNoMemory);
     std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(message).c_str());

@@ -140,13 +140,14 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
   size_t stop = value.find_first_of(std::string_view("\r\n\0", 3));
   if (stop != std::string_view::npos) value = value.substr(0, stop);
   const std::string eol(LineEnding(file));
-  std::string keyLine = std::string(key) + "=" + std::string(value);
+  std::string keyLine(key);
+  keyLine += '=';
+  keyLine += value;
 
   std::vector<Line> lines = SplitLines(file);
   SectionSpan span;
   if (!FindSection(file, lines, section, span)) {
     if (!file.empty() && file.back() != '\n') file += eol;
-    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "[" + string.
     file += '[';
     file += section;
     file += ']';

@@ -8,4 +8,4 @@ ensure_packages "${NATIVE_PACKAGES[@]}"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$JOBS" --target reelbo-report
-./build/release/reelbo-report bSlogai=1
+./build/release/reelbo-report

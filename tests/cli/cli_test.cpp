@@ -48,6 +48,23 @@ TEST(Cli, WritesTheReportAsUtf8ShiftJisOrToAFile) {
   EXPECT_SAME_TEXT(written, report);
 }
 
+TEST(Cli, WithoutArgumentsWritesTheSlomagaReportOfTheDefaults) {
+  const std::string report = testsupport::CrLfLines(
+      {"[加算値256／高設定減算値100／低設定減算値97での高設定判別]", "", "[BIG終了後設定判別手順]", "●手順",
+       " 1.BIG終了後にCRを落とす", " 2.コインを32枚投入（CRは29）", " 3.そのまま1P消化", " 4.9枚手持ち",
+       " 5.11枚手持ち", "※以後は5を繰り返す", "●判別P", "24P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示"});
+  testsupport::CliResult r = RunCli({});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, platform::Cp932ToUtf8(report));
+
+  r = RunCli({"bSlogai=0", "bResetOO=0", "--sjis"});
+  EXPECT_EQ(r.exitCode, 0);
+  settings::Settings both;
+  both.bResetOO = 0;
+  EXPECT_SAME_TEXT(r.out, Expected(both));
+}
+
 TEST(Cli, EngineErrorPrintsItsMessageAndExitsOne) {
   testsupport::CliResult r = RunCli({"bNoReset=1", "bSlogai=1"});
   EXPECT_EQ(r.exitCode, 1);

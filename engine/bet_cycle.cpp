@@ -1,0 +1,52 @@
+// The Slomaga method: validation and the bet cycle.
+#include <cstdint>
+
+#include "engine/judge.h"
+#include "engine/slomaga.h"
+
+namespace engine {
+
+int BuildBetCycle(JudgeContext& ctx) {
+  int target = 0, compared = 0;
+  if (!PickSubtractValues(ctx, target, compared)) return ErrorBadSubtract;
+  const int32_t a = ctx.addValue;
+  if (a <= 0 || target <= 0 || compared <= 0 || target <= compared) return ErrorBadSubtract;
+  if (ctx.judgeCredit < 0 || ctx.judgeCredit > 50) return ErrorBadSubtract;
+  // The return-rate tests in 64 bits: a preset may carry any 32-bit value.
+  if (3 * int64_t{compared} <= a) return ErrorReturnRate;
+  if (3 * int64_t{target} > 2 * int64_t{a}) return ErrorReturnRate;
+  // Beyond the dialog's range of add values the cycle and the sequences grow with the
+  // add value; refuse rather than build a table nobody can follow. The subtract values
+  // are then below 2 / 3 of it, so every product below stays far inside 32 bits.
+  if (a > kMaxAddValue) return ErrorNoMemory;
+  const int32_t sT = target, sC = compared;
+
+  const int32_t f = a / (3 * sC - a);              // longest run that keeps BC from falling
+  const int32_t g = (3 * sT - 1) / (3 * sT - a);   // shortest run that keeps BT from rising
+  const int32_t handA = 2 * f - 1, handB = 2 * g - 1;
+  int countA = 1, countB = 1;
+  if (handB <= handA) {
+    if (!BuildBetSequence(ctx, 1, handB, 1, 0, 0)) return ErrorNoMemory;
+    if (!BuildBetSequence(ctx, 0, handB, 1, 0, 0)) return ErrorNoMemory;
+    return 0;
+  }
+  // Mix runs f and g until neither balance drifts the wrong way over a cycle. The search
+  // ends (g = f + 1 here); the bound on the cycle length only guards the arithmetic.
+  for (;;) {
+    const int32_t plays = f * countA + g * countB;
+    if (plays > kMaxCyclePlays) return ErrorNoMemory;
+    const int32_t x = a * (plays + countA + countB);
+    if (x < 3 * sC * plays) {
+      ++countA;
+    } else if (x > 3 * sT * plays) {
+      ++countB;
+    } else {
+      break;
+    }
+  }
+  if (!BuildBetSequence(ctx, 1, handA, countA, handB, countB)) return ErrorNoMemory;
+  if (!BuildBetSequence(ctx, 0, handA, countA, handB, countB)) return ErrorNoMemory;
+  return 0;
+}
+
+}  // namespace engine

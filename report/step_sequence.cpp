@@ -1,0 +1,77 @@
+// Step lines of a play sequence: one line per group of plays ending in a code-2 play,
+// or one line per block of equal groups when the numbering would run past maxLine.
+#include <cstdint>
+
+#include "report/report.h"
+
+namespace report {
+
+namespace {
+
+// "%2d.1MED2BET" for a group with one hand coin, else "%2d.%d枚手持ち".
+void AppendStepLabel(int stepNumber, int64_t handCoins) {
+  if (handCoins < 2) {
+    ReportAppendF("%2d.1MED2BET", stepNumber);
+  } else {
+    ReportAppendF("%2d.%lld枚手持ち", stepNumber, static_cast<long long>(handCoins));
+  }
+}
+
+}  // namespace
+
+void AppendStepSequence(const int32_t* sequence, int cycleIndex, int& stepNumber, int maxLine) {
+  int64_t groups = 0;
+  for (const int32_t* p = sequence; *p != 0; ++p) {
+    if (*p == 2) ++groups;
+  }
+  // In 64 bits: an INI file may set maxLine to anything, and a long sequence must not
+  // carry the sum past the 32-bit range.
+  const bool fold = int64_t{stepNumber} + groups - 1 > int64_t{maxLine};
+
+  const int firstStep = stepNumber;
+  bool repeatFound = false;  // a group has reached into the repeating part
+  int repeatStart = 0;
+  int64_t groupHand = 0;
+  int64_t blockHand = 0;
+  int blockGroups = 0;
+  for (int index = 0; sequence[index] != 0; ++index) {
+    groupHand += 3 - int64_t{sequence[index]};
+    if (sequence[index] != 2) continue;
+    if (fold) {
+      if (blockGroups > 0 && groupHand != blockHand) {
+        AppendStepLabel(stepNumber++, blockHand);
+        ReportAppendF("を%d回\r\n", blockGroups);
+        blockGroups = 0;
+      }
+      blockHand = groupHand;
+      ++blockGroups;
+      // The current block is written next, under the current step number.
+      if (!repeatFound && index >= cycleIndex) {
+        repeatFound = true;
+        repeatStart = stepNumber;
+      }
+    } else {
+      if (!repeatFound && index >= cycleIndex) {
+        repeatFound = true;
+        repeatStart = stepNumber;
+      }
+      AppendStepLabel(stepNumber++, groupHand);
+      ReportAppend("\r\n");
+    }
+    groupHand = 0;
+  }
+  if (fold && blockGroups > 0) {
+    AppendStepLabel(stepNumber++, blockHand);
+    ReportAppendF("を%d回\r\n", blockGroups);
+  }
+
+  ReportAppend("※以後は");
+  if (stepNumber == firstStep) return;  // no group at all: nothing to name
+  const int last = stepNumber - 1;
+  // A repeating part without a whole group is never built; name the last step then.
+  if (!repeatFound) repeatStart = last;
+  for (int j = repeatStart; j < last; ++j) ReportAppendF("%d→", j);
+  ReportAppendF("%d", last);
+}
+
+}  // namespace report

@@ -1,0 +1,342 @@
+// The dialog's behaviour on the in-memory controls: start-up, the notification filter,
+// the enabling rules, the repair of numeric edits and the report box.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/judge.h"
+#include "platform/file_io.h"
+#include "report/generate.h"
+#include "fixture.h"
+#include "support/golden.h"
+#include "ui/control_ids.h"
+#include "ui/dialog.h"
+#include "ui/procedure.h"
+
+namespace {
+
+using testui::DialogFixture;
+using testui::ReportFor;
+
+// What the report box shows for s: its report (cut as the box cuts it), or the message.
+std::string BoxFor(const settings::Settings& s) {
+  std::string report = testui::ReportFor(s);
+  if (!report.empty()) return ui::DisplayText(report);
+  int code = 0;
+  report::ReportText none = report::GenerateReport(s, {}, code);
+  return engine::ErrorMessage(code == 0 ? engine::ErrorNoMemory : code);
+}
+
+settings::Settings SlogaiDefaults() {
+  settings::Settings s;
+  s.bSlogai = 1;
+  return s;
+}
+
+class Dialog : public DialogFixture {
+ protected:
+  // Starts with an empty preset file and switches to the Slogai method, which reports
+  // for the default values.
+  void StartSlogai() {
+    WritePresets("");
+    host.Start();
+    ASSERT_FALSE(host.ended());
+    ASSERT_TRUE(host.Click(IDC_SLOGAI));
+    ASSERT_SAME_TEXT_OK();
+  }
+  void ASSERT_SAME_TEXT_OK() { EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(SlogaiDefaults())); }
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Dialog, StartFillsTheWindowAndTheControlsFromTheSettings) {
+  WritePresets("");
+  host.Start();
+  EXPECT_FALSE(host.ended());
+  EXPECT_TRUE(host.HasInitializedMark());
+  EXPECT_SAME_TEXT(host.Text(ui::kDialogWindowId), "リール坊4号");
+  EXPECT_SAME_TEXT(host.Text(IDC_FIXEDMB), "MAX-BETは11P固定");
+  EXPECT_EQ(host.Position().x, 50);
+  EXPECT_EQ(host.Position().y, 50);
+  EXPECT_TRUE(host.IsChecked(IDC_SLOMAGA));
+  EXPECT_FALSE(host.IsChecked(IDC_SLOGAI));
+  EXPECT_TRUE(host.IsChecked(IDC_MANUAL));
+  EXPECT_TRUE(host.IsChecked(IDC_RESETOO));
+  EXPECT_TRUE(host.IsChecked(IDC_SCOPE));
+  const std::pair<int, const char*> edits[] = {{IDC_MAX, "100"}, {IDC_CR, "30"},   {IDC_RANGE, "0"},
+                                               {IDC_ADD, "256"}, {IDC_HIGH, "100"}, {IDC_LOW, "97"}};
+  for (auto [id, text] : edits) EXPECT_EQ(host.Text(id), text) << id;
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(settings::Settings{}));
+}
+
+TEST_F(Dialog, NotificationsBeforeTheMarkAreIgnored) {
+  // Filling the controls raises change notifications; only the final Refresh of the
+  // start-up shows a report.
+  WritePresets("");
+  host.Start();
+  EXPECT_EQ(host.reportWrites(), 1);
+
+  testui::MemoryHost fresh;
+  fresh.Click(IDC_SLOGAI);
+  fresh.Type(IDC_ADD, "12");
+  fresh.Click(IDC_SAVE);
+  ui::OnCommand(fresh, ui::kCancelCommandId, ui::kClicked);
+  EXPECT_EQ(fresh.reportWrites(), 0);
+  EXPECT_EQ(fresh.savePrompts(), 0);
+  EXPECT_FALSE(fresh.ended());
+}
+
+TEST_F(Dialog, CommandFilter) {
+  StartSlogai();
+  int writes = host.reportWrites();
+  // Commands that never generate: OK (Enter), the report box, the spins, other codes.
+  ui::OnCommand(host, 1, ui::kClicked);
+  ui::OnCommand(host, IDC_REPORT, ui::kEditChanged);
+  ui::OnCommand(host, IDC_MAX_SPIN, ui::kClicked);
+  ui::OnCommand(host, IDC_ADD, 0x0100);      // EN_SETFOCUS
+  ui::OnCommand(host, IDC_PRESET_LIST, 1);   // CBN_SELCHANGE
+  ui::OnCommand(host, IDC_SLOGAI, 5);        // BN_DOUBLECLICKED
+  ui::OnCommand(host, ui::kCancelCommandId, 1);
+  EXPECT_EQ(host.reportWrites(), writes);
+  EXPECT_FALSE(host.ended());
+  // Every relevant change generates once.
+  for (int id : {IDC_SLOGAI, IDC_SLOMAGA, IDC_EVEN, IDC_SCOPE, IDC_FIXEDMB, IDC_MANUAL, IDC_PRESET,
+                 IDC_NORESET, IDC_RESETOO, IDC_RESETSS, IDC_MORNING}) {
+    ui::OnCommand(host, id, ui::kClicked);
+    EXPECT_EQ(host.reportWrites(), ++writes) << id;
+  }
+  for (int id : {IDC_ADD, IDC_HIGH, IDC_LOW, IDC_MAX, IDC_CR, IDC_RANGE}) {
+    ui::OnCommand(host, id, ui::kEditChanged);
+    EXPECT_EQ(host.reportWrites(), ++writes) << id;
+  }
+  ui::OnCommand(host, IDC_PRESET_LIST, ui::kSelectionOk);
+  EXPECT_EQ(host.reportWrites(), ++writes);
+  // The cancel command ends the dialog with code 1.
+  host.PressEscape();
+  EXPECT_TRUE(host.ended());
+  EXPECT_EQ(host.endCode(), ui::kEndClosed);
+  EXPECT_TRUE(host.destroyed());
+  EXPECT_FALSE(host.HasInitializedMark());
+}
+
+// ---------------------------------------------------------------------------
+// Enabling
+
+struct EnablingCase {
+  bool slogai, preset, dropOnly;
+};
+
+class Enabling : public ::testing::TestWithParam<EnablingCase> {};
+
+TEST_P(Enabling, FollowsMethodInputAndDropOnly) {
+  const EnablingCase c = GetParam();
+  testui::MemoryHost host;
+  host.SetCheck(c.slogai ? IDC_SLOGAI : IDC_SLOMAGA, true);
+  host.SetCheck(c.preset ? IDC_PRESET : IDC_MANUAL, true);
+  host.SetCheck(IDC_RESETOO, c.dropOnly);
+  host.Enable(IDC_PRESET, false);  // never touched by the rules
+  host.Enable(IDC_SAVE, false);
+  ui::UpdateEnabling(host);
+
+  for (int id : {IDC_MAX_LABEL, IDC_MAX, IDC_MAX_SPIN, IDC_EVEN, IDC_SCOPE})
+    EXPECT_EQ(host.IsEnabled(id), c.slogai) << id;
+  for (int id : {IDC_CR_LABEL, IDC_CR, IDC_CR_SPIN, IDC_RANGE_LABEL, IDC_RANGE, IDC_RANGE_SPIN,
+                 IDC_RESETOO, IDC_RESETSS, IDC_MORNING})
+    EXPECT_EQ(host.IsEnabled(id), !c.slogai) << id;
+  EXPECT_EQ(host.IsEnabled(IDC_FIXEDMB), !c.slogai && !c.dropOnly);
+  EXPECT_EQ(host.IsEnabled(IDC_PRESET_LIST), c.preset);
+  for (int id : {IDC_NORESET, IDC_ADD_LABEL, IDC_ADD, IDC_ADD_SPIN, IDC_HIGH_LABEL, IDC_HIGH,
+                 IDC_HIGH_SPIN, IDC_LOW_LABEL, IDC_LOW, IDC_LOW_SPIN})
+    EXPECT_EQ(host.IsEnabled(id), !c.preset) << id;
+  for (int id : {IDC_SLOGAI, IDC_SLOMAGA, IDC_MANUAL, IDC_REPORT}) EXPECT_TRUE(host.IsEnabled(id)) << id;
+  EXPECT_FALSE(host.IsEnabled(IDC_PRESET));
+  EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
+  // Disabled controls keep their checks.
+  EXPECT_EQ(host.IsChecked(IDC_RESETOO), c.dropOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStates, Enabling,
+                         ::testing::Values(EnablingCase{false, false, false}, EnablingCase{false, false, true},
+                                           EnablingCase{false, true, false}, EnablingCase{false, true, true},
+                                           EnablingCase{true, false, false}, EnablingCase{true, false, true},
+                                           EnablingCase{true, true, false}, EnablingCase{true, true, true}));
+
+TEST_F(Dialog, ClickingDropOnlyTogglesMaxBet) {
+  WritePresets("");
+  host.Start();
+  EXPECT_FALSE(host.IsEnabled(IDC_FIXEDMB));  // drop-only is on by default
+  ASSERT_TRUE(host.Click(IDC_RESETOO));
+  EXPECT_TRUE(host.IsEnabled(IDC_FIXEDMB));
+  ASSERT_TRUE(host.Click(IDC_SLOGAI));
+  EXPECT_FALSE(host.IsEnabled(IDC_FIXEDMB));
+  EXPECT_FALSE(host.IsEnabled(IDC_CR));
+  EXPECT_TRUE(host.IsEnabled(IDC_MAX));
+}
+
+// ---------------------------------------------------------------------------
+// Numeric edits
+
+struct RepairCase {
+  int edit;
+  const char* valid;     // typed first: becomes the last valid value
+  const char* invalid;   // typed next: repaired to the valid one
+  int32_t settings::Settings::*field;
+  int32_t value;
+};
+
+TEST_F(Dialog, InvalidTextIsRepairedToTheLastValidValueBeforeTheReport) {
+  StartSlogai();
+  const RepairCase cases[] = {
+      {IDC_ADD, "300", "1000", &settings::Settings::uAdd, 300},
+      {IDC_MAX, "7", "abc", &settings::Settings::uMax, 7},
+      {IDC_MAX, "12", "0", &settings::Settings::uMax, 12},
+      {IDC_HIGH, "101", "", &settings::Settings::uHigh, 101},
+      {IDC_LOW, "98", "-1", &settings::Settings::uLow, 98},
+      {IDC_LOW, "97", "9 7", &settings::Settings::uLow, 97},
+      {IDC_CR, "20", "51", &settings::Settings::uCR, 20},
+      {IDC_RANGE, "5", "5x", &settings::Settings::uRange, 5},
+  };
+  settings::Settings expected = SlogaiDefaults();
+  for (const RepairCase& c : cases) {
+    SCOPED_TRACE(c.invalid);
+    host.Type(c.edit, c.valid);
+    expected.*c.field = c.value;
+    EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(expected));
+    int writes = host.reportWrites();
+    host.Type(c.edit, c.invalid);
+    EXPECT_EQ(host.Text(c.edit), c.valid);
+    EXPECT_EQ(ui::gSettings.*c.field, c.value);
+    EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(expected));
+    // The rewrite runs a nested Refresh: two generations for one repair.
+    EXPECT_EQ(host.reportWrites(), writes + 2);
+  }
+}
+
+TEST_F(Dialog, SpinValuesFromTheSettingsAreHeldInRange) {
+  // Filled before the mark is set, as at start-up.
+  WritePresets("");
+  ui::gSettings.uMax = 5000;
+  ui::gSettings.uCR = 0;
+  ui::gSettings.uAdd = -4;
+  ui::InitControls(host);
+  EXPECT_EQ(host.Text(IDC_MAX), "999");
+  EXPECT_EQ(host.Text(IDC_CR), "1");
+  EXPECT_EQ(host.Text(IDC_ADD), "0");
+}
+
+// ---------------------------------------------------------------------------
+// The report box and the save button
+
+TEST_F(Dialog, ReportBoxAndSaveButtonFollowTheGeneration) {
+  StartSlogai();
+  EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
+  host.Type(IDC_HIGH, "97");  // equal subtract values
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "減算値が異常です。");
+  EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
+  host.Type(IDC_HIGH, "100");
+  EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
+  ASSERT_TRUE(host.Click(IDC_NORESET));
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "ノーリセット機の判別は不可能です。");
+  EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
+}
+
+TEST_F(Dialog, PresetInputWithNothingSelectedIsABadSubtractValue) {
+  StartSlogai();
+  host.selector().Select(-1);
+  host.SetCheck(IDC_PRESET, true);
+  ui::Refresh(host);
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "減算値が異常です。");
+  EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
+  EXPECT_TRUE(host.IsEnabled(IDC_PRESET_LIST));
+  EXPECT_FALSE(host.IsEnabled(IDC_ADD));
+}
+
+TEST_F(Dialog, LongReportIsCutInTheBoxAndSavedWhole) {
+  StartSlogai();
+  host.Type(IDC_MAX, "999");
+  settings::Settings s = SlogaiDefaults();
+  s.uMax = 999;
+  const std::string report = ReportFor(s);
+  ASSERT_GT(report.size(), ui::kDisplayLimit);
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), ui::DisplayText(report));
+  EXPECT_LE(host.Text(IDC_REPORT).size(), ui::kDisplayLimit + 42);
+  EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
+
+  host.AnswerSavePrompt(Dir() / "long.txt");
+  ASSERT_TRUE(host.Click(IDC_SAVE));
+  EXPECT_SAME_TEXT(ReadAll(Dir() / "long.txt"), report);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+TEST_F(Dialog, SavePromptAsksForATextFile) {
+  StartSlogai();
+  host.AnswerSavePrompt(std::nullopt);
+  ASSERT_TRUE(host.Click(IDC_SAVE));
+  ASSERT_EQ(host.savePrompts(), 1);
+  const ui::SaveFilePrompt& p = host.lastSavePrompt();
+  EXPECT_SAME_TEXT(p.title, "判別手順の保存");
+  ASSERT_EQ(p.fileTypeCount, 2);
+  EXPECT_STREQ(p.fileTypes[0].description, "Text files (*.txt)");
+  EXPECT_STREQ(p.fileTypes[0].pattern, "*.txt");
+  EXPECT_STREQ(p.fileTypes[1].description, "All files (*.*)");
+  EXPECT_STREQ(p.fileTypes[1].pattern, "*.*");
+  EXPECT_STREQ(p.defaultExtension, "txt");
+  EXPECT_TRUE(p.confirmOverwrite);
+  EXPECT_TRUE(p.hideReadOnly);
+  EXPECT_EQ(p.nameBufferSize, 260u);
+  // Cancelled: nothing written, nothing shown.
+  EXPECT_TRUE(host.errorBoxes().empty());
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(Dir())) files += e.path().filename() != "preset.dat";
+  EXPECT_EQ(files, 0u);
+}
+
+TEST_F(Dialog, SavedFileHoldsExactlyTheReport) {
+  StartSlogai();
+  const std::filesystem::path path = Dir() / "report.txt";
+  // An existing longer file is replaced, not overwritten in place.
+  std::string old(50000, 'o');
+  {
+    std::ofstream(path, std::ios::binary) << old;
+  }
+  host.AnswerSavePrompt(path);
+  int writes = host.reportWrites();
+  ASSERT_TRUE(host.Click(IDC_SAVE));
+  EXPECT_SAME_TEXT(ReadAll(path), ReportFor(SlogaiDefaults()));
+  EXPECT_TRUE(host.errorBoxes().empty());
+  EXPECT_EQ(host.reportWrites(), writes);  // the report box is not touched
+}
+
+TEST_F(Dialog, FailedSaveKeepsTheOldFileAndSaysSo) {
+  StartSlogai();
+  const std::filesystem::path path = Dir() / "report.txt";
+  {
+    std::ofstream(path, std::ios::binary) << "old contents\r\n";
+  }
+  host.AnswerSavePrompt(path);
+  platform::gWriteLimitForTests = 100;
+  ASSERT_TRUE(host.Click(IDC_SAVE));
+  EXPECT_EQ(ReadAll(path), "old contents\r\n");
+  ASSERT_EQ(host.errorBoxes().size(), 1u);
+  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, "保存に失敗しました。");
+  EXPECT_EQ(host.errorBoxes()[0].owner, ui::ErrorBoxOwner::kDialog);
+  EXPECT_FALSE(std::filesystem::exists(Dir() / "report.txt.tmp"));
+}
+
+TEST_F(Dialog, SaveWithoutAReportWritesNothing) {
+  StartSlogai();
+  host.Type(IDC_LOW, "100");  // equal values: no report
+  // The button is disabled; the command itself still refuses to write.
+  const std::filesystem::path path = Dir() / "none.txt";
+  host.AnswerSavePrompt(path);
+  EXPECT_FALSE(ui::WriteProcedureFile(host, path));
+  ui::SaveProcedure(host);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(host.errorBoxes().size(), 1u);
+  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, "保存に失敗しました。");
+}
+
+}  // namespace
