@@ -17,6 +17,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained exe: the C and C++ runtimes and winpthread linked in, so nothing
 # but Windows' own DLLs is needed beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # Test programs run under Wine, in a prefix of their own inside the build directory.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR AND DEFINED CMAKE_BINARY_DIR)
