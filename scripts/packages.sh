@@ -16,7 +16,7 @@ ensure_packages() {
 NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
 # The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine and Japanese fonts.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fontconfig)
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig)
 
 # Starts Xvfb on a free display and exports DISPLAY; XVFB_PID is set for stop_xvfb.
 start_xvfb() {
