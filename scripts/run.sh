@@ -1,11 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the release and prints the report of the
-# default settings.
+# The program's main job: builds reelbo.exe and starts it under Wine. On a machine
+# without a display it says so and prints the default report with reelbo-report.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. scripts/packages.sh
-ensure_packages "${NATIVE_PACKAGES[@]}"
-
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$JOBS" --target reelbo-report
-./build/release/reelbo-report
+exec bash "$(dirname "$0")/run-windows.sh" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tests need, then builds and runs every test suite:
-# native debug, the address + undefined-behaviour sanitizer build, and the benchmark build.
+# Installs what the tests need, then builds and runs every test suite: native debug,
+# the address + undefined-behaviour sanitizer build (both with the benchmark and the
+# sweep tool built), and the Windows build under Wine with the real dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -12,3 +13,5 @@ for preset in debug sanitize; do
   cmake --build --preset "$preset" -j "$JOBS"
   ctest --preset "$preset" -j "$JOBS"
 done
+
+bash scripts/test-windows.sh
