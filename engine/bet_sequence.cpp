@@ -21,6 +21,7 @@ struct Cycle {
   bool conversions;   // keep variant with MAX-BET not fixed
   int32_t base;       // J - 50 in the keep variant, else 0
   int32_t betPlays;   // B3: the keep variant's starting code-3 plays
+  const int32_t* codes;  // the cycle's L codes, position 0 first
 
   int32_t RunAt(int32_t position) const { return position < la ? runA : runB; }
   // Change of B_s over cycle positions 0..i - 1.
@@ -47,19 +48,25 @@ struct Built {
 
 int32_t CeilDiv(int32_t num, int32_t den) { return (num + den - 1) / den; }
 
-// Builds the candidate of offset i. On success the working sequence (T codes and a
-// closing 0) is left in seq. Returns false on allocation failure or a tripped limit.
-bool BuildCandidate(const Cycle& c, int32_t i, IntArray& seq, Built& out) {
+// Steps A to C of one offset: the judge-point search and the plays to be placed.
+struct Plan {
+  int32_t ut, uc;          // thresholds of the offset
+  int32_t n, btN, bcN;     // the searched plays and the balances after them
+  int32_t ones, twos, threes;  // the pool after the completion
+  int32_t rem, t, r;       // rest of the offset's group, plays in all, tail position
+};
+
+bool PlanCandidate(const Cycle& c, int32_t i, Plan& plan) {
   const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
 
   // A. Thresholds and the starting pool.
   const int32_t ut = c.UT(i), uc = c.UC(i);
   int32_t ones = c.drop ? 1 : 0, twos = 0, threes = c.drop ? 0 : c.betPlays;
 
-  // B. Judge-point search: the fewest plays after which BT < UT and BC >= UC.
+  // B. Judge-point search: the fewest plays after which BT < UT and BC >= UC. Each pass
+  // adds at least one play, so the bound on the plays also bounds the passes.
   int32_t n = 0, bt = 0, bc = 0;
-  for (int guard = 0;; ++guard) {
-    if (guard > kMaxSequencePlays) return false;
+  for (;;) {
     n = ones + twos + threes;
     const int32_t credits = ones + 2 * twos + 3 * threes + c.base;
     bt = a * credits - 3 * sT * n;
@@ -81,15 +88,27 @@ bool BuildCandidate(const Cycle& c, int32_t i, IntArray& seq, Built& out) {
   // C. Completion to the end of the group that holds position i.
   const int32_t q = i < c.la ? i % c.runA : (i - c.la) % c.runB;
   const int32_t rem = c.RunAt(i) - q;
-  const int32_t t = n + rem;
   ones += rem - 1;
   twos += 1;
+  if (c.drop) ones -= 1;  // the reserved first play
+  plan = {ut, uc, n, bt, bc, ones, twos, threes, rem, n + rem, (i + rem) % l};
+  return true;
+}
+
+// Builds the candidate of offset i in full. On success the working sequence (T codes
+// and a closing 0) is left in seq. Returns false on allocation failure or a tripped
+// limit.
+bool BuildCandidate(const Cycle& c, int32_t i, IntArray& seq, Built& out) {
+  const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
+  Plan plan;
+  if (!PlanCandidate(c, i, plan)) return false;
+  const int32_t ut = plan.ut, uc = plan.uc, n = plan.n, rem = plan.rem, t = plan.t;
+  int32_t ones = plan.ones, twos = plan.twos, threes = plan.threes, r = plan.r;
+  int32_t bt = plan.btN, bc = plan.bcN;
   seq = AllocInts(int64_t{t} + 1);
   if (!seq) return false;
   int32_t* s = seq.get();
   int32_t k = t;
-  if (c.drop) ones -= 1;
-  int32_t r = (i + rem) % l;
 
   // Every placement below takes its plays from the pool, and K equals the pool (plus
   // the drop variant's reserved play), so K cannot fall below 0; the checks only guard
@@ -246,6 +265,204 @@ bool BuildCandidate(const Cycle& c, int32_t i, IntArray& seq, Built& out) {
   return true;
 }
 
+// Builds the candidate of offset i from counts alone, with the same result as
+// BuildCandidate. Only the plays that the walk back and the backward extension look at
+// are kept (in side); everything else follows from the layout the steps produce:
+//   [0, kH)   the front (step H): code 1 in the drop variant, codes 3 in the keep one;
+//   [kH, kG)  the groups of step G, longest first from the top;
+//   [kG, kD)  what step F placed and step G did not take back;
+//   [kD, T)   the tail of step D: cycle positions, ending at the end of i's group.
+// Step G may take back the lowest tail group, but lays the same codes there again, so
+// the tail is read from the cycle throughout.
+bool CountCandidate(const Cycle& c, int32_t i, IntArray& side, int32_t& sideCapacity,
+                    Built& out) {
+  const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
+  Plan plan;
+  if (!PlanCandidate(c, i, plan)) return false;
+  const int32_t n = plan.n, rem = plan.rem, t = plan.t;
+  if (sideCapacity < t) {  // step F places at most T plays; grown, never shrunk
+    side = AllocInts(t);
+    if (!side) return false;
+    sideCapacity = t;
+  }
+  int32_t ones = plan.ones, twos = plan.twos, threes = plan.threes, r = plan.r;
+  const int32_t tailEnd = (i + rem - 1) % l;  // cycle position of slot T - 1
+  auto tailCode = [&](int32_t slot) {
+    return c.codes[((tailEnd - (t - 1 - slot)) % l + l) % l];
+  };
+  auto convert = [&](int32_t times) {
+    twos -= 2 * times;
+    threes += times;
+    ones += times;
+  };
+  int32_t twosPlaced = 0, threesPlaced = 0;
+
+  // D. The tail, counted.
+  int32_t k = t, tailGroups = 0;
+  for (;;) {
+    const int32_t rr = c.RunAt((r - 1 + l) % l);
+    if (ones < rr - 1) {
+      if (!c.conversions) break;
+      const int32_t e = rr - 1 - ones;
+      if (twos <= 2 * e) break;
+      convert(e);
+    }
+    if (twos == 0) break;
+    if (k < rr) return false;
+    k -= rr;
+    ones -= rr - 1;
+    twos -= 1;
+    r = ((r - rr) % l + l) % l;
+    ++tailGroups;
+  }
+  int32_t prefixLength = 0, rotation = r;
+  if (tailGroups > 0) {
+    prefixLength = k;
+  } else {
+    k = n;
+    ones -= rem - 1;
+    twos -= 1;
+    prefixLength = t;
+  }
+  twosPlaced = tailGroups > 0 ? tailGroups : 1;
+  const int32_t kD = k;
+
+  // E. Walk back over the tail.
+  int32_t p = n + 1, bt = plan.btN, bc = plan.bcN;
+  if (bt < 0) {
+    for (;;) {
+      if (bc < 0) break;
+      p -= 1;
+      if (p - 1 < k) break;
+      const int32_t code = tailCode(p - 1);
+      bt -= a * code - 3 * sT;
+      bc -= a * code - 3 * sC;
+      if (bt >= 0) break;
+    }
+  }
+
+  // F. Extend backward; the placed codes go to side, side[j] at slot kD - 1 - j.
+  int32_t sideSize = 0;
+  auto push = [&](int32_t code) -> bool {
+    if (k < 1) return false;
+    --k;
+    side[sideSize++] = code;
+    return true;
+  };
+  if (p - 1 < k) {
+    for (;;) {
+      int32_t bt1 = bt - (a - 3 * sT), bc1 = bc - (a - 3 * sC);
+      if (bt1 < 0 && bc1 >= 0 && (ones > 0 || (c.conversions && twos >= 2))) {
+        if (ones == 0) convert(1);
+        if (!push(1)) return false;
+        ones -= 1;
+        p -= 1;
+        bt = bt1;
+        bc = bc1;
+        continue;
+      }
+      const int32_t bt2 = bt1 - a, bc2 = bc1 - a;
+      if (twos > 0 && bt2 < 0 && bc2 >= 0) {
+        if (!push(2)) return false;
+        twos -= 1;
+        ++twosPlaced;
+        p -= 1;
+        bt = bt2;
+        bc = bc2;
+        continue;
+      }
+      if (!c.drop) {
+        const int32_t bt3 = bt2 - a, bc3 = bc2 - a;
+        if (threes > 0 && twos == 0 && ones == 0 && bt3 < 0 && bc3 >= 0) {
+          if (!push(3)) return false;
+          threes -= 1;
+          ++threesPlaced;
+          p -= 1;
+          bt = bt3;
+          bc = bc3;
+          continue;
+        }
+      }
+      break;
+    }
+  }
+  auto upperCode = [&](int32_t slot) {  // a slot at or above K after step F
+    return slot >= kD ? tailCode(slot) : side[kD - 1 - slot];
+  };
+
+  // G. The spread, counted: W groups of q or q + 1 codes 1 under a code 2, the first
+  // (highest) rest of them one longer.
+  int32_t kG = k, q = 0, longer = 0;
+  if (ones > 0 || twos > 0) {
+    int32_t i1 = 0;
+    while (k + i1 < t && upperCode(k + i1) == 1) ++i1;
+    if (c.conversions) {
+      while (CeilDiv(ones + i1, twos + 1) < i1 && twos >= 2) convert(1);
+    }
+    if (CeilDiv(ones + i1, twos + 1) >= i1) {
+      if (k + i1 >= t || upperCode(k + i1) != 2) return false;
+      ones += i1;
+      twos += 1;
+      --twosPlaced;
+      k += i1 + 1;
+    }
+    kG = k;
+    if (twos > 0) {
+      q = ones / twos;
+      longer = ones % twos;
+      if (k < ones + twos) return false;
+      k -= ones + twos;
+      twosPlaced += twos;
+      ones = 0;
+      twos = 0;
+    }
+  }
+  const int32_t kH = k;
+
+  // H. The front.
+  if (c.drop) {
+    if (k < 1) return false;
+    --k;
+  } else {
+    if (k < threes) return false;
+    k -= threes;
+    threesPlaced += threes;
+    threes = 0;
+  }
+  if (k != 0 || ones != 0 || twos != 0) return false;
+
+  auto codeAt = [&](int32_t slot) {
+    if (slot >= kD) return tailCode(slot);
+    if (slot >= kG) return side[kD - 1 - slot];
+    if (slot >= kH) {
+      int32_t d = kG - 1 - slot;  // distance below the highest code 2 of step G
+      const int32_t high = longer * (q + 2);
+      d = d < high ? d % (q + 2) : (d - high) % (q + 1);
+      return d == 0 ? 2 : 1;
+    }
+    return c.drop ? 1 : 3;
+  };
+
+  // J. The prefix ends at a group boundary of the cycle.
+  int32_t twosAbove = tailGroups;  // the code-2 plays from prefixLength upward
+  if (prefixLength > 0 && codeAt(prefixLength - 1) == 1) {
+    const int32_t run = c.RunAt(rotation);
+    prefixLength += run;
+    rotation = (rotation + run) % l;
+    --twosAbove;
+  }
+
+  // K. The candidate.
+  out.candidate = {p, twosPlaced - twosAbove, prefixLength, rotation};
+  out.n = n;
+  out.btN = plan.btN;
+  out.bcN = plan.bcN;
+  out.ut = plan.ut;
+  out.uc = plan.uc;
+  out.betButtons = threesPlaced;
+  return true;
+}
+
 bool Better(const EntryCandidate& x, const EntryCandidate& y) {
   if (x.judgePlay != y.judgePlay) return x.judgePlay < y.judgePlay;
   if (x.prefixTwos != y.prefixTwos) return x.prefixTwos < y.prefixTwos;
@@ -260,7 +477,7 @@ bool Same(const EntryCandidate& x, const EntryCandidate& y) {
 }  // namespace
 
 bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, int handB,
-                      int countB) {
+                      int countB, CandidateMode mode) {
   int target = 0, compared = 0;
   PickSubtractValues(ctx, target, compared);
   Cycle c{};
@@ -272,9 +489,10 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
   c.countA = countA;
   c.countB = countB;
   c.kindB = handB > 0 && countB > 0;
+  if (c.runA < 1 || countA < 1 || countB < 0 || (countB > 0 && c.runB < 1)) return false;
+  if (int64_t{countA} * c.runA + int64_t{countB} * c.runB > kMaxCyclePlays) return false;
   c.la = countA * c.runA;
   c.l = c.la + countB * c.runB;
-  if (c.l < 1 || c.l > kMaxCyclePlays || c.runA < 1) return false;
   auto drift = [&](int32_t s, int32_t run) { return c.a * (run + 1) - 3 * s * run; };
   c.dt = (handA > 0 ? countA * drift(c.sT, c.runA) : 0) +
          (handB > 0 ? countB * drift(c.sT, c.runB) : 0);
@@ -292,16 +510,47 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
   }
   const int32_t l = c.l;
 
+  // The cycle's codes, for the counted candidates and for limitCycle.
+  IntArray cycle = AllocInts(int64_t{l} + 1);
+  if (!cycle) return false;
+  {
+    int32_t at = 0;
+    for (int32_t group = 0; group < countA + countB; ++group) {
+      const int32_t run = group < countA ? c.runA : c.runB;
+      for (int32_t j1 = 0; j1 < run - 1; ++j1) cycle[at++] = 1;
+      cycle[at++] = 2;
+    }
+  }
+  c.codes = cycle.get();
+
   // Every offset, then the preferred one.
   std::unique_ptr<EntryCandidate[]> table(new (std::nothrow) EntryCandidate[l]);
   if (!table) return false;
-  IntArray seq;
+  IntArray seq, side;
+  int32_t sideCapacity = 0;
   Built built{};
   for (int32_t i = 0; i < l; ++i) {
-    if (!BuildCandidate(c, i, seq, built)) return false;
+    if (mode == CandidateMode::kFull) {
+      if (!BuildCandidate(c, i, seq, built)) return false;
+      seq.reset();
+    } else {
+      if (!CountCandidate(c, i, side, sideCapacity, built)) return false;
+      if (mode == CandidateMode::kVerify) {
+        Built full{};
+        if (!BuildCandidate(c, i, seq, full)) return false;
+        seq.reset();
+        const EntryCandidate &x = built.candidate, &y = full.candidate;
+        if (x.judgePlay != y.judgePlay || x.prefixTwos != y.prefixTwos ||
+            x.prefixLength != y.prefixLength || x.rotation != y.rotation ||
+            built.n != full.n || built.btN != full.btN || built.bcN != full.bcN ||
+            built.ut != full.ut || built.uc != full.uc || built.betButtons != full.betButtons) {
+          return false;
+        }
+      }
+    }
     table[i] = built.candidate;
-    seq.reset();
   }
+  side.reset();
   int32_t best = 0;
   for (int32_t i = 1; i < l; ++i) {
     if (Better(table[i], table[best])) best = i;
@@ -318,14 +567,6 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
   if (!BuildCandidate(c, chosen, seq, built)) return false;
 
   if (!ctx.limitCycle) {
-    IntArray cycle = AllocInts(int64_t{l} + 1);
-    if (!cycle) return false;
-    int32_t at = 0;
-    for (int32_t group = 0; group < countA + countB; ++group) {
-      const int32_t run = group < countA ? c.runA : c.runB;
-      for (int32_t j1 = 0; j1 < run - 1; ++j1) cycle[at++] = 1;
-      cycle[at++] = 2;
-    }
     ctx.limitCycleLen = l;
     ctx.limitCyclePlays = l + countA + countB;
     ctx.limitCycle = std::move(cycle);

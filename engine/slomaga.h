@@ -30,6 +30,12 @@ struct EntryCandidate {
   int32_t rotation;      // cycle position at which the cycle part starts
 };
 
+// How BuildBetSequence builds the candidates of the offsets it does not choose.
+// kCount, the default, derives each from counts (the work no longer grows with the
+// sequence length) and builds only the chosen one in full; kFull builds each in full,
+// the plain construction; kVerify does both and fails when any candidate differs.
+enum class CandidateMode { kCount, kFull, kVerify };
+
 // Builds one variant of the bet sequence (dropCredit 1: drop, 0: keep) for the cycle of
 // countA groups of (handA + 1) / 2 plays and countB groups of (handB + 1) / 2 plays
 // (handB 0 and countB 0 for a single-kind cycle). Expects inputs that passed
@@ -38,7 +44,12 @@ struct EntryCandidate {
 // (and betButtonPlays for the keep variant). Returns false when an allocation failed or
 // a limit above was exceeded; arrays already stored in ctx stay there.
 bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, int handB,
-                      int countB);
+                      int countB, CandidateMode mode = CandidateMode::kCount);
+
+// BuildBetCycle with the candidates built as mode says (BuildBetCycle uses kCount).
+// With kVerify a candidate that differs between the two constructions gives
+// ErrorNoMemory, as a tripped limit does.
+int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode);
 
 // Fills dropJudgePlay (dropCredit 1) or keepJudgePlay (dropCredit 0) from the chosen
 // candidate's judge-point search: p0 = N + 1, the balances bt0, bc0 after N plays, its

@@ -1,11 +1,13 @@
 // reelbo_sweep: runs the Slomaga computation over the dialog's whole input domain and
 // checks the invariants the reports rely on.
 //
-//   reelbo_sweep [--quick] [--threads N] [--top N]
+//   reelbo_sweep [--quick] [--verify] [--threads N] [--top N]
 //
 // Phase 1 runs every valid (add value, target, compared) triple of 1..999 at a few
 // judge credits in both MAX-BET modes and ranks the triples by time. Phase 2 runs the
 // slowest triples at every judge credit 0..50 and every fixed MAX-BET count 0..50.
+// --quick takes every seventh add value only. --verify builds every candidate both from
+// counts and in full and reports any input where the two differ (as error -3).
 // Exit code 0 when no input broke an invariant, 1 otherwise.
 #include <algorithm>
 #include <atomic>
@@ -20,6 +22,7 @@
 #include <time.h>
 
 #include "engine/judge.h"
+#include "engine/slomaga.h"
 
 namespace {
 
@@ -50,6 +53,7 @@ struct Stats {
 };
 
 std::mutex gPrintLock;
+engine::CandidateMode gMode = engine::CandidateMode::kCount;
 
 void Report(const Input& in, const char* what) {
   std::lock_guard<std::mutex> lock(gPrintLock);
@@ -123,10 +127,11 @@ double RunOne(const Input& in, Stats& st) {
   c.judgeCredit = in.j;
   c.maxBetPlays = in.m;
   const double t0 = Now();
-  const int rc = engine::ComputeJudge(c);
+  const int rc = gMode == engine::CandidateMode::kCount ? engine::ComputeJudge(c)
+                                                         : engine::BuildBetCycleWith(c, gMode);
   const double t1 = Now();
   ++st.runs;
-  const char* bad = rc != 0 ? (rc == engine::ErrorNoMemory ? "error -3 (a guard tripped)"
+  const char* bad = rc != 0 ? (rc == engine::ErrorNoMemory ? "error -3 (a limit tripped or the shortcut differs)"
                                                            : "error on a valid input")
                             : Check(c);
   if (bad != nullptr) {
@@ -181,10 +186,11 @@ int main(int argc, char** argv) {
   size_t top = 20;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+    else if (std::strcmp(argv[i], "--verify") == 0) gMode = engine::CandidateMode::kVerify;
     else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--top") == 0 && i + 1 < argc) top = std::strtoul(argv[++i], nullptr, 10);
     else {
-      std::fprintf(stderr, "usage: reelbo_sweep [--quick] [--threads N] [--top N]\n");
+      std::fprintf(stderr, "usage: reelbo_sweep [--quick] [--verify] [--threads N] [--top N]\n");
       return 2;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,12 @@ Codes Cat(std::initializer_list<Codes> parts) {
 }
 
 std::string Name(const Inputs& in) {
-  auto num = [](int32_t v) { return v < 0 ? "m" + std::to_string(-v) : std::to_string(v); };
-  return "A" + num(in.a) + "_T" + num(in.sT) + "_C" + num(in.sC) + "_J" + num(in.j) + "_M" +
-         num(in.m);
+  char text[80];
+  std::snprintf(text, sizeof text, "A%d_T%d_C%d_J%d_M%d", in.a, in.sT, in.sC, in.j, in.m);
+  for (char* p = text; *p != '\0'; ++p) {
+    if (*p == '-') *p = 'm';
+  }
+  return text;
 }
 
 // ---------------------------------------------------------------------------
