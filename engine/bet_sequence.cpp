@@ -266,30 +266,26 @@ bool BuildCandidate(const Cycle& c, int32_t i, IntArray& seq, Built& out) {
 }
 
 // Builds the candidate of offset i from counts alone, with the same result as
-// BuildCandidate. Only the plays that the walk back and the backward extension look at
-// are kept (in side); everything else follows from the layout the steps produce:
+// BuildCandidate. The codes that the steps read back follow from the layout they
+// produce:
 //   [0, kH)   the front (step H): code 1 in the drop variant, codes 3 in the keep one;
 //   [kH, kG)  the groups of step G, longest first from the top;
 //   [kG, kD)  what step F placed and step G did not take back;
 //   [kD, T)   the tail of step D: cycle positions, ending at the end of i's group.
 // Step G may take back the lowest tail group, but lays the same codes there again, so
 // the tail is read from the cycle throughout.
-bool CountCandidate(const Cycle& c, int32_t i, IntArray& side, int32_t& sideCapacity,
-                    Built& out) {
+bool CountCandidate(const Cycle& c, int32_t i, Built& out) {
   const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
   Plan plan;
   if (!PlanCandidate(c, i, plan)) return false;
   const int32_t n = plan.n, rem = plan.rem, t = plan.t;
-  if (sideCapacity < t) {  // step F places at most T plays; grown, never shrunk
-    side = AllocInts(t);
-    if (!side) return false;
-    sideCapacity = t;
-  }
   int32_t ones = plan.ones, twos = plan.twos, threes = plan.threes, r = plan.r;
   const int32_t tailEnd = (i + rem - 1) % l;  // cycle position of slot T - 1
-  auto tailCode = [&](int32_t slot) {
-    return c.codes[((tailEnd - (t - 1 - slot)) % l + l) % l];
+  auto tailPosition = [&](int32_t slot) {
+    const int32_t back = (t - 1 - slot) % l;
+    return tailEnd >= back ? tailEnd - back : tailEnd - back + l;
   };
+  auto tailCode = [&](int32_t slot) { return c.codes[tailPosition(slot)]; };
   auto convert = [&](int32_t times) {
     twos -= 2 * times;
     threes += times;
@@ -297,10 +293,31 @@ bool CountCandidate(const Cycle& c, int32_t i, IntArray& side, int32_t& sideCapa
   };
   int32_t twosPlaced = 0, threesPlaced = 0;
 
-  // D. The tail, counted.
+  // D. The tail, counted. A whole cycle of groups from any position needs its codes 1
+  // and 2 (or, once the ones are used up, its codes 2 and twice its codes 1 for the
+  // conversions), so whole cycles are taken at once whenever the pool holds them; the
+  // group-by-group loop then runs for at most about two cycles.
+  const int32_t groups = c.countA + c.countB, onesPerCycle = l - groups;
   int32_t k = t, tailGroups = 0;
-  for (;;) {
-    const int32_t rr = c.RunAt((r - 1 + l) % l);
+  for (int32_t untilSkip = 0;; --untilSkip) {
+    if (untilSkip == 0) {
+      untilSkip = groups;
+      int32_t cycles = 0;
+      if (ones >= onesPerCycle && twos >= groups) {
+        cycles = twos / groups;
+        if (onesPerCycle > 0 && ones / onesPerCycle < cycles) cycles = ones / onesPerCycle;
+        ones -= cycles * onesPerCycle;
+        twos -= cycles * groups;
+      } else if (c.conversions && ones == 0) {
+        cycles = twos / (groups + 2 * onesPerCycle);
+        twos -= cycles * (groups + 2 * onesPerCycle);
+        threes += cycles * onesPerCycle;
+      }
+      if (k < cycles * l) return false;
+      k -= cycles * l;
+      tailGroups += cycles * groups;
+    }
+    const int32_t rr = c.RunAt(r == 0 ? l - 1 : r - 1);
     if (ones < rr - 1) {
       if (!c.conversions) break;
       const int32_t e = rr - 1 - ones;
@@ -312,7 +329,7 @@ bool CountCandidate(const Cycle& c, int32_t i, IntArray& side, int32_t& sideCapa
     k -= rr;
     ones -= rr - 1;
     twos -= 1;
-    r = ((r - rr) % l + l) % l;
+    r = r >= rr ? r - rr : r - rr + l;  // rr <= r + l: a group lies within one cycle
     ++tailGroups;
   }
   int32_t prefixLength = 0, rotation = r;
@@ -327,67 +344,103 @@ bool CountCandidate(const Cycle& c, int32_t i, IntArray& side, int32_t& sideCapa
   twosPlaced = tailGroups > 0 ? tailGroups : 1;
   const int32_t kD = k;
 
-  // E. Walk back over the tail.
+  // E. Walk back over the tail; after one cycle of steps, whole cycles at once.
   int32_t p = n + 1, bt = plan.btN, bc = plan.bcN;
   if (bt < 0) {
-    for (;;) {
+    int32_t position = tailPosition(n - 1);  // of the next slot to take back, p - 2
+    for (int32_t steps = 0;; position = position == 0 ? l - 1 : position - 1) {
       if (bc < 0) break;
       p -= 1;
       if (p - 1 < k) break;
-      const int32_t code = tailCode(p - 1);
+      const int32_t code = c.codes[position];
       bt -= a * code - 3 * sT;
       bc -= a * code - 3 * sC;
       if (bt >= 0) break;
+      if (++steps == l && bc >= 0 && p - 2 >= k) {
+        // The next slot to take back is p - 2; whole cycles down to slot K at once.
+        const int32_t cycles = WholeCyclesBack(c.codes, l, tailPosition(p - 2), a, sT, sC,
+                                               c.dt, c.dc, bt, bc, (p - 1 - k) / l);
+        p -= cycles * l;
+        bt -= cycles * c.dt;
+        bc -= cycles * c.dc;
+        position = tailPosition(p - 1);  // stepped on to p - 2 by the loop
+      }
     }
   }
 
-  // F. Extend backward; the placed codes go to side, side[j] at slot kD - 1 - j.
-  int32_t sideSize = 0;
-  auto push = [&](int32_t code) -> bool {
-    if (k < 1) return false;
-    --k;
-    side[sideSize++] = code;
+  // F. Extend backward, in runs: a run of codes 1 (with conversions once the ones run
+  // out) lasts while BT stays below 0, since BC only grows; once no code 1 can follow,
+  // codes 2 (and then codes 3) repeat while BC stays at or above 0, since BT only falls.
+  // Only the first placement, the run of codes 1 placed last and the code above that run
+  // are kept; nothing else of this stretch is read again.
+  int32_t placedF = 0, firstF = 0, lastOnes = 0, lastOther = 0;
+  auto placeF = [&](int32_t code, int32_t count) -> bool {
+    if (k < count) return false;
+    k -= count;
+    if (placedF == 0) firstF = code;
+    placedF += count;
+    if (code == 1) {
+      lastOnes += count;
+    } else {
+      lastOther = code;
+      lastOnes = 0;
+    }
     return true;
   };
   if (p - 1 < k) {
+    const int32_t up1T = 3 * sT - a, up1C = 3 * sC - a;  // change of BT, BC on taking back a 1
+    const int32_t down2T = 2 * a - 3 * sT, down2C = 2 * a - 3 * sC;
+    const int32_t down3T = 3 * a - 3 * sT, down3C = 3 * a - 3 * sC;
     for (;;) {
-      int32_t bt1 = bt - (a - 3 * sT), bc1 = bc - (a - 3 * sC);
-      if (bt1 < 0 && bc1 >= 0 && (ones > 0 || (c.conversions && twos >= 2))) {
-        if (ones == 0) convert(1);
-        if (!push(1)) return false;
-        ones -= 1;
-        p -= 1;
-        bt = bt1;
-        bc = bc1;
+      if (bt + up1T < 0 && bc + up1C >= 0 && (ones > 0 || (c.conversions && twos >= 2))) {
+        const int32_t fit = (-bt - 1) / up1T;  // codes 1 that keep BT below 0
+        const int32_t avail = ones + (c.conversions ? twos / 2 : 0);
+        const int32_t count = fit < avail ? fit : avail;
+        const int32_t fromOnes = count < ones ? count : ones;
+        convert(count - fromOnes);
+        if (!placeF(1, count)) return false;
+        ones -= count;
+        p -= count;
+        bt += count * up1T;
+        bc += count * up1C;
         continue;
       }
-      const int32_t bt2 = bt1 - a, bc2 = bc1 - a;
-      if (twos > 0 && bt2 < 0 && bc2 >= 0) {
-        if (!push(2)) return false;
-        twos -= 1;
-        ++twosPlaced;
-        p -= 1;
-        bt = bt2;
-        bc = bc2;
-        continue;
-      }
-      if (!c.drop) {
-        const int32_t bt3 = bt2 - a, bc3 = bc2 - a;
-        if (threes > 0 && twos == 0 && ones == 0 && bt3 < 0 && bc3 >= 0) {
-          if (!push(3)) return false;
-          threes -= 1;
-          ++threesPlaced;
-          p -= 1;
-          bt = bt3;
-          bc = bc3;
-          continue;
+      if (twos > 0 && bt - down2T < 0 && bc - down2C >= 0) {
+        // Without codes 1 to come, codes 2 follow each other; else one at a time.
+        const bool onlyTwos = ones == 0 && !c.conversions;
+        int32_t count = 1;
+        if (onlyTwos) {
+          const int32_t fit = bc / down2C;
+          count = fit < twos ? fit : twos;
         }
+        if (!placeF(2, count)) return false;
+        twos -= count;
+        twosPlaced += count;
+        p -= count;
+        bt -= count * down2T;
+        bc -= count * down2C;
+        continue;
+      }
+      if (!c.drop && threes > 0 && twos == 0 && ones == 0 && bt - down3T < 0 &&
+          bc - down3C >= 0) {
+        const int32_t fit = bc / down3C;
+        const int32_t count = fit < threes ? fit : threes;
+        if (!placeF(3, count)) return false;
+        threes -= count;
+        threesPlaced += count;
+        p -= count;
+        bt -= count * down3T;
+        bc -= count * down3C;
+        continue;
       }
       break;
     }
   }
-  auto upperCode = [&](int32_t slot) {  // a slot at or above K after step F
-    return slot >= kD ? tailCode(slot) : side[kD - 1 - slot];
+  const int32_t kF = k;
+  // A slot from K upward, for the scan of step G.
+  auto upperCode = [&](int32_t slot) {
+    if (slot >= kD) return tailCode(slot);
+    return slot < kF + lastOnes ? 1 : lastOther;  // the placed stretch, seen from below
   };
 
   // G. The spread, counted: W groups of q or q + 1 codes 1 under a code 2, the first
@@ -395,7 +448,15 @@ bool CountCandidate(const Cycle& c, int32_t i, IntArray& side, int32_t& sideCapa
   int32_t kG = k, q = 0, longer = 0;
   if (ones > 0 || twos > 0) {
     int32_t i1 = 0;
-    while (k + i1 < t && upperCode(k + i1) == 1) ++i1;
+    i1 = k < kD ? lastOnes : 0;
+    if (k + i1 == kD) {
+      // Into the tail: the codes 1 up to the end of the cycle group there.
+      const int32_t position = tailPosition(kD);
+      const int32_t end = position < c.la
+                              ? (position / c.runA + 1) * c.runA - 1
+                              : c.la + ((position - c.la) / c.runB + 1) * c.runB - 1;
+      i1 += end - position;
+    }
     if (c.conversions) {
       while (CeilDiv(ones + i1, twos + 1) < i1 && twos >= 2) convert(1);
     }
@@ -433,7 +494,7 @@ bool CountCandidate(const Cycle& c, int32_t i, IntArray& side, int32_t& sideCapa
 
   auto codeAt = [&](int32_t slot) {
     if (slot >= kD) return tailCode(slot);
-    if (slot >= kG) return side[kD - 1 - slot];
+    if (slot >= kG) return slot == kD - 1 ? firstF : upperCode(slot);
     if (slot >= kH) {
       int32_t d = kG - 1 - slot;  // distance below the highest code 2 of step G
       const int32_t high = longer * (q + 2);
@@ -526,15 +587,14 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
   // Every offset, then the preferred one.
   std::unique_ptr<EntryCandidate[]> table(new (std::nothrow) EntryCandidate[l]);
   if (!table) return false;
-  IntArray seq, side;
-  int32_t sideCapacity = 0;
+  IntArray seq;
   Built built{};
   for (int32_t i = 0; i < l; ++i) {
     if (mode == CandidateMode::kFull) {
       if (!BuildCandidate(c, i, seq, built)) return false;
       seq.reset();
     } else {
-      if (!CountCandidate(c, i, side, sideCapacity, built)) return false;
+      if (!CountCandidate(c, i, built)) return false;
       if (mode == CandidateMode::kVerify) {
         Built full{};
         if (!BuildCandidate(c, i, seq, full)) return false;
@@ -550,7 +610,6 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
     }
     table[i] = built.candidate;
   }
-  side.reset();
   int32_t best = 0;
   for (int32_t i = 1; i < l; ++i) {
     if (Better(table[i], table[best])) best = i;

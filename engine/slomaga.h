@@ -59,4 +59,14 @@ void FillJudgePlays(JudgeContext& ctx, int dropCredit, int32_t p0, int32_t bt0, 
                     int32_t ut, int32_t uc, int32_t dt, int32_t dc, int32_t l,
                     const int32_t* sequence, int32_t prefixLength);
 
+// A walk that takes plays back one at a time, from balances bt < 0 and bc >= 0 after the
+// last play, goes on while BC is at or above 0 before a play is taken back and BT stays
+// below 0 after it. Over a stretch of whole cycles it can be taken a cycle at a time:
+// returns how many whole cycles the walk passes without stopping when the next plays to
+// take back are codes[start], codes[start - 1], ... (cyclically, l codes, a cycle with
+// drifts dt <= 0 <= dc) and at most available cycles lie before the stretch ends.
+int32_t WholeCyclesBack(const int32_t* codes, int32_t l, int32_t start, int32_t a, int32_t sT,
+                        int32_t sC, int32_t dt, int32_t dc, int32_t bt, int32_t bc,
+                        int32_t available);
+
 }  // namespace engine
