@@ -37,6 +37,8 @@ BENCHMARK_CAPTURE(BM_Generation, Default, Inputs{256, 100, 97, 30, 0, 11});
 BENCHMARK_CAPTURE(BM_Generation, LongKeepPrefix_A980_T653_C652_J0_M11,
                   Inputs{980, 653, 652, 0, 1, 11});
 BENCHMARK_CAPTURE(BM_Generation, LongestCycle_A998_T334_C333_J0, Inputs{998, 334, 333, 0, 0, 11});
+BENCHMARK_CAPTURE(BM_Generation, CloseValues_A947_T526_C525_J18_M17,
+                  Inputs{947, 526, 525, 18, 1, 17});
 
 }  // namespace
 

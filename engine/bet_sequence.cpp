@@ -56,7 +56,7 @@ struct Plan {
   int32_t rem, t, r;       // rest of the offset's group, plays in all, tail position
 };
 
-bool PlanCandidate(const Cycle& c, int32_t i, Plan& plan) {
+bool PlanCandidate(const Cycle& c, int32_t i, bool fastSearch, Plan& plan) {
   const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
 
   // A. Thresholds and the starting pool.
@@ -65,6 +65,27 @@ bool PlanCandidate(const Cycle& c, int32_t i, Plan& plan) {
 
   // B. Judge-point search: the fewest plays after which BT < UT and BC >= UC. Each pass
   // adds at least one play, so the bound on the plays also bounds the passes.
+  //
+  // The passes raise the ones and the twos monotonically to the least (ones, twos) at
+  // which both tests hold, whatever the starting point below it. When the two subtract
+  // values lie close together the passes creep there a few plays at a time, so the
+  // twos start at a lower bound of that point: with BT = cT - alpha ones + beta twos and
+  // BC = cC - gamma ones + delta twos, BT < UT and BC >= UC give
+  // twos (alpha delta - beta gamma) > alpha (UC - cC) + gamma (cT - UT).
+  if (fastSearch) {
+    const int64_t alpha = 3 * sT - a, beta = 2 * a - 3 * sT;
+    const int64_t gamma = 3 * sC - a, delta = 2 * a - 3 * sC;
+    const int64_t cT = int64_t{a} * (3 * threes + c.base) - 3 * int64_t{sT} * threes;
+    const int64_t cC = int64_t{a} * (3 * threes + c.base) - 3 * int64_t{sC} * threes;
+    const int64_t num = alpha * (uc - cC) + gamma * (cT - ut);
+    const int64_t den = alpha * delta - beta * gamma;  // 3 (sT - sC) (alpha + beta) > 0
+    const int64_t floorQuotient = num >= 0 ? num / den : -((-num + den - 1) / den);
+    const int64_t least = floorQuotient + 1;
+    if (least > twos) {
+      if (least + ones + threes > kMaxSequencePlays) return false;
+      twos = static_cast<int32_t>(least);
+    }
+  }
   int32_t n = 0, bt = 0, bc = 0;
   for (;;) {
     n = ones + twos + threes;
@@ -98,10 +119,10 @@ bool PlanCandidate(const Cycle& c, int32_t i, Plan& plan) {
 // Builds the candidate of offset i in full. On success the working sequence (T codes
 // and a closing 0) is left in seq. Returns false on allocation failure or a tripped
 // limit.
-bool BuildCandidate(const Cycle& c, int32_t i, IntArray& seq, Built& out) {
+bool BuildCandidate(const Cycle& c, int32_t i, bool fastSearch, IntArray& seq, Built& out) {
   const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
   Plan plan;
-  if (!PlanCandidate(c, i, plan)) return false;
+  if (!PlanCandidate(c, i, fastSearch, plan)) return false;
   const int32_t ut = plan.ut, uc = plan.uc, n = plan.n, rem = plan.rem, t = plan.t;
   int32_t ones = plan.ones, twos = plan.twos, threes = plan.threes, r = plan.r;
   int32_t bt = plan.btN, bc = plan.bcN;
@@ -277,7 +298,7 @@ bool BuildCandidate(const Cycle& c, int32_t i, IntArray& seq, Built& out) {
 bool CountCandidate(const Cycle& c, int32_t i, Built& out) {
   const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
   Plan plan;
-  if (!PlanCandidate(c, i, plan)) return false;
+  if (!PlanCandidate(c, i, true, plan)) return false;
   const int32_t n = plan.n, rem = plan.rem, t = plan.t;
   int32_t ones = plan.ones, twos = plan.twos, threes = plan.threes, r = plan.r;
   const int32_t tailEnd = (i + rem - 1) % l;  // cycle position of slot T - 1
@@ -591,13 +612,13 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
   Built built{};
   for (int32_t i = 0; i < l; ++i) {
     if (mode == CandidateMode::kFull) {
-      if (!BuildCandidate(c, i, seq, built)) return false;
+      if (!BuildCandidate(c, i, false, seq, built)) return false;
       seq.reset();
     } else {
       if (!CountCandidate(c, i, built)) return false;
       if (mode == CandidateMode::kVerify) {
         Built full{};
-        if (!BuildCandidate(c, i, seq, full)) return false;
+        if (!BuildCandidate(c, i, false, seq, full)) return false;
         seq.reset();
         const EntryCandidate &x = built.candidate, &y = full.candidate;
         if (x.judgePlay != y.judgePlay || x.prefixTwos != y.prefixTwos ||
@@ -623,7 +644,7 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
   }
   if (chosen < 0) chosen = best;  // the lowest offset among the equal ones
   table.reset();
-  if (!BuildCandidate(c, chosen, seq, built)) return false;
+  if (!BuildCandidate(c, chosen, mode != CandidateMode::kFull, seq, built)) return false;
 
   if (!ctx.limitCycle) {
     ctx.limitCycleLen = l;

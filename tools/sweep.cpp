@@ -218,6 +218,9 @@ int main(int argc, char** argv) {
               if (s > worst) { worst = s; worstIn = in; }
             }
           }
+          // A single timing may include a preemption; the slowest configuration is timed
+          // again and ranked by the faster of its two runs.
+          worst = std::min(worst, RunOne(worstIn, stats[w]));
           auto& list = slowest[w];
           list.push_back({worstIn, worst});
           if (list.size() > 4 * top) {
