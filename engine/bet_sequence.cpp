@@ -670,8 +670,28 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
     ctx.keepSeqCycle = l;
     ctx.betButtonPlays = built.betButtons;
   }
+  IntArray runStart;
+  if (mode != CandidateMode::kFull) {
+    runStart = AllocInts(prefixLength);
+    if (!runStart) return false;
+    for (int32_t j1 = 1; j1 < prefixLength; ++j1) {
+      runStart[j1] = codes[j1] == codes[j1 - 1] ? runStart[j1 - 1] : j1;
+    }
+  }
+  int32_t plain[kCreditDisplays];
+  const int32_t* judgeTable = c.drop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
+  if (mode == CandidateMode::kVerify) {
+    FillJudgePlays(ctx, dropCredit, built.n + 1, built.btN, built.bcN, built.ut, built.uc,
+                   c.dt, c.dc, l, codes, prefixLength, nullptr);
+    for (int32_t d = 0; d < kCreditDisplays; ++d) plain[d] = judgeTable[d];
+  }
   FillJudgePlays(ctx, dropCredit, built.n + 1, built.btN, built.bcN, built.ut, built.uc,
-                 c.dt, c.dc, l, codes, prefixLength);
+                 c.dt, c.dc, l, codes, prefixLength, runStart.get());
+  if (mode == CandidateMode::kVerify) {
+    for (int32_t d = 0; d < kCreditDisplays; ++d) {
+      if (plain[d] != judgeTable[d]) return false;
+    }
+  }
   return true;
 }
 

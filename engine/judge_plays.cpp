@@ -35,7 +35,7 @@ int32_t WholeCyclesBack(const int32_t* codes, int32_t l, int32_t start, int32_t 
 
 void FillJudgePlays(JudgeContext& ctx, int dropCredit, int32_t p0, int32_t bt0, int32_t bc0,
                     int32_t ut, int32_t uc, int32_t dt, int32_t dc, int32_t l,
-                    const int32_t* sequence, int32_t prefixLength) {
+                    const int32_t* sequence, int32_t prefixLength, const int32_t* runStart) {
   int target = 0, compared = 0;
   PickSubtractValues(ctx, target, compared);
   const int32_t a = ctx.addValue, j = ctx.judgeCredit, sT = target, sC = compared;
@@ -62,12 +62,35 @@ void FillJudgePlays(JudgeContext& ctx, int dropCredit, int32_t p0, int32_t bt0, 
     // After one cycle of steps the walk passes whole cycles of the cycle part at once.
     if (ht < 0) {
       for (int32_t steps = 0; hc >= 0 && y > 1;) {
+        const int32_t next = y - 2;  // index of the play taken back next
+        if (runStart != nullptr && next < prefixLength) {
+          // A run of equal codes in the prefix at once: codes 1 raise both balances,
+          // so only BT can end the walk; codes 2 and 3 lower both, so only BC can.
+          const int32_t x = sequence[next], run = next - runStart[next] + 1;
+          if (x == 1) {
+            const int32_t riseT = 3 * sT - a, riseC = 3 * sC - a;
+            const int32_t toEnd = (-ht + riseT - 1) / riseT;  // steps until BT >= 0
+            const int32_t taken = toEnd < run ? toEnd : run;
+            y -= taken;
+            ht += taken * riseT;
+            hc += taken * riseC;
+            if (ht >= 0) break;
+          } else {
+            const int32_t fallT = a * x - 3 * sT, fallC = a * x - 3 * sC;
+            const int32_t allowed = hc / fallC + 1;  // steps that start with BC >= 0
+            const int32_t taken = allowed < run ? allowed : run;
+            y -= taken;
+            ht -= taken * fallT;
+            hc -= taken * fallC;
+          }
+          continue;
+        }
         y -= 1;
         const int32_t x = code(y);
         ht -= a * x - 3 * sT;
         hc -= a * x - 3 * sC;
         if (ht >= 0) break;
-        if (++steps == l && hc >= 0) {
+        if (++steps == l && hc >= 0 && runStart != nullptr) {
           // The next play to take back is y - 1, at index y - 2.
           const int32_t index = y - 2 - prefixLength;
           if (index >= 0) {

@@ -30,10 +30,11 @@ struct EntryCandidate {
   int32_t rotation;      // cycle position at which the cycle part starts
 };
 
-// How BuildBetSequence builds the candidates of the offsets it does not choose.
-// kCount, the default, derives each from counts (the work no longer grows with the
-// sequence length) and builds only the chosen one in full; kFull builds each in full,
-// the plain construction; kVerify does both and fails when any candidate differs.
+// How BuildBetSequence works. kCount, the default, derives the candidates of all offsets
+// from counts (the work no longer grows with the sequence length), builds only the
+// chosen one in full, and fills the judge-play table with the shortcuts of
+// FillJudgePlays. kFull is the plain construction: every candidate in full, every walk
+// play by play. kVerify does both and fails when any candidate or entry differs.
 enum class CandidateMode { kCount, kFull, kVerify };
 
 // Builds one variant of the bet sequence (dropCredit 1: drop, 0: keep) for the cycle of
@@ -54,10 +55,14 @@ int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode);
 // Fills dropJudgePlay (dropCredit 1) or keepJudgePlay (dropCredit 0) from the chosen
 // candidate's judge-point search: p0 = N + 1, the balances bt0, bc0 after N plays, its
 // thresholds ut, uc, the cycle's drifts dt, dc and length l, and the stored sequence
-// (prefixLength codes, then one cycle of l codes, read endlessly).
+// (prefixLength codes, then one cycle of l codes, read endlessly). runStart, when given,
+// holds for every prefix index the first index of its run of equal codes; the walks
+// back then pass such runs, and whole cycles, at once (the same entries in far fewer
+// steps). Without it every play is taken back singly.
 void FillJudgePlays(JudgeContext& ctx, int dropCredit, int32_t p0, int32_t bt0, int32_t bc0,
                     int32_t ut, int32_t uc, int32_t dt, int32_t dc, int32_t l,
-                    const int32_t* sequence, int32_t prefixLength);
+                    const int32_t* sequence, int32_t prefixLength,
+                    const int32_t* runStart = nullptr);
 
 // A walk that takes plays back one at a time, from balances bt < 0 and bc >= 0 after the
 // last play, goes on while BC is at or above 0 before a play is taken back and BT stays
