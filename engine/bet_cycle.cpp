@@ -6,7 +6,9 @@
 
 namespace engine {
 
-int BuildBetCycle(JudgeContext& ctx) {
+int BuildBetCycle(JudgeContext& ctx) { return BuildBetCycleWith(ctx, CandidateMode::kCount); }
+
+int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode) {
   int target = 0, compared = 0;
   if (!PickSubtractValues(ctx, target, compared)) return ErrorBadSubtract;
   const int32_t a = ctx.addValue;
@@ -26,8 +28,8 @@ int BuildBetCycle(JudgeContext& ctx) {
   const int32_t handA = 2 * f - 1, handB = 2 * g - 1;
   int countA = 1, countB = 1;
   if (handB <= handA) {
-    if (!BuildBetSequence(ctx, 1, handB, 1, 0, 0)) return ErrorNoMemory;
-    if (!BuildBetSequence(ctx, 0, handB, 1, 0, 0)) return ErrorNoMemory;
+    if (!BuildBetSequence(ctx, 1, handB, 1, 0, 0, mode)) return ErrorNoMemory;
+    if (!BuildBetSequence(ctx, 0, handB, 1, 0, 0, mode)) return ErrorNoMemory;
     return 0;
   }
   // Mix runs f and g until neither balance drifts the wrong way over a cycle. The search
@@ -44,8 +46,8 @@ int BuildBetCycle(JudgeContext& ctx) {
       break;
     }
   }
-  if (!BuildBetSequence(ctx, 1, handA, countA, handB, countB)) return ErrorNoMemory;
-  if (!BuildBetSequence(ctx, 0, handA, countA, handB, countB)) return ErrorNoMemory;
+  if (!BuildBetSequence(ctx, 1, handA, countA, handB, countB, mode)) return ErrorNoMemory;
+  if (!BuildBetSequence(ctx, 0, handA, countA, handB, countB, mode)) return ErrorNoMemory;
   return 0;
 }
 
