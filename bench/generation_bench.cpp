@@ -33,10 +33,18 @@ void BM_Generation(benchmark::State& state, Inputs in) {
 
 // The dialog's defaults.
 BENCHMARK_CAPTURE(BM_Generation, Default, Inputs{256, 100, 97, 30, 0, 11});
-// The slowest inputs the domain sweep (reelbo_sweep) found.
-BENCHMARK_CAPTURE(BM_Generation, LongKeepPrefix_A980_T653_C652_J0_M11,
-                  Inputs{980, 653, 652, 0, 1, 11});
+// The slowest inputs the domain sweep (reelbo_sweep) found: add values near 1000 with
+// the two subtract values one apart near two thirds of it, MAX-BET fixed at a few plays
+// (long runs of code-2 plays bring the full credit down to J).
+BENCHMARK_CAPTURE(BM_Generation, Slowest_A983_T655_C654_J2_M17, Inputs{983, 655, 654, 2, 1, 17});
+BENCHMARK_CAPTURE(BM_Generation, Slow_A983_T655_C654_J39_M11, Inputs{983, 655, 654, 39, 1, 11});
+BENCHMARK_CAPTURE(BM_Generation, Slow_A944_T629_C628_J10_M2, Inputs{944, 629, 628, 10, 1, 2});
+// The longest keep prefix of phase 1 (9731 plays) and the longest cycle (250 plays).
+BENCHMARK_CAPTURE(BM_Generation, LongKeepPrefix_A998_T665_C664_J0_M11,
+                  Inputs{998, 665, 664, 0, 1, 11});
 BENCHMARK_CAPTURE(BM_Generation, LongestCycle_A998_T334_C333_J0, Inputs{998, 334, 333, 0, 0, 11});
+// Subtract values one apart in the middle of the range: the judge-point search needed
+// thousands of passes before it started from its lower bound.
 BENCHMARK_CAPTURE(BM_Generation, CloseValues_A947_T526_C525_J18_M17,
                   Inputs{947, 526, 525, 18, 1, 17});
 

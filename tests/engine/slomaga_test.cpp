@@ -288,16 +288,52 @@ TEST(MaxBetPlaysTest, ExtremesBuildSequencesOfFixedBetButtonPlays) {
   EXPECT_EQ(Table(atMax.ctx.keepJudgePlay), Table(atLimit.ctx.keepJudgePlay));
 }
 
-// The longest cycle and the longest keep prefix of the dialog's domain.
-TEST(SlomagaLimitsTest, LargestInputsOfTheDialogStayWithinTheLimits) {
-  const Inputs cases[] = {{998, 334, 333, 0, -1}, {980, 653, 652, 0, 11}, {959, 321, 320, 0, -1},
-                          {999, 666, 334, 50, 50}, {999, 335, 334, 0, INT32_MAX}};
-  for (const Inputs& in : cases) {
+// The extremes of the dialog's domain: the longest cycle, the longest keep prefixes, the
+// largest judge play and the slowest inputs.
+const Inputs kExtremes[] = {
+    {998, 334, 333, 0, -1},  {998, 665, 664, 0, 11}, {995, 663, 662, 0, 0},
+    {995, 333, 332, 0, -1},  {983, 655, 654, 2, 17}, {947, 526, 525, 18, 17},
+    {999, 666, 334, 50, 50}, {999, 335, 334, 0, INT32_MAX}, {5, 3, 2, 30, -1},
+};
+
+TEST(SlomagaLimitsTest, ExtremesOfTheDialogStayWithinTheLimits) {
+  for (const Inputs& in : kExtremes) {
     Computed r(in);
     EXPECT_EQ(r.code, 0) << Name(in);
     EXPECT_LE(r.ctx.limitCycleLen, engine::kMaxCyclePlays) << Name(in);
     EXPECT_NE(r.ctx.dropJudgePlay[in.j], 0) << Name(in);
     EXPECT_NE(r.ctx.keepJudgePlay[in.j], 0) << Name(in);
+  }
+}
+
+// The counted candidates and the shortcut walks give what the plain construction gives.
+TEST(SlomagaShortcutTest, AgreesWithThePlainConstruction) {
+  std::vector<Inputs> inputs(std::begin(kExtremes), std::end(kExtremes));
+  for (const auto& c : kSequenceCases) inputs.push_back(c.in);
+  for (int32_t j : {0, 7, 30, 50}) {
+    for (int32_t m : {-1, 0, 3, 11}) inputs.push_back({256, 102, 101, j, m});
+  }
+  for (const Inputs& in : inputs) {
+    JudgeContext plain, verified;
+    for (JudgeContext* ctx : {&plain, &verified}) {
+      ctx->addValue = in.a;
+      ctx->subtractValues[0] = in.sC;
+      ctx->subtractValues[1] = in.sT;
+      ctx->judgeCredit = in.j;
+      ctx->maxBetPlays = in.m;
+    }
+    ASSERT_EQ(engine::BuildBetCycleWith(verified, engine::CandidateMode::kVerify), 0) << Name(in);
+    ASSERT_EQ(engine::BuildBetCycleWith(plain, engine::CandidateMode::kFull), 0) << Name(in);
+    Computed fast(in);
+    ASSERT_EQ(fast.code, 0);
+    const int32_t l = plain.limitCycleLen;
+    EXPECT_EQ(Read(fast.ctx.dropSeq, fast.ctx.dropSeqPrefix + l),
+              Read(plain.dropSeq, plain.dropSeqPrefix + l)) << Name(in);
+    EXPECT_EQ(Read(fast.ctx.keepSeq, fast.ctx.keepSeqPrefix + l),
+              Read(plain.keepSeq, plain.keepSeqPrefix + l)) << Name(in);
+    EXPECT_EQ(fast.ctx.betButtonPlays, plain.betButtonPlays) << Name(in);
+    EXPECT_EQ(Table(fast.ctx.dropJudgePlay), Table(plain.dropJudgePlay)) << Name(in);
+    EXPECT_EQ(Table(fast.ctx.keepJudgePlay), Table(plain.keepJudgePlay)) << Name(in);
   }
 }
 
