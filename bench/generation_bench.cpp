@@ -48,6 +48,53 @@ BENCHMARK_CAPTURE(BM_Generation, LongestCycle_A998_T334_C333_J0, Inputs{998, 334
 BENCHMARK_CAPTURE(BM_Generation, CloseValues_A947_T526_C525_J18_M17,
                   Inputs{947, 526, 525, 18, 1, 17});
 
+// Every section of the Slomaga report at once, for the slowest input: both BIG-end
+// procedures, the widest window of other credit displays, the SS and morning procedures.
+void BM_AllSections(benchmark::State& state) {
+  settings::Settings s;
+  s.uAdd = 983;
+  s.uHigh = 655;
+  s.uLow = 654;
+  s.uCR = 2;
+  s.bFixedMB = 1;
+  s.uMaxBet = 17;
+  s.bResetOO = 0;
+  s.bResetSS = 1;
+  s.bMorning = 1;
+  s.uRange = 50;
+  const report::PresetSelection none;
+  for (auto _ : state) {
+    int code = 0;
+    report::ReportText text = report::GenerateReport(s, none, code);
+    benchmark::DoNotOptimize(text.get());
+    if (code != 0) state.SkipWithError("generation failed");
+  }
+}
+BENCHMARK(BM_AllSections);
+
+// The Slogai table at its longest (999 plays). Subtract values 10 apart at add value 999
+// list up to 30 payouts a row; 33 apart, up to 100, the longest rows still listed one by one.
+void BM_Slogai(benchmark::State& state, Inputs in) {
+  settings::Settings s;
+  s.bSlogai = 1;
+  s.uMax = 999;
+  s.bScope = 0;
+  s.uAdd = in.add;
+  s.uHigh = in.high;
+  s.uLow = in.low;
+  const report::PresetSelection none;
+  for (auto _ : state) {
+    int code = 0;
+    report::ReportText text = report::GenerateReport(s, none, code);
+    benchmark::DoNotOptimize(text.get());
+    if (code != 0) state.SkipWithError("generation failed");
+  }
+}
+BENCHMARK_CAPTURE(BM_Slogai, Default999Plays, Inputs{256, 100, 97, 0, 0, 0});
+BENCHMARK_CAPTURE(BM_Slogai, LongRows_A999_T999_C989, Inputs{999, 999, 989, 0, 0, 0});
+BENCHMARK_CAPTURE(BM_Slogai, LongestRows_A999_T999_C966, Inputs{999, 999, 966, 0, 0, 0});
+BENCHMARK_CAPTURE(BM_Slogai, RangeRows_A1_T999_C1, Inputs{1, 999, 1, 0, 0, 0});
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The whole Slogai report, compared byte for byte with golden texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -107,6 +108,34 @@ TEST(SlogaiReport, PresetWithTitleCriterionAndRoles) {
   ctx.roleRateA[5] = 0.25;
   ctx.roleRateB[5] = 0.40;
   EXPECT_SAME_TEXT(Render(ctx), testsupport::ReadTestData("golden/slogai_preset.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// A row lists at most 100 payouts; a longer one shows the same payouts as a range, so a
+// report for extreme values stays small.
+TEST(SlogaiReport, LongRowsAreWrittenAsARange) {
+  engine::JudgeContext ctx = Manual(3, 100, 1, 1);  // play 1: OUT 1..99
+  std::string listed = "  0 :   1";
+  char number[8];
+  for (int x = 2; x <= 99; ++x) {
+    std::snprintf(number, sizeof number, ",%3d", x);
+    listed += number;
+  }
+  std::string text = Render(ctx);
+  EXPECT_NE(text.find("\r\n" + listed + "\r\n"), std::string::npos);
+
+  ctx = Manual(3, 101, 1, 1);  // play 1: OUT 1..100, still listed
+  EXPECT_NE(Render(ctx).find(",100\r\n"), std::string::npos);
+  ctx = Manual(3, 102, 1, 1);  // play 1: OUT 1..101
+  EXPECT_NE(Render(ctx).find("\r\n  0 :   1-101\r\n"), std::string::npos);
+
+  // The largest values the dialog allows stay far below a megabyte.
+  ctx = Manual(1, 999, 1, 999);
+  text = Render(ctx);
+  EXPECT_LT(text.size(), 40000u);
 }
 
 }  // namespace
