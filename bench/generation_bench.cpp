@@ -13,6 +13,17 @@ struct Inputs {
   int32_t add, high, low, credit, fixedMaxBet, maxBet;
 };
 
+// Times GenerateReport for s, as one keystroke in the dialog costs.
+void Generate(benchmark::State& state, const settings::Settings& s) {
+  const report::PresetSelection none;
+  for (auto _ : state) {
+    int code = 0;
+    report::ReportText text = report::GenerateReport(s, none, code);
+    benchmark::DoNotOptimize(text.get());
+    if (code != 0) state.SkipWithError("generation failed");
+  }
+}
+
 void BM_Generation(benchmark::State& state, Inputs in) {
   settings::Settings s;
   s.bSlogai = 0;
@@ -22,13 +33,7 @@ void BM_Generation(benchmark::State& state, Inputs in) {
   s.uCR = in.credit;
   s.bFixedMB = in.fixedMaxBet;
   s.uMaxBet = in.maxBet;
-  const report::PresetSelection none;
-  for (auto _ : state) {
-    int code = 0;
-    report::ReportText text = report::GenerateReport(s, none, code);
-    benchmark::DoNotOptimize(text.get());
-    if (code != 0) state.SkipWithError("generation failed");
-  }
+  Generate(state, s);
 }
 
 // The dialog's defaults.
@@ -62,13 +67,7 @@ void BM_AllSections(benchmark::State& state) {
   s.bResetSS = 1;
   s.bMorning = 1;
   s.uRange = 50;
-  const report::PresetSelection none;
-  for (auto _ : state) {
-    int code = 0;
-    report::ReportText text = report::GenerateReport(s, none, code);
-    benchmark::DoNotOptimize(text.get());
-    if (code != 0) state.SkipWithError("generation failed");
-  }
+  Generate(state, s);
 }
 BENCHMARK(BM_AllSections);
 
@@ -82,13 +81,7 @@ void BM_Slogai(benchmark::State& state, Inputs in) {
   s.uAdd = in.add;
   s.uHigh = in.high;
   s.uLow = in.low;
-  const report::PresetSelection none;
-  for (auto _ : state) {
-    int code = 0;
-    report::ReportText text = report::GenerateReport(s, none, code);
-    benchmark::DoNotOptimize(text.get());
-    if (code != 0) state.SkipWithError("generation failed");
-  }
+  Generate(state, s);
 }
 BENCHMARK_CAPTURE(BM_Slogai, Default999Plays, Inputs{256, 100, 97, 0, 0, 0});
 BENCHMARK_CAPTURE(BM_Slogai, LongRows_A999_T999_C989, Inputs{999, 999, 989, 0, 0, 0});
