@@ -1,8 +1,9 @@
 // Which subtract values are compared, and which error code each kind of bad input gives.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
+#include <ostream>
 
 #include "engine/judge.h"
 
@@ -33,6 +34,8 @@ const PickCase kPickCases[] = {
     {"SettingSeven", 7, {96, 97, 98, 99, 100, 101}, false, kUnset, kUnset},
     {"NegativeSetting", -1, {96, 97, 98, 99, 100, 101}, false, kUnset, kUnset},
 };
+
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class PickSubtractTest : public testing::TestWithParam<PickCase> {};
 
@@ -110,6 +113,8 @@ const ErrorCase kErrorCases[] = {
     {"SlogaiPresetNearestLowerIsHigher", kSlogai, 6, {100, 100, 98, 98, 96, 96}, 256, 30, 0, 100, -1},
     {"SlogaiPresetSettingTwoAllEqual", kSlogai, 2, {97, 97, 99, 99, 99, 99}, 256, 30, 0, 100, -1},
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class ErrorCodeTest : public testing::TestWithParam<ErrorCase> {};
 

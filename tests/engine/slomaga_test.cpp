@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ const CycleCase kCycleCases[] = {
     {{256, 97, 96, 30, -1}, Cat({Run(7, 1), {2}}), 9},
 };
 
+// Test listings name a case by its inputs rather than a byte dump.
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << Name(c.in); }
+
 class BetCycleTest : public testing::TestWithParam<CycleCase> {};
 
 TEST_P(BetCycleTest, BuildsTheCycle) {
@@ -152,6 +156,9 @@ const SequenceCase kSequenceCases[] = {
      19, 12},
     {{150, 100, 97, 30, -1}, {1, 2, 2}, 2, Cat({Run(18, 3), {2}}), 18, 18},
 };
+
+// Test listings name a case by its inputs rather than a byte dump.
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << Name(c.in); }
 
 class BetSequenceTest : public testing::TestWithParam<SequenceCase> {};
 
@@ -222,6 +229,9 @@ std::vector<TableCase> TableCases() {
   cases.push_back({{256, 99, 98, 30, -1}, {{29, 244, 244}, {30, 82, 82}, {31, 238, 238}}});
   return cases;
 }
+
+// Test listings name a case by its inputs rather than a byte dump.
+void PrintTo(const TableCase& c, std::ostream* os) { *os << Name(c.in); }
 
 class JudgePlayTableTest : public testing::TestWithParam<TableCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "report/generate.h"
@@ -283,6 +284,8 @@ struct FoldCase {
   const char* keepSteps[2];
   const char* ssStep;
 };
+
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << "maxLine " << c.maxLine; }
 
 class Folding : public testing::TestWithParam<FoldCase> {};
 

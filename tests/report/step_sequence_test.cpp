@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ const StepCase kCases[] = {
     {"no group reaches into the repeating part, folded", {2, 2, 1, 1}, 2, 4, 0, {" 4.1MED2BETを2回"},
      "※以後は4", 5},
 };
+
+// Test listings name a case by its description rather than a byte dump.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class StepSequence : public testing::TestWithParam<StepCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "engine/judge.h"
@@ -126,6 +127,10 @@ TEST_F(Dialog, CommandFilter) {
 struct EnablingCase {
   bool slogai, preset, dropOnly;
 };
+
+void PrintTo(const EnablingCase& c, std::ostream* os) {
+  *os << (c.slogai ? "Slogai" : "Slomaga") << (c.preset ? " preset" : " manual") << (c.dropOnly ? " drop-only" : "");
+}
 
 class Enabling : public ::testing::TestWithParam<EnablingCase> {};
 
