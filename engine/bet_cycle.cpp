@@ -6,9 +6,11 @@
 
 namespace engine {
 
-int BuildBetCycle(JudgeContext& ctx) { return BuildBetCycleWith(ctx, CandidateMode::kCount); }
+int BuildBetCycle(JudgeContext& ctx, Allocations& allocations) {
+  return BuildBetCycleWith(ctx, CandidateMode::kCount, allocations);
+}
 
-int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode) {
+int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& allocations) {
   int target = 0, compared = 0;
   if (!PickSubtractValues(ctx, target, compared)) return ErrorBadSubtract;
   const int32_t a = ctx.addValue;
@@ -25,29 +27,29 @@ int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode) {
 
   const int32_t f = a / (3 * sC - a);              // longest run that keeps BC from falling
   const int32_t g = (3 * sT - 1) / (3 * sT - a);   // shortest run that keeps BT from rising
-  const int32_t handA = 2 * f - 1, handB = 2 * g - 1;
-  int countA = 1, countB = 1;
-  if (handB <= handA) {
-    if (!BuildBetSequence(ctx, 1, handB, 1, 0, 0, mode)) return ErrorNoMemory;
-    if (!BuildBetSequence(ctx, 0, handB, 1, 0, 0, mode)) return ErrorNoMemory;
-    return 0;
-  }
-  // Mix runs f and g until neither balance drifts the wrong way over a cycle. The search
-  // ends (g = f + 1 here); the bound on the cycle length only guards the arithmetic.
-  for (;;) {
-    const int32_t plays = f * countA + g * countB;
-    if (plays > kMaxCyclePlays) return ErrorNoMemory;
-    const int32_t x = a * (plays + countA + countB);
-    if (x < 3 * sC * plays) {
-      ++countA;
-    } else if (x > 3 * sT * plays) {
-      ++countB;
-    } else {
-      break;
+  CycleShape shape{g, 1, 0, 0};  // g <= f: one group of run g serves both balances
+  if (g > f) {
+    // Mix runs f and g until neither balance drifts the wrong way over a cycle. The
+    // search ends (g = f + 1 here); the bound on the cycle length only guards the
+    // arithmetic.
+    int32_t countA = 1, countB = 1;
+    for (;;) {
+      const int32_t plays = f * countA + g * countB;
+      if (plays > kMaxCyclePlays) return ErrorNoMemory;
+      const int32_t x = a * (plays + countA + countB);
+      if (x < 3 * sC * plays) {
+        ++countA;
+      } else if (x > 3 * sT * plays) {
+        ++countB;
+      } else {
+        break;
+      }
     }
+    shape = {f, countA, g, countB};
   }
-  if (!BuildBetSequence(ctx, 1, handA, countA, handB, countB, mode)) return ErrorNoMemory;
-  if (!BuildBetSequence(ctx, 0, handA, countA, handB, countB, mode)) return ErrorNoMemory;
+  for (Variant variant : {Variant::kDrop, Variant::kKeep}) {
+    if (!BuildBetSequence(ctx, variant, shape, mode, allocations)) return ErrorNoMemory;
+  }
   return 0;
 }
 

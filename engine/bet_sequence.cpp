@@ -1,34 +1,44 @@
 // The Slomaga method: the play sequence of one variant, from the end of the BIG into
-// the bet cycle, with the judge play as early as it can be.
+// the bet cycle, with the judge play as early as it can be. docs/method.md describes the
+// construction by the names of the steps below.
 #include <cstdint>
 #include <memory>
-#include <new>
 
+#include "engine/allocate.h"
 #include "engine/judge.h"
 #include "engine/slomaga.h"
 
 namespace engine {
 namespace {
 
-// The cycle and the inputs every candidate of one variant is built from.
+int32_t CeilDiv(int32_t num, int32_t den) { return (num + den - 1) / den; }
+int32_t Min(int32_t x, int32_t y) { return x < y ? x : y; }
+
+// ---------------------------------------------------------------------------
+// The cycle and the variant every candidate of one call is built from
+
 struct Cycle {
   int32_t a, sT, sC;
   int32_t runA, countA, runB, countB;
-  int32_t l, la;      // plays per cycle; position at which kind B begins
-  int32_t dt, dc;     // drift of BT and BC per cycle
+  int32_t l, la;         // plays per cycle; position at which kind B begins
+  int32_t groups;        // groups per cycle
+  int32_t dt, dc;        // drift of BT and BC per cycle
   bool kindB;
-  bool drop;          // drop variant (else keep)
-  bool conversions;   // keep variant with MAX-BET not fixed
-  int32_t base;       // J - 50 in the keep variant, else 0
-  int32_t betPlays;   // B3: the keep variant's starting code-3 plays
+  bool drop;             // drop variant (else keep)
+  bool conversions;      // keep variant with MAX-BET not fixed
+  int32_t base;          // J - 50 in the keep variant, else 0
+  int32_t betPlays;      // the keep variant's starting code-3 plays
   const int32_t* codes;  // the cycle's L codes, position 0 first
+  const int32_t* runDown;  // per position: equal codes from it down to position 0
 
   int32_t RunAt(int32_t position) const { return position < la ? runA : runB; }
-  // Change of B_s over cycle positions 0..i - 1.
-  int32_t S(int32_t s, int32_t i) const {
-    const int32_t groups = i < la ? i / runA : countA + (i - la) / runB;
-    return (a - 3 * s) * i + a * groups;
+  // Groups that end before position i, 0 <= i <= L.
+  int32_t GroupsBefore(int32_t i) const {
+    if (i < la) return i / runA;
+    return countA + (kindB ? (i - la) / runB : 0);
   }
+  // Change of B_s over cycle positions 0..i - 1.
+  int32_t S(int32_t s, int32_t i) const { return (a - 3 * s) * i + a * GroupsBefore(i); }
   int32_t UT(int32_t i) const {
     const int32_t offT = kindB ? S(sT, la) : 0;
     const int32_t limT = kindB ? la : 0;
@@ -37,513 +47,631 @@ struct Cycle {
   int32_t UC(int32_t i) const { return S(sC, i) + (2 * a - 3 * sC) - dc; }
 };
 
-// Everything one offset yields: the candidate, and what FillJudgePlays needs of it.
-struct Built {
-  EntryCandidate candidate;
-  int32_t n;          // plays found by the judge-point search
-  int32_t btN, bcN;   // balances after them
-  int32_t ut, uc;     // thresholds of the offset
-  int32_t betButtons; // code-3 plays in the prefix
+// How far one step goes: a play or a group at a time (the plain construction), or
+// whole runs of one group kind or of one code at once.
+enum class Stepping { kPlay, kRun };
+
+// The plays still to be placed.
+struct Pool {
+  int32_t ones, twos, threes;
+
+  // Two code-2 plays become one code-3 and one code-1 play, times times.
+  void Convert(int32_t times) {
+    twos -= 2 * times;
+    threes += times;
+    ones += times;
+  }
 };
 
-int32_t CeilDiv(int32_t num, int32_t den) { return (num + den - 1) / den; }
+// BT and BC.
+struct Balances {
+  int32_t t, c;
+};
 
-// Steps A to C of one offset: the judge-point search and the plays to be placed.
+// ---------------------------------------------------------------------------
+// Judge point and completion (steps A to C)
+
 struct Plan {
-  int32_t ut, uc;          // thresholds of the offset
-  int32_t n, btN, bcN;     // the searched plays and the balances after them
-  int32_t ones, twos, threes;  // the pool after the completion
-  int32_t rem, t, r;       // rest of the offset's group, plays in all, tail position
+  JudgePoint point;   // N, BT(N), BC(N), UT, UC
+  Pool pool;          // after the completion
+  int32_t rem;        // plays from the offset to the end of its group
+  int32_t t;          // plays of the candidate
+  int32_t tailStart;  // the cycle position after the end of the offset's group
 };
 
-bool PlanCandidate(const Cycle& c, int32_t i, bool fastSearch, Plan& plan) {
-  const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
-
-  // A. Thresholds and the starting pool.
+// The fewest plays N after which BT < UT and BC >= UC, with play N + 1 on position i.
+bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) {
+  const int32_t a = c.a, sT = c.sT, sC = c.sC;
   const int32_t ut = c.UT(i), uc = c.UC(i);
-  int32_t ones = c.drop ? 1 : 0, twos = 0, threes = c.drop ? 0 : c.betPlays;
-
-  // B. Judge-point search: the fewest plays after which BT < UT and BC >= UC. Each pass
-  // adds at least one play, so the bound on the plays also bounds the passes.
-  //
+  Pool pool{c.drop ? 1 : 0, 0, c.drop ? 0 : c.betPlays};
   // The passes raise the ones and the twos monotonically to the least (ones, twos) at
   // which both tests hold, whatever the starting point below it. When the two subtract
   // values lie close together the passes creep there a few plays at a time, so the
   // twos start at a lower bound of that point: with BT = cT - alpha ones + beta twos and
   // BC = cC - gamma ones + delta twos, BT < UT and BC >= UC give
   // twos (alpha delta - beta gamma) > alpha (UC - cC) + gamma (cT - UT).
-  if (fastSearch) {
+  if (stepping == Stepping::kRun) {
     const int64_t alpha = 3 * sT - a, beta = 2 * a - 3 * sT;
     const int64_t gamma = 3 * sC - a, delta = 2 * a - 3 * sC;
+    const int64_t threes = pool.threes;
     const int64_t cT = int64_t{a} * (3 * threes + c.base) - 3 * int64_t{sT} * threes;
     const int64_t cC = int64_t{a} * (3 * threes + c.base) - 3 * int64_t{sC} * threes;
     const int64_t num = alpha * (uc - cC) + gamma * (cT - ut);
     const int64_t den = alpha * delta - beta * gamma;  // 3 (sT - sC) (alpha + beta) > 0
     const int64_t floorQuotient = num >= 0 ? num / den : -((-num + den - 1) / den);
     const int64_t least = floorQuotient + 1;
-    if (least > twos) {
-      if (least + ones + threes > kMaxSequencePlays) return false;
-      twos = static_cast<int32_t>(least);
+    if (least > pool.twos) {
+      if (least + pool.ones + pool.threes > kMaxSequencePlays) return false;
+      pool.twos = static_cast<int32_t>(least);
     }
   }
+  // Each pass adds at least one play, so the bound on the plays also bounds the passes.
   int32_t n = 0, bt = 0, bc = 0;
   for (;;) {
-    n = ones + twos + threes;
-    const int32_t credits = ones + 2 * twos + 3 * threes + c.base;
+    n = pool.ones + pool.twos + pool.threes;
+    const int32_t credits = pool.ones + 2 * pool.twos + 3 * pool.threes + c.base;
     bt = a * credits - 3 * sT * n;
     bc = a * credits - 3 * sC * n;
-    int64_t more = 0;
     if (bt >= ut) {
-      more = (bt - ut) / (3 * sT - a) + 1;
-      if (more + n > kMaxSequencePlays) return false;
-      ones += static_cast<int32_t>(more);
+      const int32_t more = (bt - ut) / (3 * sT - a) + 1;  // the fewest codes 1 to BT < UT
+      if (int64_t{more} + n > kMaxSequencePlays) return false;
+      pool.ones += more;
     } else if (bc < uc) {
-      more = CeilDiv(uc - bc, 2 * a - 3 * sC);
-      if (more + n > kMaxSequencePlays) return false;
-      twos += static_cast<int32_t>(more);
+      const int32_t more = CeilDiv(uc - bc, 2 * a - 3 * sC);  // the fewest codes 2 to BC >= UC
+      if (int64_t{more} + n > kMaxSequencePlays) return false;
+      pool.twos += more;
     } else {
       break;
     }
   }
+  plan.point = {n, bt, bc, ut, uc};
+  plan.pool = pool;
+  return true;
+}
 
-  // C. Completion to the end of the group that holds position i.
+// Extends the plan to the end of the group that holds position i.
+void CompleteGroup(const Cycle& c, int32_t i, Plan& plan) {
   const int32_t q = i < c.la ? i % c.runA : (i - c.la) % c.runB;
-  const int32_t rem = c.RunAt(i) - q;
-  ones += rem - 1;
-  twos += 1;
-  if (c.drop) ones -= 1;  // the reserved first play
-  plan = {ut, uc, n, bt, bc, ones, twos, threes, rem, n + rem, (i + rem) % l};
-  return true;
+  plan.rem = c.RunAt(i) - q;
+  plan.t = plan.point.plays + plan.rem;
+  plan.pool.ones += plan.rem - 1;
+  plan.pool.twos += 1;
+  if (c.drop) plan.pool.ones -= 1;  // the reserved first play
+  plan.tailStart = (i + plan.rem) % c.l;
 }
 
-// Builds the candidate of offset i in full. On success the working sequence (T codes
-// and a closing 0) is left in seq. Returns false on allocation failure or a tripped
-// limit.
-bool BuildCandidate(const Cycle& c, int32_t i, bool fastSearch, IntArray& seq, Built& out) {
-  const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
-  Plan plan;
-  if (!PlanCandidate(c, i, fastSearch, plan)) return false;
-  const int32_t ut = plan.ut, uc = plan.uc, n = plan.n, rem = plan.rem, t = plan.t;
-  int32_t ones = plan.ones, twos = plan.twos, threes = plan.threes, r = plan.r;
-  int32_t bt = plan.btN, bc = plan.bcN;
-  seq = AllocInts(int64_t{t} + 1);
-  if (!seq) return false;
-  int32_t* s = seq.get();
-  int32_t k = t;
+// ---------------------------------------------------------------------------
+// Working sequences: slot x holds the code of play x + 1; they are filled from the back,
+// and k is the lowest filled slot. Every placement takes its plays from the pool and k
+// equals the pool (plus the drop variant's reserved play), so k cannot fall below 0;
+// the checks only guard the memory against a broken invariant.
 
-  // Every placement below takes its plays from the pool, and K equals the pool (plus
-  // the drop variant's reserved play), so K cannot fall below 0; the checks only guard
-  // the memory against a broken invariant.
-  auto placeGroup = [&](int32_t run) -> bool {
-    if (k < run) return false;
-    s[k - 1] = 2;
-    for (int32_t j = k - run; j < k - 1; ++j) s[j] = 1;
-    k -= run;
+// Every code in an array: the plain construction, and the chosen candidate.
+class ArraySlots {
+ public:
+  ArraySlots(const Cycle& c, int32_t* codes, int32_t t) : c_(c), codes_(codes), t_(t), k(t) {}
+
+  // The plays of cycle positions start, start + 1, ... (cyclically), count of them,
+  // forming groups whole groups.
+  bool PlaceTail(int32_t start, int32_t count, int32_t /*groups*/) {
+    if (k < count) return false;
+    int32_t at = k - count;
+    k = at;
+    for (int32_t position = start; count > 0;) {
+      const int32_t chunk = Min(count, c_.l - position);
+      for (int32_t j = 0; j < chunk; ++j) codes_[at + j] = c_.codes[position + j];
+      at += chunk;
+      count -= chunk;
+      position = 0;
+    }
     return true;
-  };
-  auto convert = [&](int32_t times) {
-    twos -= 2 * times;
-    threes += times;
-    ones += times;
-  };
-
-  // D. The tail: whole cycle groups, in cycle order, ending at the end of i's group.
-  bool placed = false;
-  int32_t prefixLength = 0, rotation = 0;
-  for (;;) {
-    const int32_t rr = c.RunAt((r - 1 + l) % l);
-    if (ones < rr - 1) {
-      if (!c.conversions) break;
-      const int32_t e = rr - 1 - ones;
-      if (twos <= 2 * e) break;
-      convert(e);
+  }
+  bool PlaceRun(int32_t code, int32_t count) {
+    if (k < count) return false;
+    for (int32_t j = 0; j < count; ++j) codes_[--k] = code;
+    return true;
+  }
+  // count groups of run plays, each a code 2 over run - 1 codes 1.
+  bool PlaceGroups(int32_t run, int32_t count) {
+    if (k < int64_t{run} * count) return false;
+    for (int32_t g = 0; g < count; ++g) {
+      codes_[--k] = 2;
+      for (int32_t j = 1; j < run; ++j) codes_[--k] = 1;
     }
-    if (twos == 0) break;
-    if (!placeGroup(rr)) return false;
-    ones -= rr - 1;
-    twos -= 1;
-    r = ((r - rr) % l + l) % l;
-    placed = true;
+    return true;
   }
-  if (placed) {
-    prefixLength = k;
-    rotation = r;
-  } else {
-    if (!placeGroup(rem)) return false;
-    ones -= rem - 1;
-    twos -= 1;
-    prefixLength = t;
-    rotation = r;
+  bool PlaceFront(int32_t code, int32_t count) { return PlaceRun(code, count); }
+  // Takes back the ones codes 1 at k and the code 2 above them.
+  bool TakeBackGroup(int32_t ones) {
+    if (k + ones >= t_ || codes_[k + ones] != 2) return false;
+    k += ones + 1;
+    return true;
   }
 
-  // E. Walk back from N while the judge condition holds.
-  int32_t p = n + 1;
-  out.btN = bt;
-  out.bcN = bc;
-  if (bt < 0) {
-    for (;;) {
-      if (bc < 0) break;
-      p -= 1;
-      if (p - 1 < k) break;
-      const int32_t code = s[p - 1];
-      bt -= a * code - 3 * sT;
-      bc -= a * code - 3 * sC;
-      if (bt >= 0) break;
-    }
+  int32_t CodeAt(int32_t slot) const { return codes_[slot]; }
+  // Codes 1 from slot upward.
+  int32_t OnesUp(int32_t slot) const {
+    int32_t ones = 0;
+    while (slot + ones < t_ && codes_[slot + ones] == 1) ++ones;
+    return ones;
+  }
+  int32_t CountBelow(int32_t code, int32_t end) const {
+    int32_t count = 0;
+    for (int32_t j = 0; j < end; ++j) count += codes_[j] == code;
+    return count;
   }
 
-  // F. Extend backward below K while the judge condition still holds.
-  if (p - 1 < k) {
-    for (;;) {
-      int32_t bt1 = bt - (a - 3 * sT), bc1 = bc - (a - 3 * sC);
-      if (bt1 < 0 && bc1 >= 0 && (ones > 0 || (c.conversions && twos >= 2))) {
-        if (ones == 0) convert(1);
-        s[--k] = 1;
-        ones -= 1;
-        p -= 1;
-        bt = bt1;
-        bc = bc1;
-        continue;
-      }
-      const int32_t bt2 = bt1 - a, bc2 = bc1 - a;
-      if (twos > 0 && bt2 < 0 && bc2 >= 0) {
-        s[--k] = 2;
-        twos -= 1;
-        p -= 1;
-        bt = bt2;
-        bc = bc2;
-        continue;
-      }
-      if (!c.drop) {
-        const int32_t bt3 = bt2 - a, bc3 = bc2 - a;
-        if (threes > 0 && twos == 0 && ones == 0 && bt3 < 0 && bc3 >= 0) {
-          s[--k] = 3;
-          threes -= 1;
-          p -= 1;
-          bt = bt3;
-          bc = bc3;
-          continue;
-        }
-      }
-      break;
-    }
+ private:
+  const Cycle& c_;
+  int32_t* codes_;
+  int32_t t_;
+
+ public:
+  int32_t k;
+};
+
+// Only what the steps read back, for the candidates that are compared and dropped:
+//   [kD, T)   the tail: cycle positions, slot T - 1 at the end of the offset's group;
+//   [kF, kD)  the extension: its first code, its last run of codes 1, the code above;
+//   [kH, kG)  the spread: up to two stretches of equal groups, from the top;
+//   [0, kH)   the front: one code.
+// The spread may take back the lowest codes above it, but lays the same codes there
+// again, so those slots are read as placed before.
+class CountedSlots {
+ public:
+  CountedSlots(const Cycle& c, int32_t t, int32_t tailEnd)
+      : c_(c), t_(t), tailEnd_(tailEnd), k(t) {
+    kD_ = kF_ = kG_ = kH_ = t;
   }
 
-  // G. Spread the remaining codes 1 and 2 as groups that never grow toward the front.
-  if (ones > 0 || twos > 0) {
-    int32_t i1 = 0;
-    while (k + i1 < t && s[k + i1] == 1) ++i1;
-    if (c.conversions) {
-      while (CeilDiv(ones + i1, twos + 1) < i1 && twos >= 2) convert(1);
-    }
-    if (CeilDiv(ones + i1, twos + 1) >= i1) {
-      // The i1 codes 1 and the code 2 above them (with i1 = 0, the code 2 at K itself).
-      if (k + i1 >= t || s[k + i1] != 2) return false;
-      ones += i1;
-      twos += 1;
-      k += i1 + 1;
-    }
-    while (twos > 0) {
-      const int32_t run = CeilDiv(ones, twos) + 1;
-      if (!placeGroup(run)) return false;
-      ones -= run - 1;
-      twos -= 1;
-    }
-  }
-
-  // H. The front: the reserved code 1, or the remaining BET-button plays.
-  if (c.drop) {
-    if (k < 1) return false;
-    s[--k] = 1;
-  } else {
-    if (k < threes) return false;
-    while (threes > 0) {
-      s[--k] = 3;
-      --threes;
-    }
-  }
-  // I. Every planned play is placed.
-  if (k != 0 || ones != 0 || twos != 0) return false;
-
-  // J. The prefix ends at a group boundary of the cycle.
-  if (prefixLength > 0 && s[prefixLength - 1] == 1) {
-    const int32_t run = c.RunAt(rotation);
-    prefixLength += run;
-    rotation = (rotation + run) % l;
-  }
-
-  // K. The candidate.
-  int32_t prefixTwos = 0, betButtons = 0;
-  for (int32_t j = 0; j < prefixLength; ++j) {
-    if (s[j] == 2) ++prefixTwos;
-    if (s[j] == 3) ++betButtons;
-  }
-  out.candidate = {p, prefixTwos, prefixLength, rotation};
-  out.n = n;
-  out.ut = ut;
-  out.uc = uc;
-  out.betButtons = betButtons;
-  return true;
-}
-
-// Builds the candidate of offset i from counts alone, with the same result as
-// BuildCandidate. The codes that the steps read back follow from the layout they
-// produce:
-//   [0, kH)   the front (step H): code 1 in the drop variant, codes 3 in the keep one;
-//   [kH, kG)  the groups of step G, longest first from the top;
-//   [kG, kD)  what step F placed and step G did not take back;
-//   [kD, T)   the tail of step D: cycle positions, ending at the end of i's group.
-// Step G may take back the lowest tail group, but lays the same codes there again, so
-// the tail is read from the cycle throughout.
-bool CountCandidate(const Cycle& c, int32_t i, Built& out) {
-  const int32_t a = c.a, sT = c.sT, sC = c.sC, l = c.l;
-  Plan plan;
-  if (!PlanCandidate(c, i, true, plan)) return false;
-  const int32_t n = plan.n, rem = plan.rem, t = plan.t;
-  int32_t ones = plan.ones, twos = plan.twos, threes = plan.threes, r = plan.r;
-  const int32_t tailEnd = (i + rem - 1) % l;  // cycle position of slot T - 1
-  auto tailPosition = [&](int32_t slot) {
-    const int32_t back = (t - 1 - slot) % l;
-    return tailEnd >= back ? tailEnd - back : tailEnd - back + l;
-  };
-  auto tailCode = [&](int32_t slot) { return c.codes[tailPosition(slot)]; };
-  auto convert = [&](int32_t times) {
-    twos -= 2 * times;
-    threes += times;
-    ones += times;
-  };
-  int32_t twosPlaced = 0, threesPlaced = 0;
-
-  // D. The tail, counted. A whole cycle of groups from any position needs its codes 1
-  // and 2 (or, once the ones are used up, its codes 2 and twice its codes 1 for the
-  // conversions), so whole cycles are taken at once whenever the pool holds them; the
-  // group-by-group loop then runs for at most about two cycles.
-  const int32_t groups = c.countA + c.countB, onesPerCycle = l - groups;
-  int32_t k = t, tailGroups = 0;
-  for (int32_t untilSkip = 0;; --untilSkip) {
-    if (untilSkip == 0) {
-      untilSkip = groups;
-      int32_t cycles = 0;
-      if (ones >= onesPerCycle && twos >= groups) {
-        cycles = twos / groups;
-        if (onesPerCycle > 0 && ones / onesPerCycle < cycles) cycles = ones / onesPerCycle;
-        ones -= cycles * onesPerCycle;
-        twos -= cycles * groups;
-      } else if (c.conversions && ones == 0) {
-        cycles = twos / (groups + 2 * onesPerCycle);
-        twos -= cycles * (groups + 2 * onesPerCycle);
-        threes += cycles * onesPerCycle;
-      }
-      if (k < cycles * l) return false;
-      k -= cycles * l;
-      tailGroups += cycles * groups;
-    }
-    const int32_t rr = c.RunAt(r == 0 ? l - 1 : r - 1);
-    if (ones < rr - 1) {
-      if (!c.conversions) break;
-      const int32_t e = rr - 1 - ones;
-      if (twos <= 2 * e) break;
-      convert(e);
-    }
-    if (twos == 0) break;
-    if (k < rr) return false;
-    k -= rr;
-    ones -= rr - 1;
-    twos -= 1;
-    r = r >= rr ? r - rr : r - rr + l;  // rr <= r + l: a group lies within one cycle
-    ++tailGroups;
-  }
-  int32_t prefixLength = 0, rotation = r;
-  if (tailGroups > 0) {
-    prefixLength = k;
-  } else {
-    k = n;
-    ones -= rem - 1;
-    twos -= 1;
-    prefixLength = t;
-  }
-  twosPlaced = tailGroups > 0 ? tailGroups : 1;
-  const int32_t kD = k;
-
-  // E. Walk back over the tail; after one cycle of steps, whole cycles at once.
-  int32_t p = n + 1, bt = plan.btN, bc = plan.bcN;
-  if (bt < 0) {
-    int32_t position = tailPosition(n - 1);  // of the next slot to take back, p - 2
-    for (int32_t steps = 0;; position = position == 0 ? l - 1 : position - 1) {
-      if (bc < 0) break;
-      p -= 1;
-      if (p - 1 < k) break;
-      const int32_t code = c.codes[position];
-      bt -= a * code - 3 * sT;
-      bc -= a * code - 3 * sC;
-      if (bt >= 0) break;
-      if (++steps == l && bc >= 0 && p - 2 >= k) {
-        // The next slot to take back is p - 2; whole cycles down to slot K at once.
-        const int32_t cycles = WholeCyclesBack(c.codes, l, tailPosition(p - 2), a, sT, sC,
-                                               c.dt, c.dc, bt, bc, (p - 1 - k) / l);
-        p -= cycles * l;
-        bt -= cycles * c.dt;
-        bc -= cycles * c.dc;
-        position = tailPosition(p - 1);  // stepped on to p - 2 by the loop
-      }
-    }
-  }
-
-  // F. Extend backward, in runs: a run of codes 1 (with conversions once the ones run
-  // out) lasts while BT stays below 0, since BC only grows; once no code 1 can follow,
-  // codes 2 (and then codes 3) repeat while BC stays at or above 0, since BT only falls.
-  // Only the first placement, the run of codes 1 placed last and the code above that run
-  // are kept; nothing else of this stretch is read again.
-  int32_t placedF = 0, firstF = 0, lastOnes = 0, lastOther = 0;
-  auto placeF = [&](int32_t code, int32_t count) -> bool {
+  bool PlaceTail(int32_t /*start*/, int32_t count, int32_t groups) {
     if (k < count) return false;
     k -= count;
-    if (placedF == 0) firstF = code;
-    placedF += count;
-    if (code == 1) {
-      lastOnes += count;
-    } else {
-      lastOther = code;
-      lastOnes = 0;
-    }
+    twos_ += groups;
+    kD_ = kF_ = kG_ = kH_ = k;
     return true;
-  };
-  if (p - 1 < k) {
-    const int32_t up1T = 3 * sT - a, up1C = 3 * sC - a;  // change of BT, BC on taking back a 1
-    const int32_t down2T = 2 * a - 3 * sT, down2C = 2 * a - 3 * sC;
-    const int32_t down3T = 3 * a - 3 * sT, down3C = 3 * a - 3 * sC;
-    for (;;) {
-      if (bt + up1T < 0 && bc + up1C >= 0 && (ones > 0 || (c.conversions && twos >= 2))) {
-        const int32_t fit = (-bt - 1) / up1T;  // codes 1 that keep BT below 0
-        const int32_t avail = ones + (c.conversions ? twos / 2 : 0);
-        const int32_t count = fit < avail ? fit : avail;
-        const int32_t fromOnes = count < ones ? count : ones;
-        convert(count - fromOnes);
-        if (!placeF(1, count)) return false;
-        ones -= count;
-        p -= count;
-        bt += count * up1T;
-        bc += count * up1C;
-        continue;
-      }
-      if (twos > 0 && bt - down2T < 0 && bc - down2C >= 0) {
-        // Without codes 1 to come, codes 2 follow each other; else one at a time.
-        const bool onlyTwos = ones == 0 && !c.conversions;
-        int32_t count = 1;
-        if (onlyTwos) {
-          const int32_t fit = bc / down2C;
-          count = fit < twos ? fit : twos;
-        }
-        if (!placeF(2, count)) return false;
-        twos -= count;
-        twosPlaced += count;
-        p -= count;
-        bt -= count * down2T;
-        bc -= count * down2C;
-        continue;
-      }
-      if (!c.drop && threes > 0 && twos == 0 && ones == 0 && bt - down3T < 0 &&
-          bc - down3C >= 0) {
-        const int32_t fit = bc / down3C;
-        const int32_t count = fit < threes ? fit : threes;
-        if (!placeF(3, count)) return false;
-        threes -= count;
-        threesPlaced += count;
-        p -= count;
-        bt -= count * down3T;
-        bc -= count * down3C;
-        continue;
-      }
-      break;
-    }
   }
-  const int32_t kF = k;
-  // A slot from K upward, for the scan of step G.
-  auto upperCode = [&](int32_t slot) {
-    if (slot >= kD) return tailCode(slot);
-    return slot < kF + lastOnes ? 1 : lastOther;  // the placed stretch, seen from below
-  };
+  bool PlaceRun(int32_t code, int32_t count) {
+    if (k < count) return false;
+    k -= count;
+    if (extended_ == 0) firstF_ = code;
+    extended_ += count;
+    if (code == 1) {
+      lastOnes_ += count;
+    } else {
+      lastOther_ = code;
+      lastOnes_ = 0;
+    }
+    Count(code, count);
+    kF_ = kG_ = kH_ = k;
+    return true;
+  }
+  bool PlaceGroups(int32_t run, int32_t count) {
+    if (count == 0) return true;
+    if (stretches_ == 2 || k < int64_t{run} * count) return false;
+    if (stretches_ == 0) kG_ = k;
+    stretch_[stretches_++] = {run, count};
+    k -= run * count;
+    twos_ += count;
+    kH_ = k;
+    return true;
+  }
+  bool PlaceFront(int32_t code, int32_t count) {
+    if (k < count) return false;
+    k -= count;
+    front_ = code;
+    Count(code, count);
+    if (stretches_ == 0) kG_ = kH_ = k + count;
+    return true;
+  }
+  bool TakeBackGroup(int32_t ones) {
+    if (k + ones >= t_ || CodeAt(k + ones) != 2) return false;
+    k += ones + 1;
+    twos_ -= 1;
+    kG_ = kH_ = k;
+    return true;
+  }
 
-  // G. The spread, counted: W groups of q or q + 1 codes 1 under a code 2, the first
-  // (highest) rest of them one longer.
-  int32_t kG = k, q = 0, longer = 0;
-  if (ones > 0 || twos > 0) {
-    int32_t i1 = 0;
-    i1 = k < kD ? lastOnes : 0;
-    if (k + i1 == kD) {
+  int32_t CodeAt(int32_t slot) const {
+    if (slot >= kD_) return c_.codes[Position(slot)];
+    if (slot >= kG_) {
+      if (slot == kD_ - 1) return firstF_;
+      return slot < kF_ + lastOnes_ ? 1 : lastOther_;  // asked only just above the last run
+    }
+    if (slot >= kH_) {
+      int32_t d = kG_ - 1 - slot;  // distance below the top of the spread
+      for (int32_t s = 0; s < stretches_; ++s) {
+        const int32_t run = stretch_[s].run, plays = run * stretch_[s].count;
+        if (d < plays) return d % run == 0 ? 2 : 1;
+        d -= plays;
+      }
+    }
+    return front_;
+  }
+  // Asked only at k, the top of the extension or of the tail.
+  int32_t OnesUp(int32_t slot) const {
+    int32_t ones = slot < kD_ ? lastOnes_ : 0;
+    if (slot + ones == kD_ && kD_ < t_) {
       // Into the tail: the codes 1 up to the end of the cycle group there.
-      const int32_t position = tailPosition(kD);
-      const int32_t end = position < c.la
-                              ? (position / c.runA + 1) * c.runA - 1
-                              : c.la + ((position - c.la) / c.runB + 1) * c.runB - 1;
-      i1 += end - position;
+      const int32_t position = Position(kD_);
+      const int32_t end = position < c_.la
+                              ? (position / c_.runA + 1) * c_.runA - 1
+                              : c_.la + ((position - c_.la) / c_.runB + 1) * c_.runB - 1;
+      ones += end - position;
     }
-    if (c.conversions) {
-      while (CeilDiv(ones + i1, twos + 1) < i1 && twos >= 2) convert(1);
-    }
-    if (CeilDiv(ones + i1, twos + 1) >= i1) {
-      if (k + i1 >= t || upperCode(k + i1) != 2) return false;
-      ones += i1;
-      twos += 1;
-      --twosPlaced;
-      k += i1 + 1;
-    }
-    kG = k;
-    if (twos > 0) {
-      q = ones / twos;
-      longer = ones % twos;
-      if (k < ones + twos) return false;
-      k -= ones + twos;
-      twosPlaced += twos;
-      ones = 0;
-      twos = 0;
-    }
+    return ones;
   }
-  const int32_t kH = k;
-
-  // H. The front.
-  if (c.drop) {
-    if (k < 1) return false;
-    --k;
-  } else {
-    if (k < threes) return false;
-    k -= threes;
-    threesPlaced += threes;
-    threes = 0;
+  // Asked for the prefix, which holds every code below the tail.
+  int32_t CountBelow(int32_t code, int32_t end) const {
+    if (code == 3) return threes_;
+    return twos_ - TailTwosFrom(end);
   }
-  if (k != 0 || ones != 0 || twos != 0) return false;
 
-  auto codeAt = [&](int32_t slot) {
-    if (slot >= kD) return tailCode(slot);
-    if (slot >= kG) return slot == kD - 1 ? firstF : upperCode(slot);
-    if (slot >= kH) {
-      int32_t d = kG - 1 - slot;  // distance below the highest code 2 of step G
-      const int32_t high = longer * (q + 2);
-      d = d < high ? d % (q + 2) : (d - high) % (q + 1);
-      return d == 0 ? 2 : 1;
-    }
-    return c.drop ? 1 : 3;
+ private:
+  struct Stretch {
+    int32_t run, count;
   };
 
-  // J. The prefix ends at a group boundary of the cycle.
-  int32_t twosAbove = tailGroups;  // the code-2 plays from prefixLength upward
-  if (prefixLength > 0 && codeAt(prefixLength - 1) == 1) {
-    const int32_t run = c.RunAt(rotation);
-    prefixLength += run;
-    rotation = (rotation + run) % l;
-    --twosAbove;
+  // The cycle position of a tail slot.
+  int32_t Position(int32_t slot) const {
+    const int32_t back = (t_ - 1 - slot) % c_.l;
+    return tailEnd_ >= back ? tailEnd_ - back : tailEnd_ - back + c_.l;
+  }
+  // Codes 2 in the tail slots end..T - 1 (end at a group boundary, at or above kD).
+  int32_t TailTwosFrom(int32_t end) const {
+    const int32_t plays = t_ - end;
+    if (plays <= 0) return 0;
+    const int32_t start = Position(end), rest = plays % c_.l;
+    const int32_t stop = start + rest;
+    const int32_t partial = stop <= c_.l
+                                ? c_.GroupsBefore(stop) - c_.GroupsBefore(start)
+                                : c_.groups - c_.GroupsBefore(start) + c_.GroupsBefore(stop - c_.l);
+    return plays / c_.l * c_.groups + partial;
+  }
+  void Count(int32_t code, int32_t count) {
+    if (code == 2) twos_ += count;
+    if (code == 3) threes_ += count;
   }
 
-  // K. The candidate.
-  out.candidate = {p, twosPlaced - twosAbove, prefixLength, rotation};
-  out.n = n;
-  out.btN = plan.btN;
-  out.bcN = plan.bcN;
-  out.ut = plan.ut;
-  out.uc = plan.uc;
-  out.betButtons = threesPlaced;
+  const Cycle& c_;
+  int32_t t_, tailEnd_;
+  int32_t kD_, kF_, kG_, kH_;
+  int32_t firstF_ = 0, lastOnes_ = 0, lastOther_ = 0, extended_ = 0;
+  Stretch stretch_[2] = {};
+  int32_t stretches_ = 0;
+  int32_t front_ = 0;
+  int32_t twos_ = 0, threes_ = 0;
+
+ public:
+  int32_t k;
+};
+
+// ---------------------------------------------------------------------------
+// The candidate of one offset (steps D to K)
+
+template <class Slots>
+struct Candidate {
+  const Cycle& c;
+  Stepping stepping;
+  Plan plan;
+  Pool pool;
+  Slots slots;
+  Balances b{};             // balances after p - 1 plays, during the walks
+  int32_t p = 0;            // the judge play
+  int32_t prefixLength = 0;
+  int32_t rotation = 0;
+};
+
+// Takes up to available tail groups of run rr from the pool, going on with conversions
+// once the codes 1 run out; returns how many.
+int32_t TakeTailGroups(const Cycle& c, Stepping stepping, Pool& pool, int32_t rr,
+                       int32_t available) {
+  int32_t placed = 0;
+  while (placed < available) {
+    if (pool.ones < rr - 1) {
+      if (!c.conversions) break;
+      const int32_t e = rr - 1 - pool.ones;
+      if (pool.twos <= 2 * e) break;
+      if (stepping == Stepping::kRun && pool.ones == 0) {
+        // With no codes 1 left, each group converts all of its codes 1: 2 rr - 1 codes 2.
+        const int32_t n = Min(available - placed, pool.twos / (2 * rr - 1));
+        pool.twos -= n * (2 * rr - 1);
+        pool.threes += n * (rr - 1);
+        placed += n;
+        continue;
+      }
+      pool.Convert(e);
+    }
+    if (pool.twos == 0) break;
+    int32_t n = Min(available - placed, pool.twos);
+    if (rr > 1) n = Min(n, pool.ones / (rr - 1));
+    pool.ones -= n * (rr - 1);
+    pool.twos -= n;
+    placed += n;
+  }
+  return placed;
+}
+
+// D. The tail: whole cycle groups in cycle order, ending at the end of the offset's
+// group, as many as the pool holds; without one, the rest of the offset's group.
+template <class Slots>
+bool PlaceTail(Candidate<Slots>& s, int32_t i) {
+  const Cycle& c = s.c;
+  Pool& pool = s.pool;
+  const int32_t onesPerCycle = c.l - c.groups;
+  int32_t r = s.plan.tailStart, tailGroups = 0;
+  for (;;) {
+    if (s.stepping == Stepping::kRun) {
+      // A whole cycle of groups from any position needs its codes 1 and 2 (or, once the
+      // ones are used up, its codes 2 and twice its codes 1 for the conversions).
+      int32_t cycles = 0;
+      if (pool.ones >= onesPerCycle && pool.twos >= c.groups) {
+        cycles = pool.twos / c.groups;
+        if (onesPerCycle > 0) cycles = Min(cycles, pool.ones / onesPerCycle);
+        pool.ones -= cycles * onesPerCycle;
+        pool.twos -= cycles * c.groups;
+      } else if (c.conversions && pool.ones == 0) {
+        const int32_t cost = c.groups + 2 * onesPerCycle;
+        cycles = pool.twos / cost;
+        pool.twos -= cycles * cost;
+        pool.threes += cycles * onesPerCycle;
+      }
+      if (cycles > 0) {
+        if (int64_t{cycles} * c.l > s.slots.k) return false;
+        if (!s.slots.PlaceTail(r, cycles * c.l, cycles * c.groups)) return false;
+        tailGroups += cycles * c.groups;
+      }
+    }
+    // The groups of one kind that end at or before the position before r.
+    const int32_t last = r == 0 ? c.l - 1 : r - 1;
+    const bool kindA = last < c.la;
+    const int32_t rr = kindA ? c.runA : c.runB;
+    int32_t available = 1;
+    if (s.stepping == Stepping::kRun) {
+      available = kindA ? (last + 1) / c.runA : (last + 1 - c.la) / c.runB;
+    }
+    const int32_t taken = TakeTailGroups(c, s.stepping, pool, rr, available);
+    if (taken == 0) break;
+    const int32_t start = last + 1 - taken * rr;
+    if (!s.slots.PlaceTail(start, taken * rr, taken)) return false;
+    r = start;
+    tailGroups += taken;
+  }
+  s.rotation = r;
+  if (tailGroups > 0) {
+    s.prefixLength = s.slots.k;
+    return true;
+  }
+  const int32_t rem = s.plan.rem;
+  if (!s.slots.PlaceTail(i, rem, 1)) return false;
+  pool.ones -= rem - 1;
+  pool.twos -= 1;
+  s.prefixLength = s.plan.t;
   return true;
 }
+
+// E. Walk back from N while the judge condition holds: P ends one above the highest
+// point from k to N at which it fails, or at k. All of it lies in the tail, so the
+// stepping by runs reads the cycle, and passes whole cycles at once after one.
+template <class Slots>
+void WalkBack(Candidate<Slots>& s) {
+  const Cycle& c = s.c;
+  const JudgePoint& point = s.plan.point;
+  Walk walk{c.a, c.sT, c.sC, point.bt, point.bc};
+  s.p = point.plays + 1;
+  const bool runs = s.stepping == Stepping::kRun;
+  // The cycle position of slot N - 1, rem slots below the end of the offset's group.
+  int32_t position = (s.plan.tailStart - 1 - s.plan.rem) % c.l;
+  if (position < 0) position += c.l;
+  bool skipped = !runs;
+  for (int32_t walked = 0; walk.Going();) {
+    const int32_t slot = s.p - 2;  // the play taken back next
+    if (slot < s.slots.k) {
+      s.p -= 1;
+      break;
+    }
+    if (runs && c.codes[position] == 2) {
+      // At the end of a group: the groups of its kind down to the kind's start at once.
+      const bool kindA = position < c.la;
+      const int32_t rr = kindA ? c.runA : c.runB;
+      const int32_t above = position + 1 - (kindA ? 0 : c.la);
+      const int32_t groups = Min(above, slot - s.slots.k + 1) / rr;
+      const int32_t passed = walk.TakeBackGroups(rr, groups);
+      if (passed > 0) {
+        s.p -= passed * rr;
+        walked += passed * rr;
+        position -= passed * rr;
+        if (position < 0) position += c.l;
+        continue;
+      }
+    }
+    const int32_t code = runs ? c.codes[position] : s.slots.CodeAt(slot);
+    const int32_t run = runs ? Min(c.runDown[position], slot - s.slots.k + 1) : 1;
+    const int32_t taken = walk.TakeBack(code, run);
+    s.p -= taken;
+    walked += taken;
+    position -= taken;
+    if (position < 0) position += c.l;
+    if (!skipped && walked >= c.l && walk.Going()) {
+      skipped = true;
+      const CycleRuns cycle{c.codes, c.runDown, c.l, c.dt, c.dc};
+      s.p -= c.l * walk.TakeBackCycles(cycle, position, (s.p - 1 - s.slots.k) / c.l);
+    }
+  }
+  s.b = {walk.bt, walk.bc};
+}
+
+// F. Extend backward below k while the judge condition still holds: codes 1 first,
+// then codes 2, then (keep variant, nothing else left) codes 3.
+template <class Slots>
+bool ExtendBackward(Candidate<Slots>& s) {
+  if (s.p - 1 >= s.slots.k) return true;
+  const Cycle& c = s.c;
+  Pool& pool = s.pool;
+  Balances& b = s.b;
+  const bool runs = s.stepping == Stepping::kRun;
+  const int32_t up1T = 3 * c.sT - c.a, up1C = 3 * c.sC - c.a;  // taking back a code 1
+  const int32_t down2T = 2 * c.a - 3 * c.sT, down2C = 2 * c.a - 3 * c.sC;
+  const int32_t down3T = 3 * c.a - 3 * c.sT, down3C = 3 * c.a - 3 * c.sC;
+  for (;;) {
+    if (b.t + up1T < 0 && b.c + up1C >= 0 && (pool.ones > 0 || (c.conversions && pool.twos >= 2))) {
+      // A run of codes 1 lasts while BT stays below 0, since BC only grows.
+      int32_t count = 1;
+      if (runs) {
+        const int32_t fit = (-b.t - 1) / up1T;
+        count = Min(fit, pool.ones + (c.conversions ? pool.twos / 2 : 0));
+      }
+      pool.Convert(count - Min(count, pool.ones));
+      if (!s.slots.PlaceRun(1, count)) return false;
+      pool.ones -= count;
+      s.p -= count;
+      b.t += count * up1T;
+      b.c += count * up1C;
+      continue;
+    }
+    if (pool.twos > 0 && b.t - down2T < 0 && b.c - down2C >= 0) {
+      // Without codes 1 to come, codes 2 follow each other while BC stays at or above 0.
+      int32_t count = 1;
+      if (runs && pool.ones == 0 && !c.conversions) count = Min(b.c / down2C, pool.twos);
+      if (!s.slots.PlaceRun(2, count)) return false;
+      pool.twos -= count;
+      s.p -= count;
+      b.t -= count * down2T;
+      b.c -= count * down2C;
+      continue;
+    }
+    if (!c.drop && pool.threes > 0 && pool.twos == 0 && pool.ones == 0 && b.t - down3T < 0 &&
+        b.c - down3C >= 0) {
+      const int32_t count = runs ? Min(b.c / down3C, pool.threes) : 1;
+      if (!s.slots.PlaceRun(3, count)) return false;
+      pool.threes -= count;
+      s.p -= count;
+      b.t -= count * down3T;
+      b.c -= count * down3C;
+      continue;
+    }
+    return true;
+  }
+}
+
+// G. Spread the remaining codes 1 and 2 as groups that never grow toward the front,
+// first taking back the lowest group when the spread can lay it again as long or longer.
+template <class Slots>
+bool SpreadRest(Candidate<Slots>& s) {
+  const Cycle& c = s.c;
+  Pool& pool = s.pool;
+  if (pool.ones == 0 && pool.twos == 0) return true;
+  const int32_t i1 = s.slots.OnesUp(s.slots.k);
+  if (c.conversions) {
+    while (CeilDiv(pool.ones + i1, pool.twos + 1) < i1 && pool.twos >= 2) pool.Convert(1);
+  }
+  if (CeilDiv(pool.ones + i1, pool.twos + 1) >= i1) {
+    if (!s.slots.TakeBackGroup(i1)) return false;
+    pool.ones += i1;
+    pool.twos += 1;
+  }
+  if (pool.twos == 0) return true;
+  if (s.stepping == Stepping::kPlay) {
+    while (pool.twos > 0) {
+      const int32_t run = CeilDiv(pool.ones, pool.twos) + 1;
+      if (!s.slots.PlaceGroups(run, 1)) return false;
+      pool.ones -= run - 1;
+      pool.twos -= 1;
+    }
+    return true;
+  }
+  // The same groups at once: the first ones % twos of them one longer.
+  const int32_t q = pool.ones / pool.twos, longer = pool.ones % pool.twos;
+  if (!s.slots.PlaceGroups(q + 2, longer)) return false;
+  if (!s.slots.PlaceGroups(q + 1, pool.twos - longer)) return false;
+  pool.ones = 0;
+  pool.twos = 0;
+  return true;
+}
+
+// H. The front: the reserved code 1, or the remaining BET-button plays. I. Then every
+// planned play is placed.
+template <class Slots>
+bool PlaceFront(Candidate<Slots>& s) {
+  Pool& pool = s.pool;
+  if (s.c.drop) {
+    if (!s.slots.PlaceFront(1, 1)) return false;
+  } else {
+    if (!s.slots.PlaceFront(3, pool.threes)) return false;
+    pool.threes = 0;
+  }
+  return s.slots.k == 0 && pool.ones == 0 && pool.twos == 0;
+}
+
+// J. The prefix ends at a group boundary of the cycle.
+template <class Slots>
+void EndPrefixAtGroup(Candidate<Slots>& s) {
+  if (s.prefixLength > 0 && s.slots.CodeAt(s.prefixLength - 1) == 1) {
+    const int32_t run = s.c.RunAt(s.rotation);
+    s.prefixLength += run;
+    s.rotation = (s.rotation + run) % s.c.l;
+  }
+}
+
+// What one offset yields: the candidate, its BET-button plays and its judge point.
+struct Built {
+  EntryCandidate candidate;
+  int32_t betButtons;
+  JudgePoint point;
+};
+
+// Steps D to K over the slots; A to C are in plan.
+template <class Slots>
+bool BuildOn(const Cycle& c, int32_t i, Stepping stepping, const Plan& plan, Slots slots,
+             Built& out) {
+  Candidate<Slots> s{c, stepping, plan, plan.pool, slots};
+  if (!PlaceTail(s, i)) return false;
+  WalkBack(s);
+  if (!ExtendBackward(s) || !SpreadRest(s) || !PlaceFront(s)) return false;
+  EndPrefixAtGroup(s);
+  // K. The candidate.
+  out.candidate = {s.p, s.slots.CountBelow(2, s.prefixLength), s.prefixLength, s.rotation};
+  out.betButtons = s.slots.CountBelow(3, s.prefixLength);
+  out.point = plan.point;
+  return true;
+}
+
+bool PlanOffset(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) {
+  if (!SearchJudgePoint(c, i, stepping, plan)) return false;
+  CompleteGroup(c, i, plan);
+  return true;
+}
+
+// The candidate of offset i in full; its working sequence (T codes and a closing 0) is
+// left in seq.
+bool BuildInFull(const Cycle& c, int32_t i, Stepping stepping, Allocations& allocations,
+                 IntArray& seq, Built& out) {
+  Plan plan;
+  if (!PlanOffset(c, i, stepping, plan)) return false;
+  seq = Allocate<int32_t>(allocations, int64_t{plan.t} + 1);
+  if (!seq) return false;
+  return BuildOn(c, i, stepping, plan, ArraySlots(c, seq.get(), plan.t), out);
+}
+
+// The candidate of offset i from counts alone, with the same result as BuildInFull.
+bool CountCandidate(const Cycle& c, int32_t i, Built& out) {
+  Plan plan;
+  if (!PlanOffset(c, i, Stepping::kRun, plan)) return false;
+  const int32_t tailEnd = (i + plan.rem - 1) % c.l;
+  return BuildOn(c, i, Stepping::kRun, plan, CountedSlots(c, plan.t, tailEnd), out);
+}
+
+bool SameBuilt(const Built& x, const Built& y) {
+  const EntryCandidate &p = x.candidate, &q = y.candidate;
+  return p.judgePlay == q.judgePlay && p.prefixTwos == q.prefixTwos &&
+         p.prefixLength == q.prefixLength && p.rotation == q.rotation &&
+         x.betButtons == y.betButtons && x.point.plays == y.point.plays &&
+         x.point.bt == y.point.bt && x.point.bc == y.point.bc && x.point.ut == y.point.ut &&
+         x.point.uc == y.point.uc;
+}
+
+// ---------------------------------------------------------------------------
+// Selection
 
 bool Better(const EntryCandidate& x, const EntryCandidate& y) {
   if (x.judgePlay != y.judgePlay) return x.judgePlay < y.judgePlay;
@@ -552,112 +680,150 @@ bool Better(const EntryCandidate& x, const EntryCandidate& y) {
 }
 
 bool Same(const EntryCandidate& x, const EntryCandidate& y) {
-  return x.judgePlay == y.judgePlay && x.prefixTwos == y.prefixTwos &&
-         x.prefixLength == y.prefixLength;
+  return !Better(x, y) && !Better(y, x);
 }
 
-}  // namespace
-
-bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, int handB,
-                      int countB, CandidateMode mode) {
-  int target = 0, compared = 0;
-  PickSubtractValues(ctx, target, compared);
-  Cycle c{};
-  c.a = ctx.addValue;
-  c.sT = target;
-  c.sC = compared;
-  c.runA = (handA + 1) / 2;
-  c.runB = (handB + 1) / 2;
-  c.countA = countA;
-  c.countB = countB;
-  c.kindB = handB > 0 && countB > 0;
-  if (c.runA < 1 || countA < 1 || countB < 0 || (countB > 0 && c.runB < 1)) return false;
-  if (int64_t{countA} * c.runA + int64_t{countB} * c.runB > kMaxCyclePlays) return false;
-  c.la = countA * c.runA;
-  c.l = c.la + countB * c.runB;
-  auto drift = [&](int32_t s, int32_t run) { return c.a * (run + 1) - 3 * s * run; };
-  c.dt = (handA > 0 ? countA * drift(c.sT, c.runA) : 0) +
-         (handB > 0 ? countB * drift(c.sT, c.runB) : 0);
-  c.dc = (handA > 0 ? countA * drift(c.sC, c.runA) : 0) +
-         (handB > 0 ? countB * drift(c.sC, c.runB) : 0);
-  c.drop = dropCredit != 0;
-  const int32_t j = ctx.judgeCredit;
-  const int32_t m = ctx.maxBetPlays;
-  c.conversions = !c.drop && m < 0;
-  c.base = c.drop ? 0 : j - 50;
-  c.betPlays = 0;
-  if (!c.drop) {
-    c.betPlays = m >= 0 ? (m < kMaxBetPlaysLimit ? m : kMaxBetPlaysLimit)
-                        : (50 - j) * c.a / (3 * (c.a - c.sC));
-  }
-  const int32_t l = c.l;
-
-  // The cycle's codes, for the counted candidates and for limitCycle.
-  IntArray cycle = AllocInts(int64_t{l} + 1);
-  if (!cycle) return false;
-  {
-    int32_t at = 0;
-    for (int32_t group = 0; group < countA + countB; ++group) {
-      const int32_t run = group < countA ? c.runA : c.runB;
-      for (int32_t j1 = 0; j1 < run - 1; ++j1) cycle[at++] = 1;
-      cycle[at++] = 2;
-    }
-  }
-  c.codes = cycle.get();
-
-  // Every offset, then the preferred one.
-  std::unique_ptr<EntryCandidate[]> table(new (std::nothrow) EntryCandidate[l]);
-  if (!table) return false;
-  IntArray seq;
-  Built built{};
-  for (int32_t i = 0; i < l; ++i) {
-    if (mode == CandidateMode::kFull) {
-      if (!BuildCandidate(c, i, false, seq, built)) return false;
-      seq.reset();
-    } else {
-      if (!CountCandidate(c, i, built)) return false;
-      if (mode == CandidateMode::kVerify) {
-        Built full{};
-        if (!BuildCandidate(c, i, false, seq, full)) return false;
-        seq.reset();
-        const EntryCandidate &x = built.candidate, &y = full.candidate;
-        if (x.judgePlay != y.judgePlay || x.prefixTwos != y.prefixTwos ||
-            x.prefixLength != y.prefixLength || x.rotation != y.rotation ||
-            built.n != full.n || built.btN != full.btN || built.bcN != full.bcN ||
-            built.ut != full.ut || built.uc != full.uc || built.betButtons != full.betButtons) {
-          return false;
-        }
-      }
-    }
-    table[i] = built.candidate;
-  }
+// The best candidate; among equal ones the lowest offset with rotation 0, else the
+// lowest with rotation LA, else the lowest offset.
+int32_t SelectOffset(const EntryCandidate* table, int32_t l, int32_t la) {
   int32_t best = 0;
   for (int32_t i = 1; i < l; ++i) {
     if (Better(table[i], table[best])) best = i;
   }
-  int32_t chosen = -1;
-  for (int32_t i = 0; i < l && chosen < 0; ++i) {
-    if (Same(table[i], table[best]) && table[i].rotation == 0) chosen = i;
+  for (int32_t rotation : {0, la}) {
+    for (int32_t i = 0; i < l; ++i) {
+      if (Same(table[i], table[best]) && table[i].rotation == rotation) return i;
+    }
   }
-  for (int32_t i = 0; i < l && chosen < 0; ++i) {
-    if (Same(table[i], table[best]) && table[i].rotation == c.la) chosen = i;
+  return best;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up and output
+
+bool SetUpCycle(const JudgeContext& ctx, Variant variant, const CycleShape& shape, Cycle& c) {
+  int target = 0, compared = 0;
+  PickSubtractValues(ctx, target, compared);
+  c = Cycle{};
+  c.a = ctx.addValue;
+  c.sT = target;
+  c.sC = compared;
+  c.runA = shape.runA;
+  c.countA = shape.countA;
+  c.runB = shape.runB;
+  c.countB = shape.countB;
+  c.kindB = c.runB > 0 && c.countB > 0;
+  if (c.runA < 1 || c.countA < 1 || c.countB < 0 || (c.countB > 0 && c.runB < 1)) return false;
+  if (int64_t{c.countA} * c.runA + int64_t{c.countB} * c.runB > kMaxCyclePlays) return false;
+  if (!c.kindB) c.countB = c.runB = 0;
+  c.la = c.countA * c.runA;
+  c.l = c.la + c.countB * c.runB;
+  c.groups = c.countA + c.countB;
+  auto drift = [&](int32_t s, int32_t run) { return c.a * (run + 1) - 3 * s * run; };
+  c.dt = c.countA * drift(c.sT, c.runA) + c.countB * drift(c.sT, c.runB);
+  c.dc = c.countA * drift(c.sC, c.runA) + c.countB * drift(c.sC, c.runB);
+  c.drop = variant == Variant::kDrop;
+  const int32_t j = ctx.judgeCredit, m = ctx.maxBetPlays;
+  c.conversions = !c.drop && m < 0;
+  c.base = c.drop ? 0 : j - 50;
+  c.betPlays = 0;
+  if (!c.drop) {
+    c.betPlays = m >= 0 ? Min(m, kMaxBetPlaysLimit) : (50 - j) * c.a / (3 * (c.a - c.sC));
   }
-  if (chosen < 0) chosen = best;  // the lowest offset among the equal ones
+  return true;
+}
+
+// Per index of codes[0..n - 1], the equal codes from it down to index 0.
+void RunsDown(const int32_t* codes, int32_t n, int32_t* runDown) {
+  for (int32_t j = 0; j < n; ++j) {
+    runDown[j] = j > 0 && codes[j] == codes[j - 1] ? runDown[j - 1] + 1 : 1;
+  }
+}
+
+// The cycle's codes (L of them and a closing 0) and, per position, the equal codes from
+// it downward.
+void FillCycle(const Cycle& c, int32_t* codes, int32_t* runDown) {
+  int32_t at = 0;
+  for (int32_t group = 0; group < c.groups; ++group) {
+    const int32_t run = group < c.countA ? c.runA : c.runB;
+    for (int32_t j = 1; j < run; ++j) codes[at++] = 1;
+    codes[at++] = 2;
+  }
+  codes[at] = 0;
+  RunsDown(codes, c.l, runDown);
+}
+
+// The chosen candidate's sequence as stored: the prefix, then the cycle from rotation.
+IntArray StoreSequence(const int32_t* working, const EntryCandidate& chosen,
+                       const int32_t* cycle, int32_t l, Allocations& allocations) {
+  const int32_t prefixLength = chosen.prefixLength;
+  IntArray stored = Allocate<int32_t>(allocations, int64_t{prefixLength} + l + 1);
+  if (!stored) return stored;
+  for (int32_t j = 0; j < prefixLength; ++j) stored[j] = working[j];
+  int32_t at = prefixLength;
+  for (int32_t j = chosen.rotation; j < l; ++j) stored[at++] = cycle[j];
+  for (int32_t j = 0; j < chosen.rotation; ++j) stored[at++] = cycle[j];
+  return stored;
+}
+
+}  // namespace
+
+bool BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
+                      CandidateMode mode, Allocations& allocations) {
+  Cycle c;
+  if (!SetUpCycle(ctx, variant, shape, c)) return false;
+  const int32_t l = c.l;
+  IntArray cycle = Allocate<int32_t>(allocations, int64_t{l} + 1);
+  if (!cycle) return false;
+  IntArray cycleRuns = Allocate<int32_t>(allocations, l);
+  if (!cycleRuns) return false;
+  FillCycle(c, cycle.get(), cycleRuns.get());
+  c.codes = cycle.get();
+  c.runDown = cycleRuns.get();
+
+  // Every offset, then the preferred one.
+  std::unique_ptr<EntryCandidate[]> table = Allocate<EntryCandidate>(allocations, l);
+  if (!table) return false;
+  const bool plain = mode == CandidateMode::kFull;
+  IntArray seq;
+  Built built{};
+  for (int32_t i = 0; i < l; ++i) {
+    if (plain) {
+      if (!BuildInFull(c, i, Stepping::kPlay, allocations, seq, built)) return false;
+    } else {
+      if (!CountCandidate(c, i, built)) return false;
+      if (mode == CandidateMode::kVerify) {
+        Built full{};
+        if (!BuildInFull(c, i, Stepping::kPlay, allocations, seq, full)) return false;
+        if (!SameBuilt(built, full)) return false;
+      }
+    }
+    seq.reset();
+    table[i] = built.candidate;
+  }
+  const int32_t chosen = SelectOffset(table.get(), l, c.la);
   table.reset();
-  if (!BuildCandidate(c, chosen, mode != CandidateMode::kFull, seq, built)) return false;
+  const Stepping stepping = plain ? Stepping::kPlay : Stepping::kRun;
+  if (!BuildInFull(c, chosen, stepping, allocations, seq, built)) return false;
+  if (mode == CandidateMode::kVerify) {
+    IntArray plainSeq;
+    Built full{};
+    if (!BuildInFull(c, chosen, Stepping::kPlay, allocations, plainSeq, full)) return false;
+    if (!SameBuilt(built, full)) return false;
+    for (int32_t j = 0; j < built.candidate.prefixLength; ++j) {
+      if (seq[j] != plainSeq[j]) return false;
+    }
+  }
 
   if (!ctx.limitCycle) {
     ctx.limitCycleLen = l;
-    ctx.limitCyclePlays = l + countA + countB;
+    ctx.limitCyclePlays = l + c.groups;
     ctx.limitCycle = std::move(cycle);
+    c.codes = ctx.limitCycle.get();
   }
   const int32_t prefixLength = built.candidate.prefixLength;
-  IntArray stored = AllocInts(int64_t{prefixLength} + l + 1);
+  IntArray stored = StoreSequence(seq.get(), built.candidate, c.codes, l, allocations);
   if (!stored) return false;
-  for (int32_t j1 = 0; j1 < prefixLength; ++j1) stored[j1] = seq[j1];
-  for (int32_t j1 = 0; j1 < l; ++j1) {
-    stored[prefixLength + j1] = ctx.limitCycle[(built.candidate.rotation + j1) % l];
-  }
   seq.reset();
   const int32_t* codes = stored.get();
   if (c.drop) {
@@ -670,26 +836,26 @@ bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, 
     ctx.keepSeqCycle = l;
     ctx.betButtonPlays = built.betButtons;
   }
-  IntArray runStart;
-  if (mode != CandidateMode::kFull) {
-    runStart = AllocInts(prefixLength);
-    if (!runStart) return false;
-    for (int32_t j1 = 1; j1 < prefixLength; ++j1) {
-      runStart[j1] = codes[j1] == codes[j1 - 1] ? runStart[j1 - 1] : j1;
-    }
+
+  IntArray runDown;
+  if (!plain) {
+    // Runs within the prefix and within the cycle part, for the judge-play walks.
+    runDown = Allocate<int32_t>(allocations, int64_t{prefixLength} + l);
+    if (!runDown) return false;
+    RunsDown(codes, prefixLength, runDown.get());
+    RunsDown(codes + prefixLength, l, runDown.get() + prefixLength);
   }
-  int32_t plain[kCreditDisplays];
+  const CycleRuns drift{nullptr, nullptr, l, c.dt, c.dc};
+  int32_t walked[kCreditDisplays];
   const int32_t* judgeTable = c.drop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
   if (mode == CandidateMode::kVerify) {
-    FillJudgePlays(ctx, dropCredit, built.n + 1, built.btN, built.bcN, built.ut, built.uc,
-                   c.dt, c.dc, l, codes, prefixLength, nullptr);
-    for (int32_t d = 0; d < kCreditDisplays; ++d) plain[d] = judgeTable[d];
+    FillJudgePlays(ctx, variant, built.point, drift, {codes, prefixLength, nullptr});
+    for (int32_t d = 0; d < kCreditDisplays; ++d) walked[d] = judgeTable[d];
   }
-  FillJudgePlays(ctx, dropCredit, built.n + 1, built.btN, built.bcN, built.ut, built.uc,
-                 c.dt, c.dc, l, codes, prefixLength, runStart.get());
+  FillJudgePlays(ctx, variant, built.point, drift, {codes, prefixLength, runDown.get()});
   if (mode == CandidateMode::kVerify) {
     for (int32_t d = 0; d < kCreditDisplays; ++d) {
-      if (plain[d] != judgeTable[d]) return false;
+      if (walked[d] != judgeTable[d]) return false;
     }
   }
   return true;

@@ -1,6 +1,6 @@
 #include "engine/judge.h"
 
-#include <new>
+#include "engine/allocate.h"
 
 namespace engine {
 
@@ -14,17 +14,18 @@ const char* ErrorMessage(int code) {
   }
 }
 
-IntArray AllocInts(int64_t n) {
-  if (n < 0 || n > (int64_t{1} << 28)) return nullptr;
-  return IntArray(new (std::nothrow) int32_t[static_cast<size_t>(n)]());
+int ComputeJudge(JudgeContext& ctx) {
+  Allocations allocations;
+  return ComputeJudge(ctx, allocations);
 }
 
-int ComputeJudge(JudgeContext& ctx) {
+int ComputeJudge(JudgeContext& ctx, Allocations& allocations) {
   ctx.dropSeq.reset();
   ctx.keepSeq.reset();
   ctx.limitCycle.reset();
   ctx.thresholdTable.reset();
-  int result = ctx.method != MethodSlogai ? BuildBetCycle(ctx) : BuildThresholdTable(ctx);
+  int result = ctx.method != MethodSlogai ? BuildBetCycle(ctx, allocations)
+                                          : BuildThresholdTable(ctx, allocations);
   if (result != 0) FreeResults(ctx);
   return result;
 }

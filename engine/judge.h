@@ -28,8 +28,15 @@ constexpr int kCreditDisplays = 51;  // credit displays 0..50
 // An owned array of play codes or thresholds; empty means absent.
 using IntArray = std::unique_ptr<int32_t[]>;
 
-// Allocates n zeroed entries with the global allocator; empty on failure.
-IntArray AllocInts(int64_t n);
+// The allocations of one computation. Every array the engine allocates comes through one
+// function (engine/allocate.h) that counts it here; with failAfter at 0 or above, that
+// many succeed and every later one fails as if memory were exhausted, so a test can make
+// each allocation fail in turn. The record belongs to the caller, so computations on
+// other threads are not affected.
+struct Allocations {
+  int64_t failAfter = -1;  // -1: no limit
+  int64_t made = 0;        // allocations asked for so far, failed ones included
+};
 
 struct JudgeContext {
   // Inputs, filled by the generation step.
@@ -74,6 +81,8 @@ struct JudgeContext {
 // Computes the results of ctx.method. Returns 0, ErrorBadSubtract, ErrorReturnRate or
 // ErrorNoMemory; after a failure no result array is left allocated.
 int ComputeJudge(JudgeContext& ctx);
+// The same, with its allocations counted in allocations.
+int ComputeJudge(JudgeContext& ctx, Allocations& allocations);
 
 // Releases every result array that is present and marks it absent.
 void FreeResults(JudgeContext& ctx);
@@ -85,10 +94,10 @@ void FreeResults(JudgeContext& ctx);
 bool PickSubtractValues(const JudgeContext& ctx, int& target, int& compared);
 
 // Slogai: fills thresholdTable. Returns 0, ErrorBadSubtract or ErrorNoMemory.
-int BuildThresholdTable(JudgeContext& ctx);
+int BuildThresholdTable(JudgeContext& ctx, Allocations& allocations);
 
 // Slomaga: validates, derives the bet cycle and builds both variants.
 // Returns 0, ErrorBadSubtract, ErrorReturnRate or ErrorNoMemory.
-int BuildBetCycle(JudgeContext& ctx);
+int BuildBetCycle(JudgeContext& ctx, Allocations& allocations);
 
 }  // namespace engine

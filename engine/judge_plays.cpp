@@ -1,4 +1,4 @@
-// The Slomaga method: the judge play of every credit display.
+// The Slomaga method: the walk back, and the judge play of every credit display.
 #include <climits>
 #include <cstdint>
 
@@ -7,47 +7,96 @@
 
 namespace engine {
 
-int32_t WholeCyclesBack(const int32_t* codes, int32_t l, int32_t start, int32_t a, int32_t sT,
-                        int32_t sC, int32_t dt, int32_t dc, int32_t bt, int32_t bc,
-                        int32_t available) {
+int32_t Walk::TakeBack(int32_t x, int32_t run) {
+  const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
+  // Codes 1 raise both balances, so only BT can end the walk; codes 2 and 3 lower both,
+  // so only BC can.
+  int32_t taken = run;
+  if (x == 1) {
+    const int32_t toEnd = (-bt + upT - 1) / upT;  // plays until BT reaches 0
+    if (toEnd < taken) taken = toEnd;
+  } else {
+    const int32_t allowed = bc / -upC + 1;  // plays that start with BC at or above 0
+    if (allowed < taken) taken = allowed;
+  }
+  bt += taken * upT;
+  bc += taken * upC;
+  return taken;
+}
+
+int32_t Walk::TakeBackGroups(int32_t run, int32_t count) {
+  // Group j is passed when BC is at or above needC before it (before its first code 1,
+  // the lowest point, or before its code 2 when it has no codes 1) and BT stays below 0
+  // after it (highest after its last play); both move by a constant step per group.
+  const int32_t needC = run > 1 ? 2 * a - 3 * sC : 0;
+  const int32_t peakT = 3 * sT - 2 * a + (run - 1) * (3 * sT - a);
+  const int32_t stepT = 3 * sT * run - a * (run + 1), stepC = 3 * sC * run - a * (run + 1);
+  if (bt + peakT >= 0 || bc < needC) return 0;
+  int32_t groups = count;
+  if (stepT > 0) {
+    const int32_t byT = (-(bt + peakT) - 1) / stepT + 1;
+    if (byT < groups) groups = byT;
+  }
+  if (stepC < 0) {
+    const int32_t byC = (bc - needC) / -stepC + 1;
+    if (byC < groups) groups = byC;
+  }
+  bt += groups * stepT;
+  bc += groups * stepC;
+  return groups;
+}
+
+int32_t Walk::TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t available) {
   if (available <= 0) return 0;
   // The highest BT after a play and the lowest BC before one, over one cycle, relative
-  // to the start; each cycle then moves both by -dt and -dc.
+  // to the start; each cycle then moves both by -dt and -dc. Within a run both move by
+  // a constant step, so the extremes lie at its ends.
+  const int32_t l = cycle.length;
   int32_t riseT = 0, fallC = 0, maxT = INT32_MIN, minC = 0;
-  for (int32_t u = 0, pos = start; u < l; ++u, pos = pos == 0 ? l - 1 : pos - 1) {
-    if (fallC < minC) minC = fallC;
-    riseT -= a * codes[pos] - 3 * sT;
-    fallC -= a * codes[pos] - 3 * sC;
-    if (riseT > maxT) maxT = riseT;
+  for (int32_t left = l, pos = start; left > 0;) {
+    const int32_t x = cycle.codes[pos];
+    const int32_t run = cycle.runDown[pos] < left ? cycle.runDown[pos] : left;
+    const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
+    const int32_t highT = upT > 0 ? riseT + run * upT : riseT + upT;
+    const int32_t lowC = upC < 0 ? fallC + (run - 1) * upC : fallC;
+    if (highT > maxT) maxT = highT;
+    if (lowC < minC) minC = lowC;
+    riseT += run * upT;
+    fallC += run * upC;
+    left -= run;
+    pos -= run;
+    if (pos < 0) pos += l;
   }
   if (bt + maxT >= 0 || bc + minC < 0) return 0;
   int32_t cycles = available;
-  if (dt < 0) {
-    const int32_t byT = (-(bt + maxT) - 1) / -dt + 1;
+  if (cycle.dt < 0) {
+    const int32_t byT = (-(bt + maxT) - 1) / -cycle.dt + 1;
     if (byT < cycles) cycles = byT;
   }
-  if (dc > 0) {
-    const int32_t byC = (bc + minC) / dc + 1;
+  if (cycle.dc > 0) {
+    const int32_t byC = (bc + minC) / cycle.dc + 1;
     if (byC < cycles) cycles = byC;
   }
+  bt -= cycles * cycle.dt;
+  bc -= cycles * cycle.dc;
   return cycles;
 }
 
-void FillJudgePlays(JudgeContext& ctx, int dropCredit, int32_t p0, int32_t bt0, int32_t bc0,
-                    int32_t ut, int32_t uc, int32_t dt, int32_t dc, int32_t l,
-                    const int32_t* sequence, int32_t prefixLength, const int32_t* runStart) {
+void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
+                    const CycleRuns& cycle, const PlaySequence& played) {
   int target = 0, compared = 0;
   PickSubtractValues(ctx, target, compared);
   const int32_t a = ctx.addValue, j = ctx.judgeCredit, sT = target, sC = compared;
-  int32_t* table = dropCredit ? ctx.dropJudgePlay : ctx.keepJudgePlay;
-  // Code of play y (from 1) of the sequence read endlessly.
-  auto code = [&](int32_t y) {
-    const int32_t index = y - 1;
-    return index < prefixLength ? sequence[index]
-                                : sequence[prefixLength + (index - prefixLength) % l];
-  };
+  const int32_t l = cycle.length, dt = cycle.dt, dc = cycle.dc, ut = point.ut, uc = point.uc;
+  const int32_t* sequence = played.codes;
+  const int32_t prefixLength = played.prefixLength;
+  const int32_t* runDown = played.runDown;
+  // The stored cycle, rotated as the sequence holds it.
+  const CycleRuns stored{sequence + prefixLength, runDown ? runDown + prefixLength : nullptr,
+                         l, dt, dc};
+  int32_t* table = variant == Variant::kDrop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
   for (int32_t c = 0; c < kCreditDisplays; ++c) {
-    int32_t ht = bt0 + a * (c - j), hc = bc0 + a * (c - j);
+    int32_t ht = point.bt + a * (c - j), hc = point.bc + a * (c - j);
     if ((ht >= ut && dt == 0) || (hc < uc && dc == 0)) {
       table[c] = 0;
       continue;
@@ -55,52 +104,23 @@ void FillJudgePlays(JudgeContext& ctx, int dropCredit, int32_t p0, int32_t bt0, 
     const int32_t k1 = ht < ut ? 0 : (ht - ut) / -dt + 1;
     const int32_t k2 = hc >= uc ? 0 : (uc - hc + dc - 1) / dc;
     const int32_t k = k1 > k2 ? k1 : k2;
-    int32_t y = p0 + k * l;
-    ht += k * dt;
-    hc += k * dc;
+    int32_t y = point.plays + 1 + k * l;  // the balances are those after y - 1 plays
+    Walk walk{a, sT, sC, ht + k * dt, hc + k * dc};
     // Before play 1 both balances are equal, so the walk stops there at the latest.
-    // After one cycle of steps the walk passes whole cycles of the cycle part at once.
-    if (ht < 0) {
-      for (int32_t steps = 0; hc >= 0 && y > 1;) {
-        const int32_t next = y - 2;  // index of the play taken back next
-        if (runStart != nullptr && next < prefixLength) {
-          // A run of equal codes in the prefix at once: codes 1 raise both balances,
-          // so only BT can end the walk; codes 2 and 3 lower both, so only BC can.
-          const int32_t x = sequence[next], run = next - runStart[next] + 1;
-          if (x == 1) {
-            const int32_t riseT = 3 * sT - a, riseC = 3 * sC - a;
-            const int32_t toEnd = (-ht + riseT - 1) / riseT;  // steps until BT >= 0
-            const int32_t taken = toEnd < run ? toEnd : run;
-            y -= taken;
-            ht += taken * riseT;
-            hc += taken * riseC;
-            if (ht >= 0) break;
-          } else {
-            const int32_t fallT = a * x - 3 * sT, fallC = a * x - 3 * sC;
-            const int32_t allowed = hc / fallC + 1;  // steps that start with BC >= 0
-            const int32_t taken = allowed < run ? allowed : run;
-            y -= taken;
-            ht -= taken * fallT;
-            hc -= taken * fallC;
-          }
-          continue;
-        }
-        y -= 1;
-        const int32_t x = code(y);
-        ht -= a * x - 3 * sT;
-        hc -= a * x - 3 * sC;
-        if (ht >= 0) break;
-        if (++steps == l && hc >= 0 && runStart != nullptr) {
-          // The next play to take back is y - 1, at index y - 2.
-          const int32_t index = y - 2 - prefixLength;
-          if (index >= 0) {
-            const int32_t cycles = WholeCyclesBack(sequence + prefixLength, l, index % l, a, sT,
-                                                   sC, dt, dc, ht, hc, (index + 1) / l);
-            y -= cycles * l;
-            ht -= cycles * dt;
-            hc -= cycles * dc;
-          }
-        }
+    // After a cycle's worth of plays it passes whole cycles of the cycle part at once.
+    bool skipped = runDown == nullptr;
+    for (int32_t walked = 0; walk.Going() && y > 1;) {
+      const int32_t index = y - 2;  // of the play taken back next
+      const bool inCycle = index >= prefixLength;
+      const int32_t at = inCycle ? prefixLength + (index - prefixLength) % l : index;
+      const int32_t run = runDown != nullptr ? runDown[at] : 1;
+      const int32_t taken = walk.TakeBack(sequence[at], run);
+      y -= taken;
+      walked += taken;
+      if (!skipped && walked >= l && walk.Going() && y - 2 >= prefixLength) {
+        skipped = true;
+        const int32_t next = y - 2 - prefixLength;
+        y -= l * walk.TakeBackCycles(stored, next % l, (next + 1) / l);
       }
     }
     table[c] = y;

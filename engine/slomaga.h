@@ -22,6 +22,15 @@ constexpr int32_t kMaxBetPlaysLimit = 50;
 constexpr int32_t kMaxCyclePlays = 20000;     // L
 constexpr int32_t kMaxSequencePlays = 200000; // N, T
 
+// The two ways of handling the credit after a BIG: paid out (drop) or kept (keep).
+enum class Variant { kDrop, kKeep };
+
+// The bet cycle: countA groups of runA plays, then countB groups of runB plays (both 0
+// for a single-kind cycle). A group of run r is r - 1 plays of code 1 and one of code 2.
+struct CycleShape {
+  int32_t runA, countA, runB, countB;
+};
+
 // The outcome of one cycle offset in BuildBetSequence.
 struct EntryCandidate {
   int32_t judgePlay;     // first play of the judge stretch
@@ -31,47 +40,75 @@ struct EntryCandidate {
 };
 
 // How BuildBetSequence works. kCount, the default, derives the candidates of all offsets
-// from counts (the work no longer grows with the sequence length), builds only the
-// chosen one in full, and fills the judge-play table with the shortcuts of
-// FillJudgePlays. kFull is the plain construction: every candidate in full, every walk
-// play by play. kVerify does both and fails when any candidate or entry differs.
+// from counts, taking runs of groups and of equal codes at once, builds only the chosen
+// one in full, and fills the judge-play table with the shortcuts of FillJudgePlays.
+// kFull is the plain construction: every candidate in full, one play or group at a
+// time, every walk play by play. kVerify does both and fails when any candidate, the
+// chosen sequence or a judge-play entry differs.
 enum class CandidateMode { kCount, kFull, kVerify };
 
-// Builds one variant of the bet sequence (dropCredit 1: drop, 0: keep) for the cycle of
-// countA groups of (handA + 1) / 2 plays and countB groups of (handB + 1) / 2 plays
-// (handB 0 and countB 0 for a single-kind cycle). Expects inputs that passed
-// BuildBetCycle's tests. Writes limitCycle, limitCycleLen and limitCyclePlays when
-// limitCycle is absent, then the variant's sequence, prefix, cycle and judge-play table
-// (and betButtonPlays for the keep variant). Returns false when an allocation failed or
-// a limit above was exceeded; arrays already stored in ctx stay there.
-bool BuildBetSequence(JudgeContext& ctx, int dropCredit, int handA, int countA, int handB,
-                      int countB, CandidateMode mode = CandidateMode::kCount);
+// Builds one variant of the bet sequence for the cycle shape. Expects inputs that
+// passed BuildBetCycle's tests. Writes limitCycle, limitCycleLen and limitCyclePlays
+// when limitCycle is absent, then the variant's sequence, prefix, cycle and judge-play
+// table (and betButtonPlays for the keep variant). Returns false when an allocation
+// failed or a limit above was exceeded; arrays already stored in ctx stay there.
+bool BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
+                      CandidateMode mode, Allocations& allocations);
 
 // BuildBetCycle with the candidates built as mode says (BuildBetCycle uses kCount).
 // With kVerify a candidate that differs between the two constructions gives
 // ErrorNoMemory, as a tripped limit does.
-int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode);
+int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& allocations);
 
-// Fills dropJudgePlay (dropCredit 1) or keepJudgePlay (dropCredit 0) from the chosen
-// candidate's judge-point search: p0 = N + 1, the balances bt0, bc0 after N plays, its
-// thresholds ut, uc, the cycle's drifts dt, dc and length l, and the stored sequence
-// (prefixLength codes, then one cycle of l codes, read endlessly). runStart, when given,
-// holds for every prefix index the first index of its run of equal codes; the walks
-// back then pass such runs, and whole cycles, at once (the same entries in far fewer
-// steps). Without it every play is taken back singly.
-void FillJudgePlays(JudgeContext& ctx, int dropCredit, int32_t p0, int32_t bt0, int32_t bc0,
-                    int32_t ut, int32_t uc, int32_t dt, int32_t dc, int32_t l,
-                    const int32_t* sequence, int32_t prefixLength,
-                    const int32_t* runStart = nullptr);
+// The chosen candidate's judge-point search: the plays N it found, the balances BT and
+// BC after them, and the thresholds UT and UC of its offset.
+struct JudgePoint {
+  int32_t plays;
+  int32_t bt, bc;
+  int32_t ut, uc;
+};
 
-// A walk that takes plays back one at a time, from balances bt < 0 and bc >= 0 after the
-// last play, goes on while BC is at or above 0 before a play is taken back and BT stays
-// below 0 after it. Over a stretch of whole cycles it can be taken a cycle at a time:
-// returns how many whole cycles the walk passes without stopping when the next plays to
-// take back are codes[start], codes[start - 1], ... (cyclically, l codes, a cycle with
-// drifts dt <= 0 <= dc) and at most available cycles lie before the stretch ends.
-int32_t WholeCyclesBack(const int32_t* codes, int32_t l, int32_t start, int32_t a, int32_t sT,
-                        int32_t sC, int32_t dt, int32_t dc, int32_t bt, int32_t bc,
-                        int32_t available);
+// A cycle as the walks back read it: its codes, per index the equal codes from it down
+// to index 0, its length and the drifts of BT and BC over it.
+struct CycleRuns {
+  const int32_t* codes;
+  const int32_t* runDown;
+  int32_t length;
+  int32_t dt, dc;
+};
+
+// The walk back of the candidates and of the judge-play table: from balances after some
+// play, plays are taken back while BT is below 0 and BC at or above 0 (BC before each
+// play taken back, BT after it).
+struct Walk {
+  int32_t a, sT, sC;
+  int32_t bt, bc;
+
+  bool Going() const { return bt < 0 && bc >= 0; }
+  // Takes back up to run plays of code x, fewer where the walk stops; returns how many.
+  int32_t TakeBack(int32_t x, int32_t run);
+  // Takes back whole groups of run plays (a code 2 above run - 1 codes 1), at most
+  // count, as long as the walk would pass every play of them; returns how many.
+  int32_t TakeBackGroups(int32_t run, int32_t count);
+  // Takes back whole cycles, at most available, the next play being the cycle's index
+  // start, as long as the walk would pass every play of them; returns how many.
+  int32_t TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t available);
+};
+
+// A stored play sequence: prefixLength codes, then one cycle, read endlessly. runDown,
+// when given, holds per index the equal codes from it downward within the prefix or
+// within the cycle.
+struct PlaySequence {
+  const int32_t* codes;
+  int32_t prefixLength;
+  const int32_t* runDown;
+};
+
+// Fills dropJudgePlay or keepJudgePlay from the chosen candidate's judge point; the
+// cycle's length and drifts come from cycle. With sequence.runDown the walks back pass
+// runs of equal codes, and whole cycles, at once (the same entries in far fewer steps);
+// without it every play is taken back singly.
+void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
+                    const CycleRuns& cycle, const PlaySequence& sequence);
 
 }  // namespace engine

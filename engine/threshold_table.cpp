@@ -1,16 +1,17 @@
 // The Slogai method: payout thresholds of the target and the compared setting.
+#include "engine/allocate.h"
 #include "engine/judge.h"
 
 namespace engine {
 
-int BuildThresholdTable(JudgeContext& ctx) {
+int BuildThresholdTable(JudgeContext& ctx, Allocations& allocations) {
   int target = 0, compared = 0;
   bool valid = PickSubtractValues(ctx, target, compared);
   if (!valid || ctx.noReset || ctx.addValue <= 0 || target <= 0 || compared <= 0 ||
       target <= compared || ctx.maxPlays < 1) {
     return ErrorBadSubtract;
   }
-  IntArray table = AllocInts(2 * int64_t{ctx.maxPlays});
+  IntArray table = Allocate<int32_t>(allocations, 2 * int64_t{ctx.maxPlays});
   if (!table) return ErrorNoMemory;
   const int64_t a = ctx.addValue;
   // Ceilings of 3 i s / A. The dialog keeps every product far inside 32 bits; 64-bit

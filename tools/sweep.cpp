@@ -127,8 +127,10 @@ double RunOne(const Input& in, Stats& st) {
   c.judgeCredit = in.j;
   c.maxBetPlays = in.m;
   const double t0 = Now();
-  const int rc = gMode == engine::CandidateMode::kCount ? engine::ComputeJudge(c)
-                                                         : engine::BuildBetCycleWith(c, gMode);
+  engine::Allocations allocations;
+  const int rc = gMode == engine::CandidateMode::kCount
+                     ? engine::ComputeJudge(c)
+                     : engine::BuildBetCycleWith(c, gMode, allocations);
   const double t1 = Now();
   ++st.runs;
   const char* bad = rc != 0 ? (rc == engine::ErrorNoMemory ? "error -3 (a limit tripped or the shortcut differs)"

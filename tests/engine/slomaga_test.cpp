@@ -339,7 +339,9 @@ TEST(FillJudgePlaysTest, WalksBackFromTheSearchedPlay) {
   ctx.subtractValues[1] = 100;
   ctx.judgeCredit = 30;
   const int32_t seq[] = {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 0};
-  engine::FillJudgePlays(ctx, 1, 25, -32, 184, 0, 175, -8, 46, 6, seq, 6);
+  engine::FillJudgePlays(ctx, engine::Variant::kDrop, {24, -32, 184, 0, 175},
+                         {nullptr, nullptr, 6, -8, 46},
+                         {seq, 6, nullptr});
   EXPECT_EQ(ctx.dropJudgePlay[30], 24);
   EXPECT_EQ(ctx.dropJudgePlay[31], 193);
   EXPECT_EQ(ctx.dropJudgePlay[29], 60);
@@ -414,8 +416,11 @@ TEST(SlomagaShortcutTest, AgreesWithThePlainConstruction) {
       ctx->judgeCredit = in.j;
       ctx->maxBetPlays = in.m;
     }
-    ASSERT_EQ(engine::BuildBetCycleWith(verified, engine::CandidateMode::kVerify), 0) << Name(in);
-    ASSERT_EQ(engine::BuildBetCycleWith(plain, engine::CandidateMode::kFull), 0) << Name(in);
+    engine::Allocations allocations;
+    ASSERT_EQ(engine::BuildBetCycleWith(verified, engine::CandidateMode::kVerify, allocations), 0)
+        << Name(in);
+    ASSERT_EQ(engine::BuildBetCycleWith(plain, engine::CandidateMode::kFull, allocations), 0)
+        << Name(in);
     Computed fast(in);
     ASSERT_EQ(fast.code, 0);
     const int32_t l = plain.limitCycleLen;
