@@ -1,6 +1,7 @@
 // The Slomaga method: the play sequence of one variant, from the end of the BIG into
 // the bet cycle, with the judge play as early as it can be. docs/method.md describes the
 // construction by the names of the steps below.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -29,14 +30,13 @@ struct Cycle {
   int32_t base;          // J - 50 in the keep variant, else 0
   int32_t betPlays;      // the keep variant's starting code-3 plays
   const int32_t* codes;  // the cycle's L codes, position 0 first
-  const int32_t* runDown;  // per position: equal codes from it down to position 0
+  Stretch runs;          // the runs of the cycle's codes
+
+  const int32_t* groupsBefore;  // per position 0..L: groups that end before it
+  const int32_t* groupEnd;      // per position: the position that ends its group
 
   int32_t RunAt(int32_t position) const { return position < la ? runA : runB; }
-  // Groups that end before position i, 0 <= i <= L.
-  int32_t GroupsBefore(int32_t i) const {
-    if (i < la) return i / runA;
-    return countA + (kindB ? (i - la) / runB : 0);
-  }
+  int32_t GroupsBefore(int32_t i) const { return groupsBefore[i]; }
   // Change of B_s over cycle positions 0..i - 1.
   int32_t S(int32_t s, int32_t i) const { return (a - 3 * s) * i + a * GroupsBefore(i); }
   int32_t UT(int32_t i) const {
@@ -131,13 +131,12 @@ bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) 
 
 // Extends the plan to the end of the group that holds position i.
 void CompleteGroup(const Cycle& c, int32_t i, Plan& plan) {
-  const int32_t q = i < c.la ? i % c.runA : (i - c.la) % c.runB;
-  plan.rem = c.RunAt(i) - q;
+  plan.rem = c.groupEnd[i] - i + 1;
   plan.t = plan.point.plays + plan.rem;
   plan.pool.ones += plan.rem - 1;
   plan.pool.twos += 1;
   if (c.drop) plan.pool.ones -= 1;  // the reserved first play
-  plan.tailStart = (i + plan.rem) % c.l;
+  plan.tailStart = c.groupEnd[i] + 1 == c.l ? 0 : c.groupEnd[i] + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -168,15 +167,18 @@ class ArraySlots {
   }
   bool PlaceRun(int32_t code, int32_t count) {
     if (k < count) return false;
-    for (int32_t j = 0; j < count; ++j) codes_[--k] = code;
+    k -= count;
+    std::fill_n(codes_ + k, count, code);
     return true;
   }
   // count groups of run plays, each a code 2 over run - 1 codes 1.
   bool PlaceGroups(int32_t run, int32_t count) {
     if (k < int64_t{run} * count) return false;
+    if (run == 1) return PlaceRun(2, count);
     for (int32_t g = 0; g < count; ++g) {
       codes_[--k] = 2;
-      for (int32_t j = 1; j < run; ++j) codes_[--k] = 1;
+      k -= run - 1;
+      std::fill_n(codes_ + k, run - 1, 1);
     }
     return true;
   }
@@ -195,10 +197,13 @@ class ArraySlots {
     while (slot + ones < t_ && codes_[slot + ones] == 1) ++ones;
     return ones;
   }
-  int32_t CountBelow(int32_t code, int32_t end) const {
-    int32_t count = 0;
-    for (int32_t j = 0; j < end; ++j) count += codes_[j] == code;
-    return count;
+  // Codes 2 and 3 in slots 0..end - 1.
+  void CountBelow(int32_t end, int32_t& twos, int32_t& threes) const {
+    twos = threes = 0;
+    for (int32_t j = 0; j < end; ++j) {
+      twos += codes_[j] == 2;
+      threes += codes_[j] == 3;
+    }
   }
 
  private:
@@ -294,17 +299,14 @@ class CountedSlots {
     if (slot + ones == kD_ && kD_ < t_) {
       // Into the tail: the codes 1 up to the end of the cycle group there.
       const int32_t position = Position(kD_);
-      const int32_t end = position < c_.la
-                              ? (position / c_.runA + 1) * c_.runA - 1
-                              : c_.la + ((position - c_.la) / c_.runB + 1) * c_.runB - 1;
-      ones += end - position;
+      ones += c_.groupEnd[position] - position;
     }
     return ones;
   }
   // Asked for the prefix, which holds every code below the tail.
-  int32_t CountBelow(int32_t code, int32_t end) const {
-    if (code == 3) return threes_;
-    return twos_ - TailTwosFrom(end);
+  void CountBelow(int32_t end, int32_t& twos, int32_t& threes) const {
+    twos = twos_ - TailTwosFrom(end);
+    threes = threes_;
   }
 
  private:
@@ -352,6 +354,7 @@ class CountedSlots {
 template <class Slots>
 struct Candidate {
   const Cycle& c;
+  int32_t offset;  // i: the cycle position of play N + 1
   Stepping stepping;
   Plan plan;
   Pool pool;
@@ -395,7 +398,7 @@ int32_t TakeTailGroups(const Cycle& c, Stepping stepping, Pool& pool, int32_t rr
 // D. The tail: whole cycle groups in cycle order, ending at the end of the offset's
 // group, as many as the pool holds; without one, the rest of the offset's group.
 template <class Slots>
-bool PlaceTail(Candidate<Slots>& s, int32_t i) {
+bool PlaceTail(Candidate<Slots>& s) {
   const Cycle& c = s.c;
   Pool& pool = s.pool;
   const int32_t onesPerCycle = c.l - c.groups;
@@ -428,7 +431,7 @@ bool PlaceTail(Candidate<Slots>& s, int32_t i) {
     const int32_t rr = kindA ? c.runA : c.runB;
     int32_t available = 1;
     if (s.stepping == Stepping::kRun) {
-      available = kindA ? (last + 1) / c.runA : (last + 1 - c.la) / c.runB;
+      available = c.groupsBefore[last + 1] - (kindA ? 0 : c.countA);
     }
     const int32_t taken = TakeTailGroups(c, s.stepping, pool, rr, available);
     if (taken == 0) break;
@@ -443,7 +446,7 @@ bool PlaceTail(Candidate<Slots>& s, int32_t i) {
     return true;
   }
   const int32_t rem = s.plan.rem;
-  if (!s.slots.PlaceTail(i, rem, 1)) return false;
+  if (!s.slots.PlaceTail(s.offset, rem, 1)) return false;
   pool.ones -= rem - 1;
   pool.twos -= 1;
   s.prefixLength = s.plan.t;
@@ -452,7 +455,8 @@ bool PlaceTail(Candidate<Slots>& s, int32_t i) {
 
 // E. Walk back from N while the judge condition holds: P ends one above the highest
 // point from k to N at which it fails, or at k. All of it lies in the tail, so the
-// stepping by runs reads the cycle, and passes whole cycles at once after one.
+// stepping by runs reads the cycle: whole groups of one kind at once, runs of one code,
+// and after a cycle's worth of plays whole cycles.
 template <class Slots>
 void WalkBack(Candidate<Slots>& s) {
   const Cycle& c = s.c;
@@ -460,43 +464,29 @@ void WalkBack(Candidate<Slots>& s) {
   Walk walk{c.a, c.sT, c.sC, point.bt, point.bc};
   s.p = point.plays + 1;
   const bool runs = s.stepping == Stepping::kRun;
-  // The cycle position of slot N - 1, rem slots below the end of the offset's group.
-  int32_t position = (s.plan.tailStart - 1 - s.plan.rem) % c.l;
-  if (position < 0) position += c.l;
+  // Slot N holds the offset's position i, so slot N - 1 the one before.
+  int32_t position = (s.offset == 0 ? c.l : s.offset) - 1;
   bool skipped = !runs;
   for (int32_t walked = 0; walk.Going();) {
+    if (!skipped && walked >= c.l) {
+      // Most walks end within a cycle; a longer one passes whole cycles at once.
+      skipped = true;
+      const CycleRuns cycle{c.runs, c.l, c.dt, c.dc};
+      s.p -= c.l * walk.TakeBackCycles(cycle, position, (s.p - 1 - s.slots.k) / c.l);
+      continue;
+    }
     const int32_t slot = s.p - 2;  // the play taken back next
     if (slot < s.slots.k) {
       s.p -= 1;
       break;
     }
-    if (runs && c.codes[position] == 2) {
-      // At the end of a group: the groups of its kind down to the kind's start at once.
-      const bool kindA = position < c.la;
-      const int32_t rr = kindA ? c.runA : c.runB;
-      const int32_t above = position + 1 - (kindA ? 0 : c.la);
-      const int32_t groups = Min(above, slot - s.slots.k + 1) / rr;
-      const int32_t passed = walk.TakeBackGroups(rr, groups);
-      if (passed > 0) {
-        s.p -= passed * rr;
-        walked += passed * rr;
-        position -= passed * rr;
-        if (position < 0) position += c.l;
-        continue;
-      }
-    }
-    const int32_t code = runs ? c.codes[position] : s.slots.CodeAt(slot);
-    const int32_t run = runs ? Min(c.runDown[position], slot - s.slots.k + 1) : 1;
-    const int32_t taken = walk.TakeBack(code, run);
+    const int32_t limit = slot - s.slots.k + 1;
+    const int32_t taken = runs ? walk.TakeBackFrom(c.runs, position, limit)
+                               : walk.TakeBack(s.slots.CodeAt(slot), 1);
     s.p -= taken;
     walked += taken;
     position -= taken;
     if (position < 0) position += c.l;
-    if (!skipped && walked >= c.l && walk.Going()) {
-      skipped = true;
-      const CycleRuns cycle{c.codes, c.runDown, c.l, c.dt, c.dc};
-      s.p -= c.l * walk.TakeBackCycles(cycle, position, (s.p - 1 - s.slots.k) / c.l);
-    }
   }
   s.b = {walk.bt, walk.bc};
 }
@@ -609,7 +599,8 @@ void EndPrefixAtGroup(Candidate<Slots>& s) {
   if (s.prefixLength > 0 && s.slots.CodeAt(s.prefixLength - 1) == 1) {
     const int32_t run = s.c.RunAt(s.rotation);
     s.prefixLength += run;
-    s.rotation = (s.rotation + run) % s.c.l;
+    s.rotation += run;
+    if (s.rotation >= s.c.l) s.rotation -= s.c.l;
   }
 }
 
@@ -624,14 +615,15 @@ struct Built {
 template <class Slots>
 bool BuildOn(const Cycle& c, int32_t i, Stepping stepping, const Plan& plan, Slots slots,
              Built& out) {
-  Candidate<Slots> s{c, stepping, plan, plan.pool, slots};
-  if (!PlaceTail(s, i)) return false;
+  Candidate<Slots> s{c, i, stepping, plan, plan.pool, slots};
+  if (!PlaceTail(s)) return false;
   WalkBack(s);
   if (!ExtendBackward(s) || !SpreadRest(s) || !PlaceFront(s)) return false;
   EndPrefixAtGroup(s);
   // K. The candidate.
-  out.candidate = {s.p, s.slots.CountBelow(2, s.prefixLength), s.prefixLength, s.rotation};
-  out.betButtons = s.slots.CountBelow(3, s.prefixLength);
+  int32_t prefixTwos = 0;
+  s.slots.CountBelow(s.prefixLength, prefixTwos, out.betButtons);
+  out.candidate = {s.p, prefixTwos, s.prefixLength, s.rotation};
   out.point = plan.point;
   return true;
 }
@@ -642,13 +634,14 @@ bool PlanOffset(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) {
   return true;
 }
 
-// The candidate of offset i in full; its working sequence (T codes and a closing 0) is
-// left in seq.
+// The candidate of offset i in full; its working sequence (T codes, then room for the
+// cycle part and the closing 0 of the stored sequence, since the prefix is at most T
+// long) is left in seq.
 bool BuildInFull(const Cycle& c, int32_t i, Stepping stepping, Allocations& allocations,
                  IntArray& seq, Built& out) {
   Plan plan;
   if (!PlanOffset(c, i, stepping, plan)) return false;
-  seq = Allocate<int32_t>(allocations, int64_t{plan.t} + 1);
+  seq = Allocate<int32_t>(allocations, int64_t{plan.t} + c.l + 1);
   if (!seq) return false;
   return BuildOn(c, i, stepping, plan, ArraySlots(c, seq.get(), plan.t), out);
 }
@@ -657,8 +650,7 @@ bool BuildInFull(const Cycle& c, int32_t i, Stepping stepping, Allocations& allo
 bool CountCandidate(const Cycle& c, int32_t i, Built& out) {
   Plan plan;
   if (!PlanOffset(c, i, Stepping::kRun, plan)) return false;
-  const int32_t tailEnd = (i + plan.rem - 1) % c.l;
-  return BuildOn(c, i, Stepping::kRun, plan, CountedSlots(c, plan.t, tailEnd), out);
+  return BuildOn(c, i, Stepping::kRun, plan, CountedSlots(c, plan.t, c.groupEnd[i]), out);
 }
 
 bool SameBuilt(const Built& x, const Built& y) {
@@ -733,37 +725,30 @@ bool SetUpCycle(const JudgeContext& ctx, Variant variant, const CycleShape& shap
   return true;
 }
 
-// Per index of codes[0..n - 1], the equal codes from it down to index 0.
-void RunsDown(const int32_t* codes, int32_t n, int32_t* runDown) {
-  for (int32_t j = 0; j < n; ++j) {
-    runDown[j] = j > 0 && codes[j] == codes[j - 1] ? runDown[j - 1] + 1 : 1;
-  }
-}
-
-// The cycle's codes (L of them and a closing 0) and, per position, the equal codes from
-// it downward.
-void FillCycle(const Cycle& c, int32_t* codes, int32_t* runDown) {
+// The cycle's codes (L of them and a closing 0) and, per position, the groups that end
+// before it (and L + 1 entries) and the end of its group.
+void FillCycle(const Cycle& c, int32_t* codes, int32_t* groupsBefore, int32_t* groupEnd) {
   int32_t at = 0;
   for (int32_t group = 0; group < c.groups; ++group) {
     const int32_t run = group < c.countA ? c.runA : c.runB;
-    for (int32_t j = 1; j < run; ++j) codes[at++] = 1;
-    codes[at++] = 2;
+    for (int32_t j = 0; j < run; ++j) {
+      codes[at] = j + 1 < run ? 1 : 2;
+      groupsBefore[at] = group;
+      groupEnd[at] = at - j + run - 1;
+      ++at;
+    }
   }
   codes[at] = 0;
-  RunsDown(codes, c.l, runDown);
+  groupsBefore[at] = c.groups;
 }
 
-// The chosen candidate's sequence as stored: the prefix, then the cycle from rotation.
-IntArray StoreSequence(const int32_t* working, const EntryCandidate& chosen,
-                       const int32_t* cycle, int32_t l, Allocations& allocations) {
-  const int32_t prefixLength = chosen.prefixLength;
-  IntArray stored = Allocate<int32_t>(allocations, int64_t{prefixLength} + l + 1);
-  if (!stored) return stored;
-  for (int32_t j = 0; j < prefixLength; ++j) stored[j] = working[j];
-  int32_t at = prefixLength;
-  for (int32_t j = chosen.rotation; j < l; ++j) stored[at++] = cycle[j];
-  for (int32_t j = 0; j < chosen.rotation; ++j) stored[at++] = cycle[j];
-  return stored;
+// Turns the working sequence of the chosen candidate into the sequence as stored: the
+// prefix, then the cycle from its rotation, then 0.
+void StoreSequence(int32_t* working, const EntryCandidate& chosen, const int32_t* cycle,
+                   int32_t l) {
+  int32_t* at = std::copy(cycle + chosen.rotation, cycle + l, working + chosen.prefixLength);
+  at = std::copy(cycle, cycle + chosen.rotation, at);
+  *at = 0;
 }
 
 }  // namespace
@@ -775,11 +760,19 @@ bool BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shap
   const int32_t l = c.l;
   IntArray cycle = Allocate<int32_t>(allocations, int64_t{l} + 1);
   if (!cycle) return false;
-  IntArray cycleRuns = Allocate<int32_t>(allocations, l);
-  if (!cycleRuns) return false;
-  FillCycle(c, cycle.get(), cycleRuns.get());
+  // The runs and groups of the cycle: runDown, groupsDown, groupsBefore, groupEnd.
+  IntArray tables = Allocate<int32_t>(allocations, 4 * int64_t{l} + 1);
+  if (!tables) return false;
+  int32_t* const runDown = tables.get();
+  int32_t* const groupsDown = runDown + l;
+  int32_t* const groupsBefore = groupsDown + l;
+  int32_t* const groupEnd = groupsBefore + l + 1;
+  FillCycle(c, cycle.get(), groupsBefore, groupEnd);
+  FindRuns(cycle.get(), l, runDown, groupsDown);
   c.codes = cycle.get();
-  c.runDown = cycleRuns.get();
+  c.runs = {c.codes, runDown, groupsDown};
+  c.groupsBefore = groupsBefore;
+  c.groupEnd = groupEnd;
 
   // Every offset, then the preferred one.
   std::unique_ptr<EntryCandidate[]> table = Allocate<EntryCandidate>(allocations, l);
@@ -819,12 +812,11 @@ bool BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shap
     ctx.limitCycleLen = l;
     ctx.limitCyclePlays = l + c.groups;
     ctx.limitCycle = std::move(cycle);
-    c.codes = ctx.limitCycle.get();
+    c.codes = c.runs.codes = ctx.limitCycle.get();
   }
   const int32_t prefixLength = built.candidate.prefixLength;
-  IntArray stored = StoreSequence(seq.get(), built.candidate, c.codes, l, allocations);
-  if (!stored) return false;
-  seq.reset();
+  StoreSequence(seq.get(), built.candidate, c.codes, l);
+  IntArray stored = std::move(seq);
   const int32_t* codes = stored.get();
   if (c.drop) {
     ctx.dropSeq = std::move(stored);
@@ -837,22 +829,26 @@ bool BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shap
     ctx.betButtonPlays = built.betButtons;
   }
 
-  IntArray runDown;
+  std::unique_ptr<PrefixStretch[]> stretches;
+  int32_t stretchCount = 0;
   if (!plain) {
-    // Runs within the prefix and within the cycle part, for the judge-play walks.
-    runDown = Allocate<int32_t>(allocations, int64_t{prefixLength} + l);
-    if (!runDown) return false;
-    RunsDown(codes, prefixLength, runDown.get());
-    RunsDown(codes + prefixLength, l, runDown.get() + prefixLength);
+    // The prefix in stretches, for the judge-play walks.
+    stretchCount = FindStretches(codes, prefixLength, nullptr);
+    stretches = Allocate<PrefixStretch>(allocations, stretchCount);
+    if (!stretches) return false;
+    FindStretches(codes, prefixLength, stretches.get());
   }
-  const CycleRuns drift{nullptr, nullptr, l, c.dt, c.dc};
+  const CycleRuns cycleRuns{c.runs, l, c.dt, c.dc};
+  const int32_t rotation = built.candidate.rotation;
   int32_t walked[kCreditDisplays];
   const int32_t* judgeTable = c.drop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
   if (mode == CandidateMode::kVerify) {
-    FillJudgePlays(ctx, variant, built.point, drift, {codes, prefixLength, nullptr});
+    FillJudgePlays(ctx, variant, built.point, cycleRuns,
+                   {codes, prefixLength, rotation, nullptr, 0});
     for (int32_t d = 0; d < kCreditDisplays; ++d) walked[d] = judgeTable[d];
   }
-  FillJudgePlays(ctx, variant, built.point, drift, {codes, prefixLength, runDown.get()});
+  FillJudgePlays(ctx, variant, built.point, cycleRuns,
+                 {codes, prefixLength, rotation, stretches.get(), stretchCount});
   if (mode == CandidateMode::kVerify) {
     for (int32_t d = 0; d < kCreditDisplays; ++d) {
       if (walked[d] != judgeTable[d]) return false;

@@ -7,43 +7,21 @@
 
 namespace engine {
 
-int32_t Walk::TakeBack(int32_t x, int32_t run) {
-  const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
-  // Codes 1 raise both balances, so only BT can end the walk; codes 2 and 3 lower both,
-  // so only BC can.
-  int32_t taken = run;
-  if (x == 1) {
-    const int32_t toEnd = (-bt + upT - 1) / upT;  // plays until BT reaches 0
-    if (toEnd < taken) taken = toEnd;
-  } else {
-    const int32_t allowed = bc / -upC + 1;  // plays that start with BC at or above 0
-    if (allowed < taken) taken = allowed;
+void FindRuns(const int32_t* codes, int32_t n, int32_t* runDown, int32_t* groupsDown) {
+  if (n <= 0) return;
+  runDown[0] = 1;
+  for (int32_t j = 1; j < n; ++j) runDown[j] = (codes[j] == codes[j - 1] ? runDown[j - 1] : 0) + 1;
+  // The run of the group ending at a code 2: the codes 1 directly below it and itself.
+  auto groupRun = [&](int32_t j) { return j > 0 && codes[j - 1] == 1 ? runDown[j - 1] + 1 : 1; };
+  for (int32_t j = 0; j < n; ++j) {
+    int32_t groups = 0;
+    if (codes[j] == 2) {
+      const int32_t run = groupRun(j), below = j - run;
+      const bool same = below >= 0 && codes[below] == 2 && groupRun(below) == run;
+      groups = same ? groupsDown[below] + 1 : 1;
+    }
+    groupsDown[j] = groups;
   }
-  bt += taken * upT;
-  bc += taken * upC;
-  return taken;
-}
-
-int32_t Walk::TakeBackGroups(int32_t run, int32_t count) {
-  // Group j is passed when BC is at or above needC before it (before its first code 1,
-  // the lowest point, or before its code 2 when it has no codes 1) and BT stays below 0
-  // after it (highest after its last play); both move by a constant step per group.
-  const int32_t needC = run > 1 ? 2 * a - 3 * sC : 0;
-  const int32_t peakT = 3 * sT - 2 * a + (run - 1) * (3 * sT - a);
-  const int32_t stepT = 3 * sT * run - a * (run + 1), stepC = 3 * sC * run - a * (run + 1);
-  if (bt + peakT >= 0 || bc < needC) return 0;
-  int32_t groups = count;
-  if (stepT > 0) {
-    const int32_t byT = (-(bt + peakT) - 1) / stepT + 1;
-    if (byT < groups) groups = byT;
-  }
-  if (stepC < 0) {
-    const int32_t byC = (bc - needC) / -stepC + 1;
-    if (byC < groups) groups = byC;
-  }
-  bt += groups * stepT;
-  bc += groups * stepC;
-  return groups;
 }
 
 int32_t Walk::TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t available) {
@@ -54,8 +32,8 @@ int32_t Walk::TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t avai
   const int32_t l = cycle.length;
   int32_t riseT = 0, fallC = 0, maxT = INT32_MIN, minC = 0;
   for (int32_t left = l, pos = start; left > 0;) {
-    const int32_t x = cycle.codes[pos];
-    const int32_t run = cycle.runDown[pos] < left ? cycle.runDown[pos] : left;
+    const int32_t x = cycle.stretch.codes[pos];
+    const int32_t run = cycle.stretch.runDown[pos] < left ? cycle.stretch.runDown[pos] : left;
     const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
     const int32_t highT = upT > 0 ? riseT + run * upT : riseT + upT;
     const int32_t lowC = upC < 0 ? fallC + (run - 1) * upC : fallC;
@@ -82,6 +60,50 @@ int32_t Walk::TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t avai
   return cycles;
 }
 
+int32_t FindStretches(const int32_t* codes, int32_t n, PrefixStretch* out) {
+  // A group of run at j: run - 1 codes 1, then a code 2.
+  auto isGroup = [&](int32_t j, int32_t run) {
+    if (j + run > n || codes[j + run - 1] != 2) return false;
+    for (int32_t u = 0; u < run - 1; ++u) {
+      if (codes[j + u] != 1) return false;
+    }
+    return true;
+  };
+  int32_t count = 0;
+  for (int32_t j = 0; j < n;) {
+    PrefixStretch stretch{j, codes[j], 0, 0};
+    int32_t same = 1;
+    while (j + same < n && codes[j + same] == codes[j]) ++same;
+    if (codes[j] == 1 && j + same < n && codes[j + same] == 2) {
+      const int32_t run = same + 1;
+      int32_t groups = 1;
+      while (isGroup(j + groups * run, run)) ++groups;
+      stretch = {j, 2, run, groups};
+      j += groups * run;
+    } else {
+      stretch.count = same;
+      j += same;
+    }
+    if (out != nullptr) out[count] = stretch;
+    ++count;
+  }
+  return count;
+}
+
+namespace {
+
+// Takes back plays from index at of the prefix, within the stretch that holds it.
+int32_t TakeBackInStretch(Walk& walk, const PrefixStretch& stretch, int32_t at) {
+  const int32_t offset = at - stretch.start;
+  if (stretch.run == 0) return walk.TakeBack(stretch.code, offset + 1);
+  const int32_t place = offset % stretch.run;
+  if (place < stretch.run - 1) return walk.TakeBack(1, place + 1);
+  const int32_t passed = walk.TakeBackGroups(stretch.run, offset / stretch.run + 1);
+  return passed > 0 ? passed * stretch.run : walk.TakeBack(2, 1);
+}
+
+}  // namespace
+
 void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
                     const CycleRuns& cycle, const PlaySequence& played) {
   int target = 0, compared = 0;
@@ -89,11 +111,8 @@ void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
   const int32_t a = ctx.addValue, j = ctx.judgeCredit, sT = target, sC = compared;
   const int32_t l = cycle.length, dt = cycle.dt, dc = cycle.dc, ut = point.ut, uc = point.uc;
   const int32_t* sequence = played.codes;
-  const int32_t prefixLength = played.prefixLength;
-  const int32_t* runDown = played.runDown;
-  // The stored cycle, rotated as the sequence holds it.
-  const CycleRuns stored{sequence + prefixLength, runDown ? runDown + prefixLength : nullptr,
-                         l, dt, dc};
+  const int32_t prefixLength = played.prefixLength, rotation = played.rotation;
+  const bool runs = played.stretches != nullptr;
   int32_t* table = variant == Variant::kDrop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
   for (int32_t c = 0; c < kCreditDisplays; ++c) {
     int32_t ht = point.bt + a * (c - j), hc = point.bc + a * (c - j);
@@ -107,21 +126,36 @@ void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
     int32_t y = point.plays + 1 + k * l;  // the balances are those after y - 1 plays
     Walk walk{a, sT, sC, ht + k * dt, hc + k * dc};
     // Before play 1 both balances are equal, so the walk stops there at the latest.
-    // After a cycle's worth of plays it passes whole cycles of the cycle part at once.
-    bool skipped = runDown == nullptr;
+    // Most walks end within a cycle; after a cycle's worth of plays in the cycle part a
+    // longer one passes whole cycles at once. The walk only goes down, and so does its
+    // stretch of the prefix.
+    bool skipped = !runs;
+    int32_t stretch = played.stretchCount - 1;
     for (int32_t walked = 0; walk.Going() && y > 1;) {
       const int32_t index = y - 2;  // of the play taken back next
-      const bool inCycle = index >= prefixLength;
-      const int32_t at = inCycle ? prefixLength + (index - prefixLength) % l : index;
-      const int32_t run = runDown != nullptr ? runDown[at] : 1;
-      const int32_t taken = walk.TakeBack(sequence[at], run);
+      int32_t taken = 0;
+      if (index < prefixLength) {
+        if (!runs) {
+          taken = walk.TakeBack(sequence[index], 1);
+        } else {
+          while (played.stretches[stretch].start > index) --stretch;
+          taken = TakeBackInStretch(walk, played.stretches[stretch], index);
+        }
+      } else {
+        const int32_t inCycle = (index - prefixLength) % l;  // index within the cycle part
+        int32_t position = rotation + inCycle;               // and on the cycle
+        if (position >= l) position -= l;
+        if (!runs) {
+          taken = walk.TakeBack(sequence[prefixLength + inCycle], 1);
+        } else if (!skipped && walked >= l) {
+          skipped = true;
+          taken = l * walk.TakeBackCycles(cycle, position, (index - prefixLength + 1) / l);
+        } else {
+          taken = walk.TakeBackFrom(cycle.stretch, position, inCycle + 1);
+        }
+      }
       y -= taken;
       walked += taken;
-      if (!skipped && walked >= l && walk.Going() && y - 2 >= prefixLength) {
-        skipped = true;
-        const int32_t next = y - 2 - prefixLength;
-        y -= l * walk.TakeBackCycles(stored, next % l, (next + 1) / l);
-      }
     }
     table[c] = y;
   }

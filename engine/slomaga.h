@@ -68,11 +68,23 @@ struct JudgePoint {
   int32_t ut, uc;
 };
 
-// A cycle as the walks back read it: its codes, per index the equal codes from it down
-// to index 0, its length and the drifts of BT and BC over it.
-struct CycleRuns {
+// A stretch of play codes as the walks back read it: per index, the equal codes from it
+// down to the stretch's start (runDown) and, at a code 2, the equal groups (a code 2
+// over the codes 1 directly below it) that end there and below (groupsDown; 0 at other
+// codes). Both are filled by FindRuns.
+struct Stretch {
   const int32_t* codes;
   const int32_t* runDown;
+  const int32_t* groupsDown;
+};
+
+// Fills runDown and groupsDown for codes[0..n - 1].
+void FindRuns(const int32_t* codes, int32_t n, int32_t* runDown, int32_t* groupsDown);
+
+// A cycle as the walks back read it: its stretch (runs within the cycle, not across its
+// end), its length and the drifts of BT and BC over it.
+struct CycleRuns {
+  Stretch stretch;
   int32_t length;
   int32_t dt, dc;
 };
@@ -90,24 +102,91 @@ struct Walk {
   // Takes back whole groups of run plays (a code 2 above run - 1 codes 1), at most
   // count, as long as the walk would pass every play of them; returns how many.
   int32_t TakeBackGroups(int32_t run, int32_t count);
+  // Takes back from index at of a stretch, at most limit plays: whole equal groups, or
+  // else a run of one code, fewer where the walk stops; returns how many.
+  int32_t TakeBackFrom(const Stretch& stretch, int32_t at, int32_t limit);
   // Takes back whole cycles, at most available, the next play being the cycle's index
   // start, as long as the walk would pass every play of them; returns how many.
   int32_t TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t available);
 };
 
-// A stored play sequence: prefixLength codes, then one cycle, read endlessly. runDown,
-// when given, holds per index the equal codes from it downward within the prefix or
-// within the cycle.
+// The steps of the walk, inline: they run in the innermost loops.
+inline int32_t Walk::TakeBack(int32_t x, int32_t run) {
+  const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
+  // Codes 1 raise both balances, so only BT can end the walk; codes 2 and 3 lower both,
+  // so only BC can.
+  int32_t taken = run;
+  if (x == 1) {
+    const int32_t toEnd = (-bt + upT - 1) / upT;  // plays until BT reaches 0
+    if (toEnd < taken) taken = toEnd;
+  } else {
+    const int32_t allowed = bc / -upC + 1;  // plays that start with BC at or above 0
+    if (allowed < taken) taken = allowed;
+  }
+  bt += taken * upT;
+  bc += taken * upC;
+  return taken;
+}
+
+inline int32_t Walk::TakeBackGroups(int32_t run, int32_t count) {
+  // Group j is passed when BC is at or above needC before it (before its first code 1,
+  // the lowest point, or before its code 2 when it has no codes 1) and BT stays below 0
+  // after it (highest after its last play); both move by a constant step per group.
+  const int32_t needC = run > 1 ? 2 * a - 3 * sC : 0;
+  const int32_t peakT = 3 * sT - 2 * a + (run - 1) * (3 * sT - a);
+  const int32_t stepT = 3 * sT * run - a * (run + 1), stepC = 3 * sC * run - a * (run + 1);
+  if (bt + peakT >= 0 || bc < needC) return 0;
+  int32_t groups = count;
+  if (stepT > 0) {
+    const int32_t byT = (-(bt + peakT) - 1) / stepT + 1;
+    if (byT < groups) groups = byT;
+  }
+  if (stepC < 0) {
+    const int32_t byC = (bc - needC) / -stepC + 1;
+    if (byC < groups) groups = byC;
+  }
+  bt += groups * stepT;
+  bc += groups * stepC;
+  return groups;
+}
+
+inline int32_t Walk::TakeBackFrom(const Stretch& stretch, int32_t at, int32_t limit) {
+  const int32_t x = stretch.codes[at];
+  if (x == 2) {
+    const int32_t run = at > 0 && stretch.codes[at - 1] == 1 ? stretch.runDown[at - 1] + 1 : 1;
+    const int32_t fit = limit / run;
+    const int32_t passed =
+        TakeBackGroups(run, stretch.groupsDown[at] < fit ? stretch.groupsDown[at] : fit);
+    if (passed > 0) return passed * run;
+  }
+  return TakeBack(x, stretch.runDown[at] < limit ? stretch.runDown[at] : limit);
+}
+
+// A stretch of a stored prefix: count groups of run plays (a code 2 over run - 1 codes
+// 1) or, with run 0, count plays of one code, from index start.
+struct PrefixStretch {
+  int32_t start, code, run, count;
+};
+
+// Divides codes[0..n - 1] into stretches, longest first from the bottom, writing them to
+// out when it is given; returns how many there are.
+int32_t FindStretches(const int32_t* codes, int32_t n, PrefixStretch* out);
+
+// A stored play sequence: prefixLength codes, then one cycle from rotation, read
+// endlessly. stretches, when given, are the prefix's (FindStretches).
 struct PlaySequence {
   const int32_t* codes;
   int32_t prefixLength;
-  const int32_t* runDown;
+  int32_t rotation;
+  const PrefixStretch* stretches;
+  int32_t stretchCount;
 };
 
 // Fills dropJudgePlay or keepJudgePlay from the chosen candidate's judge point; the
-// cycle's length and drifts come from cycle. With sequence.runDown the walks back pass
-// runs of equal codes, and whole cycles, at once (the same entries in far fewer steps);
-// without it every play is taken back singly.
+// cycle's length and drifts come from cycle. With the stretches of the prefix and the
+// runs of the cycle the walks back pass equal groups, runs of equal codes and whole
+// cycles at once (the same entries in far fewer steps); without them every play is
+// taken back singly.
 void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
                     const CycleRuns& cycle, const PlaySequence& sequence);
 

@@ -340,8 +340,8 @@ TEST(FillJudgePlaysTest, WalksBackFromTheSearchedPlay) {
   ctx.judgeCredit = 30;
   const int32_t seq[] = {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 0};
   engine::FillJudgePlays(ctx, engine::Variant::kDrop, {24, -32, 184, 0, 175},
-                         {nullptr, nullptr, 6, -8, 46},
-                         {seq, 6, nullptr});
+                         {{nullptr, nullptr, nullptr}, 6, -8, 46},
+                         {seq, 6, 0, nullptr, 0});
   EXPECT_EQ(ctx.dropJudgePlay[30], 24);
   EXPECT_EQ(ctx.dropJudgePlay[31], 193);
   EXPECT_EQ(ctx.dropJudgePlay[29], 60);
