@@ -503,44 +503,36 @@ bool ExtendBackward(Candidate<Slots>& s) {
   const int32_t up1T = 3 * c.sT - c.a, up1C = 3 * c.sC - c.a;  // taking back a code 1
   const int32_t down2T = 2 * c.a - 3 * c.sT, down2C = 2 * c.a - 3 * c.sC;
   const int32_t down3T = 3 * c.a - 3 * c.sT, down3C = 3 * c.a - 3 * c.sC;
+  // Places count codes x below k; the balances after k plays lose them.
+  auto place = [&](int32_t x, int32_t count) {
+    if (!s.slots.PlaceRun(x, count)) return false;
+    s.p -= count;
+    b.t -= count * (c.a * x - 3 * c.sT);
+    b.c -= count * (c.a * x - 3 * c.sC);
+    return true;
+  };
   for (;;) {
+    int32_t code = 0, count = 1;
     if (b.t + up1T < 0 && b.c + up1C >= 0 && (pool.ones > 0 || (c.conversions && pool.twos >= 2))) {
       // A run of codes 1 lasts while BT stays below 0, since BC only grows.
-      int32_t count = 1;
-      if (runs) {
-        const int32_t fit = (-b.t - 1) / up1T;
-        count = Min(fit, pool.ones + (c.conversions ? pool.twos / 2 : 0));
-      }
+      if (runs) count = Min((-b.t - 1) / up1T, pool.ones + (c.conversions ? pool.twos / 2 : 0));
       pool.Convert(count - Min(count, pool.ones));
-      if (!s.slots.PlaceRun(1, count)) return false;
       pool.ones -= count;
-      s.p -= count;
-      b.t += count * up1T;
-      b.c += count * up1C;
-      continue;
-    }
-    if (pool.twos > 0 && b.t - down2T < 0 && b.c - down2C >= 0) {
+      code = 1;
+    } else if (pool.twos > 0 && b.t - down2T < 0 && b.c - down2C >= 0) {
       // Without codes 1 to come, codes 2 follow each other while BC stays at or above 0.
-      int32_t count = 1;
       if (runs && pool.ones == 0 && !c.conversions) count = Min(b.c / down2C, pool.twos);
-      if (!s.slots.PlaceRun(2, count)) return false;
       pool.twos -= count;
-      s.p -= count;
-      b.t -= count * down2T;
-      b.c -= count * down2C;
-      continue;
-    }
-    if (!c.drop && pool.threes > 0 && pool.twos == 0 && pool.ones == 0 && b.t - down3T < 0 &&
-        b.c - down3C >= 0) {
-      const int32_t count = runs ? Min(b.c / down3C, pool.threes) : 1;
-      if (!s.slots.PlaceRun(3, count)) return false;
+      code = 2;
+    } else if (!c.drop && pool.threes > 0 && pool.twos == 0 && pool.ones == 0 &&
+               b.t - down3T < 0 && b.c - down3C >= 0) {
+      if (runs) count = Min(b.c / down3C, pool.threes);
       pool.threes -= count;
-      s.p -= count;
-      b.t -= count * down3T;
-      b.c -= count * down3C;
-      continue;
+      code = 3;
+    } else {
+      return true;
     }
-    return true;
+    if (!place(code, count)) return false;
   }
 }
 

@@ -3,13 +3,15 @@
 
 Written play by play from the method's description, with none of the engine's
 shortcuts, so that the engine's tables can be checked against values it did not
-compute itself. It prints the rows of kReferenceCases in slomaga_test.cpp:
+compute itself. It writes the table that slomaga_test.cpp checks:
 
-    python3 tests/engine/slomaga_reference.py            # the table rows
+    python3 tests/engine/slomaga_reference.py > tests/data/engine/slomaga_reference.txt
     python3 tests/engine/slomaga_reference.py --mutants  # which rows each wrong
                                                          # tie-break would change
 
-A sequence is written as its prefix, "|", then its cycle part (codes as digits).
+A row holds the inputs A sT sC J M, the drop and the keep sequence (the prefix, "|",
+then the cycle part, codes as digits), betButtonPlays and the judge plays of J of the
+drop and the keep variant.
 """
 import sys
 
@@ -160,33 +162,25 @@ def candidate(cy, i, drop, J, M):
     if P - 1 < K:
         while True:
             bt1, bc1 = bt - (a - 3 * sT), bc - (a - 3 * sC)
+            bt2, bc2 = bt1 - a, bc1 - a
+            bt3, bc3 = bt2 - a, bc2 - a
             if bt1 < 0 and bc1 >= 0 and (ones > 0 or (conv and twos >= 2)):
                 if ones == 0:
                     convert(1)
-                K -= 1
-                s[K] = 1
                 ones -= 1
-                P -= 1
-                bt, bc = bt1, bc1
-                continue
-            bt2, bc2 = bt1 - a, bc1 - a
-            if twos > 0 and bt2 < 0 and bc2 >= 0:
-                K -= 1
-                s[K] = 2
+                code, bt, bc = 1, bt1, bc1
+            elif twos > 0 and bt2 < 0 and bc2 >= 0:
                 twos -= 1
-                P -= 1
-                bt, bc = bt2, bc2
-                continue
-            if not drop:
-                bt3, bc3 = bt2 - a, bc2 - a
-                if threes > 0 and twos == 0 and ones == 0 and bt3 < 0 and bc3 >= 0:
-                    K -= 1
-                    s[K] = 3
-                    threes -= 1
-                    P -= 1
-                    bt, bc = bt3, bc3
-                    continue
-            break
+                code, bt, bc = 2, bt2, bc2
+            elif (not drop and threes > 0 and twos == 0 and ones == 0
+                  and bt3 < 0 and bc3 >= 0):
+                threes -= 1
+                code, bt, bc = 3, bt3, bc3
+            else:
+                break
+            K -= 1
+            s[K] = code
+            P -= 1
     # G. spread
     if ones > 0 or twos > 0:
         i1 = 0
@@ -327,10 +321,10 @@ def main():
             changed = [c for c in CASES if row(c, rule) != plain[c]]
             print(f"{rule}: {len(changed)} rows change: {changed}")
         return
+    print("# A sT sC J M drop keep betButtonPlays dropJudgePlay keepJudgePlay")
+    print("# written by tests/engine/slomaga_reference.py")
     for c in CASES:
-        drop, keep, bets, dj, kj = row(c)
-        a, sT, sC, J, M = c
-        print(f'    {{{{{a}, {sT}, {sC}, {J}, {M}}}, "{drop}", "{keep}", {bets}, {dj}, {kj}}},')
+        print(" ".join(map(str, c + row(c))))
 
 
 if __name__ == "__main__":

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/judge.h"
 #include "engine/slomaga.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -183,53 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BetSequenceTest, testing::ValuesIn(kSequenceCase
 // MAX-BET free and fixed. Each choice of the candidate selection (fewest code-2 plays in
 // the prefix, shortest prefix, rotation 0 first, then the rotation at which kind B
 // begins, then the lowest offset) decides several rows, so a wrong one fails several.
-// Regenerate with `python3 tests/engine/slomaga_reference.py` (`--mutants` lists the
-// rows each wrong choice would change).
-
-struct ReferenceCase {
-  Inputs in;
-  const char* drop;  // prefix "|" cycle part, one digit per play code
-  const char* keep;
-  int32_t betButtonPlays;
-  int32_t dropJudgePlay, keepJudgePlay;  // entries of J
-};
-
-const ReferenceCase kReferenceCases[] = {
-    {{256, 99, 98, 0, -1}, "112|1111112111112", "33333333333333333333333333312|1111112111112", 27, 82, 82},
-    {{256, 99, 98, 0, 0}, "112|1111112111112", "22222222222222222222222222222222222222222222222222222222221212|1111121111112", 0, 82, 82},
-    {{256, 99, 98, 0, 4}, "112|1111112111112", "3333222222222222222222222222222222222222222222222222222|1111112111112", 4, 82, 82},
-    {{256, 99, 98, 12, -1}, "112|1111112111112", "33333333333333333333311111112|1111112111112", 21, 82, 82},
-    {{256, 99, 98, 12, 0}, "112|1111112111112", "2222222222222222222222222222222222222222222121212|1111121111112", 0, 82, 82},
-    {{256, 99, 98, 12, 4}, "112|1111112111112", "333322222222222222222222222222222222222212|1111112111112", 4, 82, 82},
-    {{256, 99, 98, 30, -1}, "112|1111112111112", "3333333333311112|1111112111112", 11, 82, 82},
-    {{256, 99, 98, 30, 0}, "112|1111112111112", "22222222222222222222212121212|1111112111112", 0, 82, 82},
-    {{256, 99, 98, 30, 4}, "112|1111112111112", "33332222222222222121212|1111121111112", 4, 82, 82},
-    {{256, 99, 98, 50, -1}, "112|1111112111112", "112|1111112111112", 0, 82, 82},
-    {{256, 99, 98, 50, 0}, "112|1111112111112", "112|1111112111112", 0, 82, 82},
-    {{256, 99, 98, 50, 4}, "112|1111112111112", "3333111111111111111111111111111111111111111111111111112|1111112111112", 4, 82, 82},
-    {{256, 108, 107, 0, -1}, "112|1112111211121112112", "3333333333333333333333333333311112|1112111211211121112", 29, 80, 80},
-    {{256, 108, 107, 0, 7}, "112|1112111211121112112", "333333322222222222222222222222222222222222222222222222222212|1112111211121112112", 7, 80, 80},
-    {{256, 108, 107, 20, -1}, "112|1112111211121112112", "3333333333333333312|1121112111211121112", 17, 80, 80},
-    {{256, 108, 107, 20, 7}, "112|1112111211121112112", "3333333222222222222222222222221212|1112111211211121112", 7, 80, 80},
-    {{256, 108, 107, 40, -1}, "112|1112111211121112112", "33333311112|1112111211121121112", 6, 80, 80},
-    {{256, 108, 107, 40, 7}, "112|1112111211121112112", "3333333111111111112|1121112111211121112", 7, 80, 80},
-    {{100, 44, 42, 0, -1}, "12|1121112", "333333333333333333333333333332|1121112", 29, 13, 29},
-    {{100, 44, 42, 0, 3}, "12|1121112", "33322222222222222222222222222222222222222222222222222222222222222|1121112", 3, 13, 64},
-    {{100, 44, 42, 30, -1}, "12|1121112", "333333333333|1112112", 12, 13, 13},
-    {{100, 44, 42, 30, 3}, "12|1121112", "333222222222222222222222|1121112", 3, 13, 23},
-    {{107, 56, 54, 0, -1}, "12|121221212", "3333333333333333333333333333333333|212121212", 34, 15, 34},
-    {{107, 56, 54, 0, 3}, "12|121221212", "3332222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222222|212121212", 3, 15, 97},
-    {{107, 56, 54, 30, -1}, "12|121221212", "33333333333333|121212122", 14, 15, 15},
-    {{107, 56, 54, 30, 3}, "12|121221212", "333222222222222222222222222222222222|212121212", 3, 15, 35},
-    {{107, 52, 50, 0, -1}, "12|1212112", "33333333333333333333333333333333|1121212", 32, 16, 32},
-    {{114, 61, 59, 0, -1}, "12|12212", "33333333333333333333333333333333333|12122", 35, 14, 35},
-    {{149, 82, 77, 0, -1}, "122|12212", "33333333333333333333333333333333333|12122", 35, 7, 35},
-    {{100, 58, 53, 30, -1}, "122|212", "33333333333333312|122", 15, 5, 15},
-    {{100, 63, 61, 30, -1}, "1222222|222212", "33333333333333333312|222122", 18, 12, 18},
-    {{107, 49, 48, 0, -1}, "12|11211211212", "33333333333333333333333333333331112|11211212112", 31, 33, 33},
-};
-
-void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << Name(c.in); }
+// The rows are in tests/data/engine/slomaga_reference.txt, written by the script
+// (`--mutants` lists the rows each wrong choice would change).
 
 // A stored sequence as prefix "|" cycle part.
 std::string Digits(const engine::IntArray& seq, int32_t prefix, int32_t l) {
@@ -242,22 +199,31 @@ std::string Digits(const engine::IntArray& seq, int32_t prefix, int32_t l) {
   return out;
 }
 
-class ReferenceSequenceTest : public testing::TestWithParam<ReferenceCase> {};
-
-TEST_P(ReferenceSequenceTest, MatchesThePlainReference) {
-  const ReferenceCase& p = GetParam();
-  Computed r(p.in);
-  ASSERT_EQ(r.code, 0);
-  const int32_t l = r.ctx.limitCycleLen;
-  EXPECT_EQ(Digits(r.ctx.dropSeq, r.ctx.dropSeqPrefix, l), p.drop);
-  EXPECT_EQ(Digits(r.ctx.keepSeq, r.ctx.keepSeqPrefix, l), p.keep);
-  EXPECT_EQ(r.ctx.betButtonPlays, p.betButtonPlays);
-  EXPECT_EQ(r.ctx.dropJudgePlay[p.in.j], p.dropJudgePlay);
-  EXPECT_EQ(r.ctx.keepJudgePlay[p.in.j], p.keepJudgePlay);
+TEST(ReferenceSequenceTest, MatchesThePlainReference) {
+  std::istringstream rows(testsupport::ReadTestData("engine/slomaga_reference.txt"));
+  int checked = 0;
+  for (std::string line; std::getline(rows, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    Inputs in{};
+    std::string drop, keep;
+    int32_t betButtonPlays = 0, dropJudgePlay = 0, keepJudgePlay = 0;
+    row >> in.a >> in.sT >> in.sC >> in.j >> in.m >> drop >> keep >> betButtonPlays >>
+        dropJudgePlay >> keepJudgePlay;
+    ASSERT_TRUE(row) << "unreadable row: " << line;
+    SCOPED_TRACE(Name(in));
+    Computed r(in);
+    ASSERT_EQ(r.code, 0);
+    const int32_t l = r.ctx.limitCycleLen;
+    EXPECT_EQ(Digits(r.ctx.dropSeq, r.ctx.dropSeqPrefix, l), drop);
+    EXPECT_EQ(Digits(r.ctx.keepSeq, r.ctx.keepSeqPrefix, l), keep);
+    EXPECT_EQ(r.ctx.betButtonPlays, betButtonPlays);
+    EXPECT_EQ(r.ctx.dropJudgePlay[in.j], dropJudgePlay);
+    EXPECT_EQ(r.ctx.keepJudgePlay[in.j], keepJudgePlay);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no rows";
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ReferenceSequenceTest, testing::ValuesIn(kReferenceCases),
-                         [](const auto& info) { return Name(info.param.in); });
 
 // ---------------------------------------------------------------------------
 // Judge-play tables
