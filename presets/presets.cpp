@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "platform/program_path.h"
 #include "platform/sjis.h"
 
 namespace presets {
@@ -27,6 +28,8 @@ const char kErrorTooMany[] =
 const char kErrorNoMemory[] = "メモリ不足です。\n";
 
 long long gAllocLimitForTests = -1;
+
+std::filesystem::path PresetFilePath() { return platform::ProgramFilePath().parent_path() / "preset.dat"; }
 
 namespace {
 

@@ -191,6 +191,15 @@ void Win32DialogHost::RemoveInitializedMark() { RemovePropW(dialog_, kInitialize
 // ---------------------------------------------------------------------------
 // Helpers, the dialog procedure and the run
 
+ui::Event CommandEvent(int id, int code) {
+  switch (code) {
+    case BN_CLICKED: return id == IDCANCEL ? ui::Event::kCancel : ui::Event::kClicked;
+    case EN_CHANGE: return ui::Event::kEditChanged;
+    case CBN_SELENDOK: return ui::Event::kSelectionConfirmed;
+    default: return ui::Event::kOther;
+  }
+}
+
 std::wstring SaveFilterList(const ui::SaveFilePrompt& prompt) {
   std::wstring list;
   for (int i = 0; i < prompt.fileTypeCount; ++i) {
@@ -233,14 +242,14 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       host = reinterpret_cast<Win32DialogHost*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       host->Attach(dialog);
-      return ui::OnInitDialog(*host) ? TRUE : FALSE;
+      return ui::OnInitDialog(*host, host->Record()) ? TRUE : FALSE;
     case WM_COMMAND:
       if (host == nullptr) return FALSE;
-      ui::OnCommand(*host, LOWORD(wParam), HIWORD(wParam));
+      ui::OnCommand(*host, host->Record(), LOWORD(wParam), CommandEvent(LOWORD(wParam), HIWORD(wParam)));
       return TRUE;
     case WM_DESTROY:
       if (host == nullptr) return FALSE;
-      ui::OnDestroy(*host);
+      ui::OnDestroy(*host, host->Record());
       SetWindowLongPtrW(dialog, DWLP_USER, 0);
       return TRUE;
     default:

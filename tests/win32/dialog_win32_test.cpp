@@ -173,10 +173,8 @@ bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 // What the report box must show for these settings: the report (cut for display) or
 // the message of its failure, straight from the core.
 std::string ExpectedBoxText(const settings::Settings& s, const report::PresetSelection& selection = {}) {
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  if (text) return ui::DisplayText(text.get());
-  return engine::ErrorMessage(code != 0 ? code : engine::ErrorNoMemory);
+  report::Generation made = report::GenerateReport(s, selection);
+  return made.text ? ui::DisplayText(made.text.get()) : std::string(made.message);
 }
 
 // ---------------------------------------------------------------------------
@@ -541,6 +539,33 @@ TEST(ReachablePosition, KeepsAPositionThatTouchesAMonitor) {
   p = win32::ReachablePosition({INT32_MAX, INT32_MIN}, SIZE{400, 500});
   RECT placed{p.x, p.y, p.x + 400, p.y + 500};
   EXPECT_NE(MonitorFromRect(&placed, MONITOR_DEFAULTTONULL), nullptr);
+}
+
+// What the dialog procedure passes on for each WM_COMMAND it receives.
+TEST(CommandEvent, MapsTheWin32NotificationsOntoTheDialogsEvents) {
+  const struct {
+    int id;
+    int code;
+    ui::Event event;
+  } cases[] = {
+      {IDC_SLOGAI, BN_CLICKED, ui::Event::kClicked},
+      {IDC_SAVE, BN_CLICKED, ui::Event::kClicked},
+      {IDOK, BN_CLICKED, ui::Event::kClicked},  // the Enter key; the dialog ignores id 1
+      {IDCANCEL, BN_CLICKED, ui::Event::kCancel},
+      {IDC_ADD, EN_CHANGE, ui::Event::kEditChanged},
+      {IDC_PRESET_LIST, CBN_SELENDOK, ui::Event::kSelectionConfirmed},
+      {IDCANCEL, 1, ui::Event::kOther},
+      {IDC_SLOGAI, BN_DOUBLECLICKED, ui::Event::kOther},
+      {IDC_ADD, EN_SETFOCUS, ui::Event::kOther},
+      {IDC_ADD, EN_UPDATE, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_SELCHANGE, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_SELENDCANCEL, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_DROPDOWN, ui::Event::kOther},
+      {IDC_ADD, 0xFFFF, ui::Event::kOther},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(win32::CommandEvent(c.id, c.code), c.event) << "id " << c.id << " code " << c.code;
+  }
 }
 
 // ---------------------------------------------------------------------------
