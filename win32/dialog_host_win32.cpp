@@ -19,6 +19,22 @@ namespace {
 
 constexpr wchar_t kInitializedMark[] = L"initialized";
 
+using GetSaveFileNameFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
+
+// GetSaveFileNameW of the common dialog library, loaded from the system folder on the
+// first call; null when it cannot be loaded.
+GetSaveFileNameFunction SaveFileNameFunction() {
+  static const GetSaveFileNameFunction function = []() -> GetSaveFileNameFunction {
+    HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Systems without the search flags refuse them; the library is a known system one.
+    if (library == nullptr) library = LoadLibraryW(L"comdlg32.dll");
+    if (library == nullptr) return nullptr;
+    FARPROC address = GetProcAddress(library, "GetSaveFileNameW");
+    return reinterpret_cast<GetSaveFileNameFunction>(reinterpret_cast<void (*)()>(address));
+  }();
+  return function;
+}
+
 std::string WindowTextCp932(HWND window) {
   if (window == nullptr) return {};
   int length = GetWindowTextLengthW(window);
@@ -158,6 +174,8 @@ void Win32DialogHost::ShowError(const char* text, ui::ErrorBoxOwner owner) {
 
 std::optional<std::filesystem::path> Win32DialogHost::PromptSaveFile(const ui::SaveFilePrompt& prompt) {
   if (gSavePromptForTests != nullptr) return gSavePromptForTests(prompt);
+  GetSaveFileNameFunction getSaveFileName = SaveFileNameFunction();
+  if (getSaveFileName == nullptr) return std::nullopt;
   std::wstring filter = SaveFilterList(prompt);
   std::wstring title = WidenCp932(prompt.title != nullptr ? prompt.title : "");
   std::wstring extension = WidenCp932(prompt.defaultExtension != nullptr ? prompt.defaultExtension : "");
@@ -174,7 +192,7 @@ std::optional<std::filesystem::path> Win32DialogHost::PromptSaveFile(const ui::S
   ofn.lpstrTitle = title.c_str();
   ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   ofn.Flags = (prompt.confirmOverwrite ? OFN_OVERWRITEPROMPT : 0) | (prompt.hideReadOnly ? OFN_HIDEREADONLY : 0);
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  if (!getSaveFileName(&ofn)) return std::nullopt;
   return std::filesystem::path(name.data());
 }
 

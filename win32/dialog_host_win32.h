@@ -98,6 +98,10 @@ int RunMainDialog(HINSTANCE instance);
 // Registers the common control classes the template uses (the up-down control).
 void RegisterCommonControls();
 
+// The save prompt comes from the common dialog library, which is loaded when the prompt
+// is first asked for, not at start (it brings several more libraries along): a run that
+// never saves never loads it. Without the library the prompt counts as cancelled.
+//
 // Test seam: when set, PromptSaveFile calls this instead of showing the system dialog.
 using SavePromptFunction = std::optional<std::filesystem::path> (*)(const ui::SaveFilePrompt&);
 extern SavePromptFunction gSavePromptForTests;

@@ -79,19 +79,22 @@ HWND FindMainDialog() {
   return FindThreadWindow([](HWND w) { return IsDialogClass(w) && GetDlgItem(w, IDC_REPORT) != nullptr; });
 }
 
-// A message box: a system dialog with its text in static 0xFFFF and no report box.
-HWND FindMessageBox() {
-  return FindThreadWindow([](HWND w) {
-    return IsDialogClass(w) && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF) != nullptr &&
-           GetDlgItem(w, IDC_REPORT) == nullptr && gRun->closedBoxes.count(w) == 0;
-  });
-}
-
 std::string TextOf(HWND window) {
   int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
   return win32::NarrowCp932(text);
+}
+
+// The system's save-file prompt, found by the title the dialog gives it.
+bool IsSavePrompt(HWND w) { return IsDialogClass(w) && IsWindowVisible(w) && TextOf(w) == "判別手順の保存"; }
+
+// A message box: a system dialog with its text in static 0xFFFF and no report box.
+HWND FindMessageBox() {
+  return FindThreadWindow([](HWND w) {
+    return IsDialogClass(w) && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF) != nullptr &&
+           GetDlgItem(w, IDC_REPORT) == nullptr && !IsSavePrompt(w) && gRun->closedBoxes.count(w) == 0;
+  });
 }
 
 void CALLBACK ScriptTimer(HWND, UINT, UINT_PTR id, DWORD) {
@@ -578,6 +581,36 @@ std::optional<fs::path> AnswerSavePrompt(const ui::SaveFilePrompt& prompt) {
   gPrompts.push_back(prompt);
   if (gSaveAnswer.empty()) return std::nullopt;
   return gSaveAnswer;
+}
+
+// Cancels the save prompt as soon as it is up.
+bool gPromptSeen = false;
+void CALLBACK CancelSavePromptTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND prompt = FindThreadWindow(IsSavePrompt);
+  if (prompt == nullptr) return;
+  KillTimer(nullptr, id);
+  gPromptSeen = true;
+  PostMessageW(prompt, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(DialogWin32Test, TheSaveDialogsLibraryIsLoadedOnlyForTheFirstSavePrompt) {
+  WritePresets();
+  WriteIni({"bSlogai=1"});
+  gPromptSeen = false;
+  int code = RunDialog(run_, [&](HWND dialog) {
+    EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "loaded before any save";
+    SetTimer(nullptr, 0, 50, CancelSavePromptTimer);
+    Click(dialog, IDC_SAVE);  // returns once the real prompt has been cancelled
+    EXPECT_TRUE(gPromptSeen);
+    EXPECT_NE(GetModuleHandleW(L"comdlg32.dll"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(dialog));  // the prompt's owner is usable again
+    PostKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(run_.boxes.empty());
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.path().extension() == ".txt";
+  EXPECT_EQ(files, 0u);
 }
 
 TEST_F(DialogWin32Test, SaveWritesTheExactReportBytes) {
