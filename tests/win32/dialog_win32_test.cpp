@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -461,6 +462,64 @@ TEST_F(DialogWin32Test, SaveButtonIsDisabledWhileTheBoxShowsAnError) {
     EXPECT_FALSE(Enabled(dialog, IDC_SAVE));
     Click(dialog, IDC_NORESET);
     EXPECT_TRUE(Enabled(dialog, IDC_SAVE));
+    PostKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(code, 1);
+}
+
+// Every value of a numeric edit's range shows whole: "999" (the widest value of every
+// range) measured with the edit's own font fits the edit's formatting rectangle, and no
+// part of that rectangle lies under the attached spin. The edit and its spin together stay
+// inside the template's rectangle of the edit, at its place.
+TEST_F(DialogWin32Test, EveryNumericEditShowsThreeDigitsClearOfItsSpin) {
+  WritePresets();
+  const struct {
+    int edit, spin;
+    RECT units;  // the edit in the template: x, y, width, height in dialog units
+  } edits[] = {
+      {IDC_MAX, IDC_MAX_SPIN, {64, 28, 24, 14}},     {IDC_CR, IDC_CR_SPIN, {51, 80, 24, 14}},
+      {IDC_RANGE, IDC_RANGE_SPIN, {86, 80, 24, 14}}, {IDC_ADD, IDC_ADD_SPIN, {85, 211, 24, 14}},
+      {IDC_HIGH, IDC_HIGH_SPIN, {85, 227, 24, 14}},  {IDC_LOW, IDC_LOW_SPIN, {85, 243, 24, 14}},
+  };
+  int code = RunDialog(run_, [&](HWND dialog) {
+    for (const auto& e : edits) {
+      SCOPED_TRACE(e.edit);
+      HWND edit = GetDlgItem(dialog, e.edit);
+      HWND spin = GetDlgItem(dialog, e.spin);
+      ASSERT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), edit);
+      RECT format{};
+      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+      // The spin in the edit's client coordinates; where it overlaps the text, it covers it.
+      RECT spinRect{};
+      GetWindowRect(spin, &spinRect);
+      MapWindowPoints(nullptr, edit, reinterpret_cast<POINT*>(&spinRect), 2);
+      LONG visibleRight = format.right;
+      if (spinRect.left < format.right && spinRect.right > format.left && spinRect.top < format.bottom &&
+          spinRect.bottom > format.top) {
+        visibleRight = std::min(visibleRight, spinRect.left);
+      }
+      HDC dc = GetDC(edit);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, L"999", 3, &extent);
+      SelectObject(dc, old);
+      ReleaseDC(edit, dc);
+      EXPECT_LE(extent.cx, visibleRight - format.left)
+          << "\"999\" is " << extent.cx << " px wide; formatting rectangle " << format.left << ".." << format.right
+          << ", spin " << spinRect.left << ".." << spinRect.right;
+
+      RECT expected{e.units.left, e.units.top, e.units.left + e.units.right, e.units.top + e.units.bottom};
+      MapDialogRect(dialog, &expected);
+      RECT editWindow{}, spinWindow{}, both{};
+      GetWindowRect(edit, &editWindow);
+      GetWindowRect(spin, &spinWindow);
+      UnionRect(&both, &editWindow, &spinWindow);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&both), 2);
+      // (The up-down control itself may end a little short of the template's right edge.)
+      EXPECT_EQ(both.left, expected.left);
+      EXPECT_EQ(both.top, expected.top);
+      EXPECT_LE(both.right, expected.right);
+    }
     PostKey(dialog, VK_ESCAPE);
   });
   EXPECT_EQ(code, 1);
