@@ -54,8 +54,9 @@ constexpr int32_t Encode(uint32_t cp) {
 
 constexpr bool IsIgnored(uint32_t cp) { return cp >= kIgnoredFirst && cp <= kIgnoredLast; }
 
-// Appends the CP932 bytes of a UTF-8 text through put(char); false at the first byte
-// that is no character CP932 has (the rest is still converted, that byte left out).
+// Appends the CP932 bytes of a UTF-8 text through put(char). False when a byte begins no
+// well-formed character or a character is one CP932 lacks: that byte or character is
+// left out and the rest converted.
 template <typename Put>
 constexpr bool EncodeUtf8(std::string_view utf8, Put put) {
   bool ok = true;
