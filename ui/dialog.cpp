@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/sjis.h"
 #include "presets/presets.h"
 #include "reelbo_version.h"
@@ -99,7 +100,7 @@ bool IsNumericEdit(int id) {
 bool OnInitDialog(DialogHost& host, DialogRecord& dialog) {
   dialog.inputControlsFilled = false;
   char title[256];
-  std::snprintf(title, sizeof title, "リール坊%d号", REELBO_VERSION_MAJOR);
+  std::snprintf(title, sizeof title, sj<"リール坊%d号">, REELBO_VERSION_MAJOR);
   host.SetText(kDialogWindowId, title);
   settings::LoadSettings(dialog.settings);
   host.MoveTo({dialog.settings.lPosX, dialog.settings.lPosY});

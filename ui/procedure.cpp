@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/sjis.h"
 #include "ui/control_ids.h"
@@ -10,11 +11,10 @@
 
 namespace ui {
 
-const char kTruncationNotice[] = "\r\n※以下省略\r\n（ファイルには保存されます）";
-
 namespace {
 
-constexpr size_t kNoticeLength = sizeof kTruncationNotice - 1;
+constexpr auto& kNotice = sj<"\r\n※以下省略\r\n（ファイルには保存されます）">;
+constexpr size_t kNoticeLength = sizeof kNotice - 1;
 static_assert(kNoticeLength == 42);
 
 constexpr FileType kSaveFileTypes[] = {
@@ -23,10 +23,12 @@ constexpr FileType kSaveFileTypes[] = {
 };
 
 constexpr SaveFilePrompt kSavePrompt = {
-    "判別手順の保存", kSaveFileTypes, 2, "txt", true, true, 260,
+    sj<"判別手順の保存">, kSaveFileTypes, 2, "txt", true, true, 260,
 };
 
 }  // namespace
+
+const char* const kTruncationNotice = kNotice;
 
 report::Generation GenerateProcedure(DialogHost& host, DialogRecord& dialog) {
   ReadControls(host, dialog);
@@ -65,7 +67,7 @@ bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId) {
 void SaveProcedure(DialogHost& host, DialogRecord& dialog) {
   std::optional<std::filesystem::path> path = host.PromptSaveFile(kSavePrompt);
   if (!path) return;
-  if (!WriteProcedureFile(host, dialog, *path)) host.ShowError("保存に失敗しました。", ErrorBoxOwner::kDialog);
+  if (!WriteProcedureFile(host, dialog, *path)) host.ShowError(sj<"保存に失敗しました。">, ErrorBoxOwner::kDialog);
 }
 
 bool WriteProcedureFile(DialogHost& host, DialogRecord& dialog, const std::filesystem::path& path) {
