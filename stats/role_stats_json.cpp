@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "stats/role_stats.h"
 
@@ -24,37 +25,27 @@ void AppendNumber(std::string& out, double v) {
   out += text;
 }
 
-void AppendMember(std::string& out, const char* name, double v) {
+struct Member {
+  const char* name;
+  double value;
+};
+
+void AppendName(std::string& out, const char* name) {
   out += '"';
   out += name;
   out += "\":";
-  AppendNumber(out, v);
 }
 
-void AppendInteger(std::string& out, const char* name, int64_t v) {
-  out += '"';
-  out += name;
-  out += "\":";
-  out += std::to_string(v);
-}
-
-void AppendMember(std::string& out, const char* name, const char* text) {
-  out += '"';
-  out += name;
-  out += "\":\"";
-  out += text;
-  out += '"';
-}
-
-void AppendChances(std::string& out, const char* name, const VerdictChances& v) {
-  out += '"';
-  out += name;
-  out += "\":{";
-  AppendMember(out, "pass", v.pass);
-  out += ',';
-  AppendMember(out, "fail", v.fail);
-  out += ',';
-  AppendMember(out, "between", v.between);
+// "name":{"m1":v1,"m2":v2,...}
+void AppendNumbers(std::string& out, const char* name, std::initializer_list<Member> members) {
+  AppendName(out, name);
+  char separator = '{';
+  for (const Member& m : members) {
+    out += separator;
+    AppendName(out, m.name);
+    AppendNumber(out, m.value);
+    separator = ',';
+  }
   out += '}';
 }
 
@@ -63,43 +54,26 @@ void AppendChances(std::string& out, const char* name, const VerdictChances& v) 
 std::string FormatRoleStatsJson(const RoleStats& s, const Tally* tally) {
   TallyFigures t;
   if (tally != nullptr && !ComputeTally(s, *tally, t)) return {};
-  std::string out = "{";
-  AppendInteger(out, "minTrials", s.criterion.minTrials);
+  const RoleCriterion& c = s.criterion;
+  std::string out = "{\"minTrials\":" + std::to_string(c.minTrials) + ",\"hiPct\":" + std::to_string(c.hiPct) +
+                    ",\"loPct\":" + std::to_string(c.loPct) + ',';
+  AppendNumbers(out, "target", {{"pass", s.target.pass}, {"fail", s.target.fail}, {"between", s.target.between}});
   out += ',';
-  AppendInteger(out, "hiPct", s.criterion.hiPct);
+  AppendNumbers(out, "compared",
+                {{"pass", s.compared.pass}, {"fail", s.compared.fail}, {"between", s.compared.between}});
   out += ',';
-  AppendInteger(out, "loPct", s.criterion.loPct);
-  out += ',';
-  AppendChances(out, "target", s.target);
-  out += ',';
-  AppendChances(out, "compared", s.compared);
-  out += ",\"sprt\":{";
-  AppendMember(out, "hitStep", s.sprt.hitStep);
-  out += ',';
-  AppendMember(out, "missStep", s.sprt.missStep);
-  out += ',';
-  AppendMember(out, "upper", s.sprt.upper);
-  out += ',';
-  AppendMember(out, "lower", s.sprt.lower);
-  out += ',';
-  AppendMember(out, "expectedTrialsTarget", s.sprt.expectedTrialsTarget);
-  out += ',';
-  AppendMember(out, "expectedTrialsCompared", s.sprt.expectedTrialsCompared);
-  out += '}';
+  const SprtFigures& f = s.sprt;
+  AppendNumbers(out, "sprt",
+                {{"hitStep", f.hitStep}, {"missStep", f.missStep}, {"upper", f.upper}, {"lower", f.lower},
+                 {"expectedTrialsTarget", f.expectedTrialsTarget},
+                 {"expectedTrialsCompared", f.expectedTrialsCompared}});
   if (tally != nullptr) {
-    out += ",\"tally\":{";
-    AppendInteger(out, "hits", tally->hits);
-    out += ',';
-    AppendInteger(out, "trials", tally->trials);
-    out += ',';
-    AppendMember(out, "llr", t.llr);
-    out += ',';
-    AppendMember(out, "verdict", VerdictName(t.verdict));
-    out += ',';
-    AppendMember(out, "posteriorTarget", t.posteriorTarget);
-    out += ',';
-    AppendMember(out, "fixedRule", VerdictName(t.fixedRule));
-    out += '}';
+    out += ",\"tally\":{\"hits\":" + std::to_string(tally->hits) + ",\"trials\":" + std::to_string(tally->trials) +
+           ",\"llr\":";
+    AppendNumber(out, t.llr);
+    out += std::string(",\"verdict\":\"") + VerdictName(t.verdict) + "\",\"posteriorTarget\":";
+    AppendNumber(out, t.posteriorTarget);
+    out += std::string(",\"fixedRule\":\"") + VerdictName(t.fixedRule) + "\"}";
   }
   out += '}';
   return out;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ int64_t Int(const std::string& s) { return std::strtoll(s.c_str(), nullptr, 10);
   return ::testing::AssertionFailure() << "got " << actual << ", expected " << expectedText;
 }
 
+// Each of actual against the row's fields from first on.
+void ExpectAllClose(std::initializer_list<double> actual, const Row& r, size_t first) {
+  size_t i = first;
+  for (double v : actual) EXPECT_TRUE(Close(v, r[i++])) << "field " << i - 1;
+}
+
 std::string Where(const Row& r) {
   std::string s;
   for (const std::string& f : r) s += f + " ";
@@ -72,12 +79,9 @@ TEST(RoleStatsReference, ChancesAtTheMinimumTrialsAreExact) {
     SCOPED_TRACE(Where(r));
     stats::RoleStats s;
     ASSERT_TRUE(stats::ComputeRoleStats(Num(r[1]), Num(r[2]), s));
-    EXPECT_TRUE(Close(s.target.pass, r[3]));
-    EXPECT_TRUE(Close(s.target.fail, r[4]));
-    EXPECT_TRUE(Close(s.target.between, r[5]));
-    EXPECT_TRUE(Close(s.compared.pass, r[6]));
-    EXPECT_TRUE(Close(s.compared.fail, r[7]));
-    EXPECT_TRUE(Close(s.compared.between, r[8]));
+    ExpectAllClose({s.target.pass, s.target.fail, s.target.between, s.compared.pass, s.compared.fail,
+                    s.compared.between},
+                   r, 3);
   }
 }
 
@@ -86,12 +90,8 @@ TEST(RoleStatsReference, SequentialTestFigures) {
     SCOPED_TRACE(Where(r));
     stats::RoleStats s;
     ASSERT_TRUE(stats::ComputeRoleStats(Num(r[1]), Num(r[2]), s));
-    EXPECT_TRUE(Close(s.sprt.hitStep, r[3]));
-    EXPECT_TRUE(Close(s.sprt.missStep, r[4]));
-    EXPECT_TRUE(Close(s.sprt.upper, r[5]));
-    EXPECT_TRUE(Close(s.sprt.lower, r[6]));
-    EXPECT_TRUE(Close(s.sprt.expectedTrialsTarget, r[7]));
-    EXPECT_TRUE(Close(s.sprt.expectedTrialsCompared, r[8]));
+    const stats::SprtFigures& f = s.sprt;
+    ExpectAllClose({f.hitStep, f.missStep, f.upper, f.lower, f.expectedTrialsTarget, f.expectedTrialsCompared}, r, 3);
   }
 }
 
@@ -130,8 +130,7 @@ TEST(RoleStatsReference, BinomialTailsKeepTheirDigits) {
   for (const Row& r : RowsOf("cdf", 6)) {
     SCOPED_TRACE(Where(r));
     const stats::BinomialTails t = stats::BinomialCdf(Int(r[1]), Num(r[2]), Int(r[3]));
-    EXPECT_TRUE(Close(t.atMost, r[4]));
-    EXPECT_TRUE(Close(t.above, r[5]));
+    ExpectAllClose({t.atMost, t.above}, r, 4);
   }
 }
 
