@@ -45,7 +45,7 @@ struct BinomialTails {
 // obvious 0 and 1. No normal approximation: the terms are formed in log space (the
 // saddle-point form of the binomial term), and the smaller tail is the continued
 // fraction of the incomplete beta function, or for a short tail the sum of its terms.
-// Relative error about 1e-12 (2e-9 at worst, for n in the billions and p near 0.001).
+// Relative error about 1e-12; up to about 1e-10 for n in the billions with p below 0.05.
 // Returns all zeros for n or p outside that range.
 BinomialTails BinomialCdf(int64_t n, double p, int64_t k);
 
