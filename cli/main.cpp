@@ -4,8 +4,9 @@
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
 //   reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]
 //
-// Exit codes: 0 report written (or entries listed), 1 the report cannot be made or the
-// preset file cannot be read (its message on stderr), 2 usage error (also a szPreset
+// Exit codes: 0 report written (or entries listed, or statistics printed), 1 the report
+// (or the statistics) cannot be made or the preset file cannot be read (its message on
+// stderr), 2 usage error (also a szPreset
 // that names no entry: the command line never picks another machine on its own).
 #include <cerrno>
 #include <cstdio>

@@ -91,7 +91,8 @@ struct RoleStats {
 // millisecond also for the largest trial count.
 bool ComputeRoleStats(double a, double b, RoleStats& out);
 
-// The verdict chances alone, for n trials judged by criterion c with rate p (0 < p < 1).
+// The verdict chances alone, for n trials (0..2^31 - 1) judged by criterion c with rate
+// p (0 < p < 1); all zeros for n or p outside those ranges.
 VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p);
 
 // The sequential test alone; the same precondition as ComputeRoleStats.
