@@ -6,8 +6,8 @@
 //
 // Exit codes: 0 report written (or entries listed, or statistics printed), 1 the report
 // (or the statistics) cannot be made or the preset file cannot be read (its message on
-// stderr), 2 usage error (also a szPreset
-// that names no entry: the command line never picks another machine on its own).
+// stderr), 2 usage error (also a szPreset that names no entry: the command line never
+// picks another machine on its own).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
