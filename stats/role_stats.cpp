@@ -63,6 +63,10 @@ double Deviance(double x, double mean) {
 
 constexpr double kLn2Pi = 1.8378770664093456;
 
+// The least divergence between two rates that keeps every expected trial count (at most
+// ln(19) / divergence from any point between the bounds) far inside the double range.
+constexpr double kLeastDivergence = 1e-300;
+
 // P(X = x) for X ~ Binomial(n, p), q = 1 - p, 0 <= x <= n.
 double BinomialTerm(double n, double x, double p, double q) {
   if (x == 0) return std::exp(n * std::log1p(-p));
@@ -221,7 +225,11 @@ BinomialTails BinomialCdf(int64_t n, double p, int64_t k) {
 // ---------------------------------------------------------------------------
 // The figures of a rate pair
 
-bool IsDecidable(double a, double b) { return a > 0 && a < 1 && b > 0 && b < 1 && a != b; }
+bool IsDecidable(double a, double b) {
+  if (!(a > 0 && a < 1 && b > 0 && b < 1 && a != b)) return false;
+  // Tiny rates a hair apart: the divergences underflow, and the expected trials with them.
+  return Divergence(b, a) >= kLeastDivergence && Divergence(a, b) >= kLeastDivergence;
+}
 
 VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p) {
   // "hiPct% or more": k >= kHi; "loPct% or less": k <= kLo.

@@ -53,8 +53,9 @@ BinomialTails BinomialCdf(int64_t n, double p, int64_t k);
 // The figures of a rate pair
 
 // Whether rates a and b can be told apart by trials: both finite, strictly between 0
-// and 1, and different. Every other pair (0, 1, equal, NaN, infinities, rates from a
-// hand-made preset outside 0..1) is not decidable.
+// and 1, and different (and not so tiny and close, around 1e-150 and below, that the
+// expected trial counts would leave the double range). Every other pair (0, 1, equal,
+// NaN, infinities, rates from a hand-made preset outside 0..1) is not decidable.
 bool IsDecidable(double a, double b);
 
 // Chances of the criterion's verdicts after criterion.minTrials trials; they sum to 1.

@@ -143,6 +143,7 @@ TEST(RoleStats, RatesThatDecideNothingGiveNoFigures) {
       {0.0, 0.4}, {0.25, 0.0}, {1.0, 0.4}, {0.25, 1.0}, {0.0, 1.0}, {0.3, 0.3}, {0.0, 0.0},
       {nan, 0.3}, {0.3, nan},  {inf, 0.3}, {0.3, inf},  {-inf, 0.3}, {0.3, -inf},
       {-0.1, 0.4}, {0.25, 1.5},  // hand-made presets: a negative value, rates above one
+      {1e-300, std::nextafter(1e-300, 1.0)}, {5e-324, 1e-323},  // expected trials beyond doubles
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
@@ -155,6 +156,38 @@ TEST(RoleStats, RatesThatDecideNothingGiveNoFigures) {
     f.upper = -7;
     EXPECT_FALSE(stats::ComputeSprt(c.a, c.b, f));
     EXPECT_EQ(f.upper, -7);
+  }
+}
+
+// The far ends of the decidable rates: every figure finite, the chances a partition.
+TEST(RoleStats, ExtremeRatesGiveFiniteFigures) {
+  const double belowOne = std::nextafter(1.0, 0.0);
+  const struct {
+    double a, b;
+  } cases[] = {
+      {5e-324, 0.5}, {0.5, 5e-324},  {belowOne, 0.5}, {0.5, belowOne}, {belowOne, std::nextafter(belowOne, 0.0)},
+      {1e-17, belowOne}, {1e-140, 2e-140}, {std::nextafter(0.5, 0.0), 0.5}, {0.05, std::nextafter(0.05, 1.0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
+    stats::RoleStats s;
+    ASSERT_TRUE(stats::ComputeRoleStats(c.a, c.b, s));
+    for (const stats::VerdictChances& v : {s.target, s.compared}) {
+      for (double x : {v.pass, v.fail, v.between}) EXPECT_TRUE(x >= 0 && x <= 1) << x;
+      EXPECT_NEAR(v.pass + v.fail + v.between, 1.0, 1e-12);
+    }
+    const stats::SprtFigures& f = s.sprt;
+    for (double x : {f.hitStep, f.missStep, f.expectedTrialsTarget, f.expectedTrialsCompared}) {
+      EXPECT_TRUE(std::isfinite(x)) << x;
+    }
+    for (stats::Tally t : {stats::Tally{0, 0}, stats::Tally{0, stats::kMaxTallyTrials},
+                           stats::Tally{stats::kMaxTallyTrials, stats::kMaxTallyTrials}, stats::Tally{1000, 2000}}) {
+      stats::TallyFigures tf;
+      ASSERT_TRUE(stats::ComputeTally(s, t, tf));
+      for (double x : {tf.llr, tf.posteriorTarget, tf.remainingTrialsTarget, tf.remainingTrialsCompared}) {
+        EXPECT_TRUE(std::isfinite(x)) << t.hits << "/" << t.trials << ": " << x;
+      }
+    }
   }
 }
 
