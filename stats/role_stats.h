@@ -134,8 +134,9 @@ struct TallyFigures {
   double remainingTrialsCompared = 0.0;
 };
 
-// The figures of tally t under the figures s of its rate pair. Returns false, leaving
-// out unchanged, when t is not valid. All figures are finite.
+// The figures of tally t under s, the figures of its rate pair from a successful
+// ComputeRoleStats. Returns false, leaving out unchanged, when t is not valid. All
+// figures are finite.
 bool ComputeTally(const RoleStats& s, const Tally& t, TallyFigures& out);
 
 // The names the JSON output uses: "pass", "fail", "continue"; "pass", "fail",
@@ -154,8 +155,9 @@ const char* VerdictName(FixedRuleVerdict v);
 // and, when tally is given, a last member
 //   "tally":{"hits":..,"trials":..,"llr":..,"verdict":"pass|fail|continue",
 //            "posteriorTarget":..,"fixedRule":"pass|fail|between|tooFew"}.
-// Numbers are written with the fewest digits, at least 9 significant ones, that read
-// back as the same double (the C locale's decimal point, which the programs keep).
+// Numbers are written as by %.9g .. %.17g, the first that reads back as the same double
+// (so 9 significant digits or all a double has; the C locale's decimal point, which the
+// programs keep). Counts are whole numbers.
 // Returns empty when tally is given but not valid.
 std::string FormatRoleStatsJson(const RoleStats& s, const Tally* tally);
 
