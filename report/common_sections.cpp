@@ -1,4 +1,5 @@
 // The sections every report shares: header, sub-role criterion, sub-role list.
+#include "platform/cp932.h"
 #include "report/report.h"
 #include "stats/role_stats.h"
 
@@ -13,12 +14,12 @@ void AppendReportHeader(const engine::JudgeContext& ctx) {
   }
   int target = 0, compared = 0;
   engine::PickSubtractValues(ctx, target, compared);
-  ReportAppendF("[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n", ctx.addValue, target, compared);
+  ReportAppendF(sj<"[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n">, ctx.addValue, target, compared);
 }
 
 void AppendRoleList(const engine::JudgeContext& ctx) {
   if (ctx.roleNames[0] == '\0') return;
-  ReportAppend("●判別子役\r\n");
+  ReportAppend(sj<"●判別子役\r\n">);
   ReportAppend(ctx.roleNames);
   ReportAppend("\r\n");
 }
@@ -29,10 +30,10 @@ void AppendRoleRateCriterion(const engine::JudgeContext& ctx) {
   if (s < 1 || s > 6) return;
   stats::RoleCriterion c;
   if (!stats::ComputeRoleCriterion(ctx.roleRateA[s - 1], ctx.roleRateB[s - 1], c)) return;
-  ReportAppend("●判別子役出現率\r\n");
-  if (c.upperLine) ReportAppendF("%d%%以上なら%s\r\n", c.hiPct, c.passHigh ? "合格" : "不合格");
-  if (c.lowerLine) ReportAppendF("%d%%以下なら%s\r\n", c.loPct, c.passHigh ? "不合格" : "合格");
-  ReportAppendF("※最低%d回の試行を行う事\r\n", c.minTrials);
+  ReportAppend(sj<"●判別子役出現率\r\n">);
+  if (c.upperLine) ReportAppendF(sj<"%d%%以上なら%s\r\n">, c.hiPct, c.passHigh ? sj<"合格"> : sj<"不合格">);
+  if (c.lowerLine) ReportAppendF(sj<"%d%%以下なら%s\r\n">, c.loPct, c.passHigh ? sj<"不合格"> : sj<"合格">);
+  ReportAppendF(sj<"※最低%d回の試行を行う事\r\n">, c.minTrials);
 }
 
 }  // namespace report

@@ -13,15 +13,11 @@
 
 #include "cli/run_cli.h"
 #include "platform/file_io.h"
-#include "platform/text.h"
 #include "support/golden.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Literals of this file are Shift-JIS; the command line takes UTF-8.
-std::string U(std::string_view cp932) { return platform::Cp932ToUtf8(cp932); }
 
 fs::path SamplePresets() { return fs::path(REELBO_REPORT_EXE).parent_path() / "preset.dat"; }
 
@@ -111,7 +107,7 @@ TEST(StatsCli, PrintsTheFiguresOfTheChosenEntryAsJson) {
   const std::string a = "0.386986301369863", b = "0.45742753623188404";
   for (const char* tally : {"", "12/30", "50/110"}) {
     SCOPED_TRACE(tally);
-    std::vector<std::string> args = {"--stats", "bPreset=1", U("szPreset=サンプル機A設定6"), "--presets",
+    std::vector<std::string> args = {"--stats", "bPreset=1", "szPreset=サンプル機A設定6", "--presets",
                                      SamplePresets().string()};
     if (*tally != '\0') args.insert(args.begin() + 1, {"--tally", tally});
     testsupport::CliResult r = testsupport::RunCli(args);
@@ -158,7 +154,7 @@ TEST(StatsCli, PrintsTheFiguresOfTheChosenEntryAsJson) {
 TEST(StatsCli, WritesTheObjectToAFileWithDashO) {
   const std::string path = testsupport::MakeTempDir() + "/stats.json";
   testsupport::CliResult r = testsupport::RunCli(
-      {"--stats", "bPreset=1", U("szPreset=サンプル機B設定5"), "--presets", SamplePresets().string(), "-o", path});
+      {"--stats", "bPreset=1", "szPreset=サンプル機B設定5", "--presets", SamplePresets().string(), "-o", path});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
   std::string written;
@@ -189,7 +185,7 @@ TEST(StatsCli, EntriesWithoutDecidableRatesExitOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     testsupport::CliResult r = testsupport::RunCli(
-        {"--stats", "--tally", "1/2", "bPreset=1", std::string("szPreset=") + c.entry + U("設定6"), "--presets", presets});
+        {"--stats", "--tally", "1/2", "bPreset=1", std::string("szPreset=") + c.entry + "設定6", "--presets", presets});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -211,7 +207,7 @@ TEST(StatsCli, BadTalliesAreUsageErrors) {
   for (const auto& args : bad) {
     SCOPED_TRACE(args.back());
     std::vector<std::string> full = args;
-    full.insert(full.end(), {"bPreset=1", U("szPreset=サンプル機A設定6"), "--presets", SamplePresets().string()});
+    full.insert(full.end(), {"bPreset=1", "szPreset=サンプル機A設定6", "--presets", SamplePresets().string()});
     testsupport::CliResult r = testsupport::RunCli(full);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
