@@ -37,10 +37,12 @@ void BM_Generation(benchmark::State& state, Inputs in) {
 
 // The dialog's defaults.
 BENCHMARK_CAPTURE(BM_Generation, Default, Inputs{256, 100, 97, 30, 0, 11});
-// The slowest inputs the domain sweep (reelbo_sweep) found: add values near 1000 with
-// the two subtract values one apart near two thirds of it, MAX-BET fixed at a few plays
-// (long runs of code-2 plays bring the full credit down to J).
-BENCHMARK_CAPTURE(BM_Generation, Slowest_A983_T655_C654_J2_M17, Inputs{983, 655, 654, 2, 1, 17});
+// The slowest computation the domain sweep (reelbo_sweep --top) finds.
+BENCHMARK_CAPTURE(BM_Generation, Slowest, Inputs{779, 454, 453, 0, 1, 5});
+// Add values near 1000 with the two subtract values one apart near two thirds of it,
+// MAX-BET fixed at a few plays: long runs of code-2 plays bring the full credit down to
+// J (the slowest inputs before the candidates were counted in runs).
+BENCHMARK_CAPTURE(BM_Generation, RunsOfTwos_A983_T655_C654_J2_M17, Inputs{983, 655, 654, 2, 1, 17});
 BENCHMARK_CAPTURE(BM_Generation, Slow_A983_T655_C654_J39_M11, Inputs{983, 655, 654, 39, 1, 11});
 BENCHMARK_CAPTURE(BM_Generation, Slow_A944_T629_C628_J10_M2, Inputs{944, 629, 628, 10, 1, 2});
 // The longest keep prefix of phase 1 (9731 plays) and the longest cycle (250 plays).

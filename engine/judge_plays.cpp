@@ -114,6 +114,10 @@ void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
   const int32_t prefixLength = played.prefixLength, rotation = played.rotation;
   const bool runs = played.stretches != nullptr;
   int32_t* table = variant == Variant::kDrop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
+  // Every walk starts k whole cycles after play P0, so a walk that starts in the cycle
+  // part starts at the same place of it.
+  int32_t startInCycle = (point.plays - 1 - prefixLength) % l;
+  if (startInCycle < 0) startInCycle += l;
   for (int32_t c = 0; c < kCreditDisplays; ++c) {
     int32_t ht = point.bt + a * (c - j), hc = point.bc + a * (c - j);
     if ((ht >= ut && dt == 0) || (hc < uc && dc == 0)) {
@@ -131,6 +135,7 @@ void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
     // stretch of the prefix.
     bool skipped = !runs;
     int32_t stretch = played.stretchCount - 1;
+    int32_t inCycle = -1, position = 0;  // of the next play, once the walk is in the cycle part
     for (int32_t walked = 0; walk.Going() && y > 1;) {
       const int32_t index = y - 2;  // of the play taken back next
       int32_t taken = 0;
@@ -142,16 +147,22 @@ void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
           taken = TakeBackInStretch(walk, played.stretches[stretch], index);
         }
       } else {
-        const int32_t inCycle = (index - prefixLength) % l;  // index within the cycle part
-        int32_t position = rotation + inCycle;               // and on the cycle
-        if (position >= l) position -= l;
-        if (!runs) {
-          taken = walk.TakeBack(sequence[prefixLength + inCycle], 1);
-        } else if (!skipped && walked >= l) {
+        if (inCycle < 0) {
+          inCycle = startInCycle;        // index within the cycle part
+          position = rotation + inCycle;  // and on the cycle
+          if (position >= l) position -= l;
+        }
+        if (runs && !skipped && walked >= l) {
           skipped = true;
           taken = l * walk.TakeBackCycles(cycle, position, (index - prefixLength + 1) / l);
         } else {
-          taken = walk.TakeBackFrom(cycle.stretch, position, inCycle + 1);
+          // Runs end at the start of the cycle part and at position 0 of the cycle.
+          taken = runs ? walk.TakeBackFrom(cycle.stretch, position, inCycle + 1)
+                       : walk.TakeBack(sequence[prefixLength + inCycle], 1);
+          inCycle -= taken;
+          position -= taken;
+          if (inCycle < 0) inCycle += l;
+          if (position < 0) position += l;
         }
       }
       y -= taken;

@@ -110,18 +110,17 @@ struct Walk {
   int32_t TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t available);
 };
 
-// The steps of the walk, inline: they run in the innermost loops.
+// The steps of the walk, inline: they run in the innermost loops, where most runs end
+// the walk or pass whole, so the quotients are taken only where they are needed.
 inline int32_t Walk::TakeBack(int32_t x, int32_t run) {
   const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
   // Codes 1 raise both balances, so only BT can end the walk; codes 2 and 3 lower both,
   // so only BC can.
   int32_t taken = run;
   if (x == 1) {
-    const int32_t toEnd = (-bt + upT - 1) / upT;  // plays until BT reaches 0
-    if (toEnd < taken) taken = toEnd;
+    if (bt + int64_t{run} * upT >= 0) taken = (-bt + upT - 1) / upT;  // until BT reaches 0
   } else {
-    const int32_t allowed = bc / -upC + 1;  // plays that start with BC at or above 0
-    if (allowed < taken) taken = allowed;
+    if (bc + int64_t{run - 1} * upC < 0) taken = bc / -upC + 1;  // while BC starts >= 0
   }
   bt += taken * upT;
   bc += taken * upC;
@@ -135,15 +134,13 @@ inline int32_t Walk::TakeBackGroups(int32_t run, int32_t count) {
   const int32_t needC = run > 1 ? 2 * a - 3 * sC : 0;
   const int32_t peakT = 3 * sT - 2 * a + (run - 1) * (3 * sT - a);
   const int32_t stepT = 3 * sT * run - a * (run + 1), stepC = 3 * sC * run - a * (run + 1);
-  if (bt + peakT >= 0 || bc < needC) return 0;
+  if (count <= 0 || bt + peakT >= 0 || bc < needC) return 0;
   int32_t groups = count;
-  if (stepT > 0) {
-    const int32_t byT = (-(bt + peakT) - 1) / stepT + 1;
-    if (byT < groups) groups = byT;
+  if (bt + peakT + int64_t{groups - 1} * stepT >= 0) {
+    groups = (-(bt + peakT) - 1) / stepT + 1;  // stepT > 0 here
   }
-  if (stepC < 0) {
-    const int32_t byC = (bc - needC) / -stepC + 1;
-    if (byC < groups) groups = byC;
+  if (bc - needC + int64_t{groups - 1} * stepC < 0) {
+    groups = (bc - needC) / -stepC + 1;  // stepC < 0 here
   }
   bt += groups * stepT;
   bc += groups * stepC;
@@ -152,11 +149,11 @@ inline int32_t Walk::TakeBackGroups(int32_t run, int32_t count) {
 
 inline int32_t Walk::TakeBackFrom(const Stretch& stretch, int32_t at, int32_t limit) {
   const int32_t x = stretch.codes[at];
-  if (x == 2) {
+  if (x == 2 && stretch.groupsDown[at] > 1) {  // a single group goes as fast in two runs
     const int32_t run = at > 0 && stretch.codes[at - 1] == 1 ? stretch.runDown[at - 1] + 1 : 1;
-    const int32_t fit = limit / run;
-    const int32_t passed =
-        TakeBackGroups(run, stretch.groupsDown[at] < fit ? stretch.groupsDown[at] : fit);
+    int32_t groups = stretch.groupsDown[at];
+    if (int64_t{groups} * run > limit) groups = limit / run;
+    const int32_t passed = TakeBackGroups(run, groups);
     if (passed > 0) return passed * run;
   }
   return TakeBack(x, stretch.runDown[at] < limit ? stretch.runDown[at] : limit);
