@@ -4,7 +4,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 #endif
 
@@ -34,6 +34,10 @@ std::filesystem::path ProgramFilePath() {
     if (buffer.size() >= 32768) return {};
     buffer.resize(buffer.size() * 2);
   }
+#elif defined(__EMSCRIPTEN__)
+  // The web page has no program file: a fixed place in the in-memory file system, where
+  // the page puts the INI file and preset.dat from the browser's storage.
+  return "/reelbo/reelbo.exe";
 #else
   std::string buffer(256, '\0');
   for (;;) {

@@ -1,0 +1,145 @@
+// The web page's entry points. The page's events reach the dialog's own OnInitDialog,
+// OnCommand and OnDestroy through one WebHost; after every event the settings go back to
+// the browser's storage as the INI file's bytes.
+//
+// Unlike the Windows program, the page does not end when preset.dat cannot be loaded:
+// the message is shown and the dialog runs again without presets, so manual input stays
+// usable. A replacement preset.dat that cannot be loaded leaves the previous one in use.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/file_io.h"
+#include "report/report.h"
+#include "settings/settings.h"
+#include "ui/control_ids.h"
+#include "ui/dialog.h"
+#include "ui/procedure.h"
+#include "web/web_host.h"
+
+// clang-format off
+EM_JS(void, PageStore, (const char* key, const char* bytes, int length),
+      { Module.page.store(UTF8ToString(key), HEAPU8.slice(bytes, bytes + length)); });
+// clang-format on
+
+namespace {
+
+std::unique_ptr<web::WebHost> gHost;
+// The last full report handed to the page (copy and share), Shift-JIS.
+std::string gReport;
+
+// Writes the settings as the dialog reads them now and hands the INI file's bytes to
+// the page's storage.
+void StoreSettings() {
+  ui::ReadControls(*gHost);
+  settings::SaveSettings(ui::gSettings);
+  std::string bytes;
+  if (platform::ReadFileBytes(settings::SettingsFilePath(), bytes)) {
+    PageStore("ini", bytes.data(), static_cast<int>(bytes.size()));
+  }
+}
+
+// Creates the dialog on a fresh host. False when it ended at start-up because preset.dat
+// could not be loaded; it has then been destroyed (its settings saved) and gHost is empty.
+bool StartDialog() {
+  gHost = std::make_unique<web::WebHost>();
+  ui::OnInitDialog(*gHost);
+  if (!gHost->ended()) return true;
+  ui::OnDestroy(*gHost);
+  gHost.reset();
+  return false;
+}
+
+void CloseDialog() {
+  if (!gHost) return;
+  ui::OnDestroy(*gHost);
+  gHost.reset();
+}
+
+// Starts the dialog with the preset file as it is, or, when that fails, with the given
+// bytes in its place (an empty file: no presets, manual input only).
+void StartDialogOr(const std::string& fallback) {
+  if (StartDialog()) return;
+  platform::WriteFileReplacing(ui::PresetFilePath(), fallback);
+  if (!StartDialog()) {
+    platform::WriteFileReplacing(ui::PresetFilePath(), "");
+    StartDialog();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page has put the stored INI file and preset.dat (or the sample) beside the program.
+EMSCRIPTEN_KEEPALIVE void reelbo_start() {
+  StartDialogOr("");
+  StoreSettings();
+}
+
+// A click on a check box, radio button (already checked or unchecked by the page) or
+// push button.
+EMSCRIPTEN_KEEPALIVE void reelbo_clicked(int id) {
+  if (!gHost) return;
+  ui::OnCommand(*gHost, id, ui::kClicked);
+  if (id == IDC_SAVE) gHost->DeliverSavedFile();
+  StoreSettings();
+}
+
+// The user changed the text of an edit.
+EMSCRIPTEN_KEEPALIVE void reelbo_edit_changed(int id) {
+  if (!gHost) return;
+  ui::OnCommand(*gHost, id, ui::kEditChanged);
+  StoreSettings();
+}
+
+EMSCRIPTEN_KEEPALIVE void reelbo_spin_step(int spinId, int delta) {
+  if (!gHost) return;
+  gHost->StepSpin(spinId, delta);
+  StoreSettings();
+}
+
+EMSCRIPTEN_KEEPALIVE void reelbo_preset_picked(int position) {
+  if (!gHost) return;
+  gHost->PickPreset(position);
+  StoreSettings();
+}
+
+// The page has written a newly chosen preset file to path. The dialog is closed and
+// started again on it; when it cannot be loaded, its message is shown and the dialog
+// starts again on the previous file. Returns 1 when the new file is in use.
+EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
+  std::string fresh;
+  std::string previous;
+  bool readable = platform::ReadFileBytes(path, fresh);
+  platform::ReadFileBytes(ui::PresetFilePath(), previous);
+  CloseDialog();
+  bool loaded = readable && platform::WriteFileReplacing(ui::PresetFilePath(), fresh) && StartDialog();
+  if (!loaded) {
+    platform::WriteFileReplacing(ui::PresetFilePath(), previous);
+    StartDialogOr("");
+  }
+  StoreSettings();
+  return loaded ? 1 : 0;
+}
+
+// The page is hidden; closing when it is being unloaded for good (no back-forward cache).
+EMSCRIPTEN_KEEPALIVE void reelbo_page_hidden(int closing) {
+  if (!gHost) return;
+  StoreSettings();
+  if (closing) CloseDialog();
+}
+
+// The whole report for the current controls (uncut, Shift-JIS), valid until the next
+// call; null when the controls give none.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
+  if (!gHost) return nullptr;
+  int code = 0;
+  report::ReportText text = ui::GenerateProcedure(*gHost, code);
+  if (!text) return nullptr;
+  gReport = text.get();
+  return gReport.c_str();
+}
+
+}  // extern "C"
