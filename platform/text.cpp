@@ -5,6 +5,8 @@
 #else
 #include <cerrno>
 #include <iconv.h>
+
+#include <string_view>
 #endif
 
 namespace platform {
@@ -62,7 +64,13 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
              const char* replacement) {
   out.clear();
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // A C library without CP932 (musl, under Emscripten) still has plain Shift-JIS,
+    // which covers every character the program's own texts use.
+    auto plain = [](const char* name) { return std::string_view(name) == "CP932" ? "SHIFT_JIS" : name; };
+    cd = iconv_open(plain(to), plain(from));
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  }
   bool ok = true;
   char* src = const_cast<char*>(in.data());
   size_t srcLeft = in.size();

@@ -132,14 +132,84 @@ export async function launchBrowser() {
 
 // --- the page ---
 
-// Opens the page at a viewport and waits for its first report.
+// Opens the page at a viewport and waits for its first report. Uncaught errors of the
+// page's scripts are collected in page.scriptErrors.
 export async function openPage(browser, url, viewport) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  page.on('pageerror', (error) => { throw error; });
+  page.scriptErrors = [];
+  page.on('pageerror', (error) => page.scriptErrors.push(String(error)));
   await page.goto(url);
   await page.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
   return page;
 }
 
 export const box = (page) => page.$eval('#ctl-1000', (e) => e.textContent);
+
+// --- the dialog's controls ---
+
+export const CHECKABLE = [1001, 1002, 1003, 1004, 1032, 1005, 1033, 1034, 1021, 1020, 1026];
+export const EDITS = [1009, 1011, 1024, 1006, 1007, 1008];
+export const SPINS = { 1010: 1009, 1025: 1011, 1039: 1024, 1018: 1006, 1016: 1007, 1017: 1008 };
+
+// Every control's check, text and enabled state as the page shows them.
+export function controls(page) {
+  return page.evaluate(() => {
+    const e = (id) => document.getElementById('ctl-' + id);
+    const ids = [...document.querySelectorAll('[id^="ctl-"]')].map((x) => Number(x.id.slice(4)));
+    const state = { checked: {}, text: {}, enabled: {} };
+    for (const id of ids) {
+      const x = e(id);
+      state.enabled[id] = !(x.disabled === true || x.getAttribute('aria-disabled') === 'true');
+      if (x.type === 'checkbox' || x.type === 'radio') {
+        state.checked[id] = x.checked;
+        state.text[id] = x.labels[0].textContent;
+      } else if (x.type === 'text') {
+        state.text[id] = x.value;
+      } else if (x.tagName === 'SELECT') {
+        state.text[id] = x.selectedIndex >= 0 ? x.options[x.selectedIndex].text : '';
+      } else {
+        state.text[id] = x.textContent;
+      }
+    }
+    return state;
+  });
+}
+
+export const listEntries = (page) => page.$$eval('#ctl-1022 option', (options) => options.map((o) => o.text));
+
+// The enabling rules of the dialog, written out from its rule table: S the Slogai method,
+// P the preset input, D the drop-only procedure.
+export function expectedEnabling({ slogai, preset, dropOnly, presetsOffered = true }) {
+  const on = {};
+  for (const id of [1019, 1009, 1010, 1003, 1004]) on[id] = slogai;
+  for (const id of [1023, 1011, 1025, 1037, 1024, 1039, 1032, 1033, 1034]) on[id] = !slogai;
+  on[1005] = !slogai && !dropOnly;
+  on[1022] = preset;
+  for (const id of [1026, 1013, 1006, 1018, 1014, 1007, 1016, 1015, 1008, 1017]) on[id] = !preset;
+  on[1021] = presetsOffered;
+  for (const id of [1001, 1002, 1020]) on[id] = true;
+  return on;
+}
+
+// The user's actions: ['click', id], ['type', id, text] (replaces the edit's text at
+// once, as a paste does), ['step', spinId, ±1], ['pick', entry text].
+export async function act(page, [kind, id, value]) {
+  const selector = `#ctl-${id}`;
+  const touch = page.viewport()?.hasTouch;
+  if (kind === 'click') {
+    await (touch ? page.tap(selector) : page.click(selector));
+  } else if (kind === 'type') {
+    await page.focus(selector);
+    await page.$eval(selector, (e) => e.select());
+    if (value === '') await page.keyboard.press('Backspace');
+    else await page.keyboard.sendCharacter(value);
+  } else if (kind === 'step') {
+    const button = `${selector} button[data-step="${value > 0 ? 1 : -1}"]`;
+    await (touch ? page.tap(button) : page.click(button));
+  } else if (kind === 'pick') {
+    await page.select('#ctl-1022', id);  // an option's value is its text
+  } else {
+    throw new Error(`unknown action ${kind}`);
+  }
+}
