@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, launchBrowser,
-  listEntries, openPage, runReport, startServer,
+  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage as fresh,
+  launchBrowser, listEntries, listedEntries, startServer,
 } from './support.mjs';
 
 let server;
@@ -18,21 +18,7 @@ after(async () => {
   await server?.stop();
 });
 
-// A page in a fresh browser context: empty storage, as on a first visit.
-async function freshPage(viewport) {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, server.url, viewport);
-  return {
-    page,
-    close: async () => {
-      assert.deepEqual(page.scriptErrors, [], 'errors of the page');
-      await context.close();
-    },
-  };
-}
-
-const sampleEntries = () => runReport(['--list-presets', '--presets', SAMPLE_PRESETS]).stdout
-  .toString('utf8').split(/\r?\n/).filter((line) => line !== '');
+const freshPage = (viewport) => fresh(browser, server.url, viewport);
 
 for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
   test(`first load at the ${name} viewport shows the defaults and their report`, async () => {
@@ -65,7 +51,7 @@ for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
         assert.equal(state.enabled[id], on, `enabled ${id}`);
       }
       assert.equal(state.enabled[1012], true, 'save button');
-      assert.deepEqual(await listEntries(page), sampleEntries());
+      assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
       assert.equal(await box(page), expectedBox([]));
     } finally {
       await close();

@@ -213,3 +213,34 @@ export async function act(page, [kind, id, value]) {
     throw new Error(`unknown action ${kind}`);
   }
 }
+
+// A page in a fresh browser context (empty storage, as on a first visit) of browser;
+// close() checks that the page's scripts raised no error and ends the context.
+export async function freshPage(browser, url, viewport = PHONE) {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, url, viewport);
+  return {
+    page,
+    context,
+    close: async () => {
+      const errors = page.scriptErrors;
+      await context.close();
+      if (errors.length > 0) throw new Error(`errors of the page: ${errors.join('; ')}`);
+    },
+  };
+}
+
+// Reloads the page and waits for its first report again.
+export async function reload(page) {
+  await page.reload();
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+}
+
+// The entries reelbo-report lists for a preset file.
+export function listedEntries(presetFile) {
+  const result = runReport(['--list-presets', '--presets', presetFile]);
+  if (result.status !== 0) throw new Error(result.stderr);
+  return result.stdout.toString('utf8').split(/\r?\n/).filter((line) => line !== '');
+}
+
+export const messages = (page) => page.$$eval('#errors .error p', (ps) => ps.map((p) => p.textContent));
