@@ -5,7 +5,7 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(reelbo_cp932_root ${CMAKE_BINARY_DIR}/cp932-src)
 set(reelbo_cp932_outputs)
-foreach(dir platform engine settings presets report ui)
+foreach(dir platform engine settings presets report ui web)
   file(GLOB files CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
   foreach(file ${files})
