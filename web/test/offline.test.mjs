@@ -1,0 +1,38 @@
+// After one visit the page works with no network: the service worker serves every file.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { act, box, expectedBox, freshPage, launchBrowser, reload, startServer } from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+test('with the server stopped, a reload still shows the page and regenerates', async () => {
+  const { page, close } = await freshPage(browser, server.url);
+  try {
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      }
+    });
+    await act(page, ['type', 1011, '25']);
+    await server.stop();
+    await reload(page);
+    assert.equal(await box(page), expectedBox(['uCR=25']));
+    await act(page, ['click', 1001]);
+    assert.equal(await box(page), expectedBox(['uCR=25', 'bSlogai=1']));
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.icons[0].src, 'icon.svg');
+    assert.equal(await page.evaluate(async () => (await fetch('icon.svg')).headers.get('content-type')), 'image/svg+xml');
+  } finally {
+    await close();
+  }
+});
