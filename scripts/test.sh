@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every test suite: native debug,
 # the address + undefined-behaviour sanitizer build (both with the benchmark and the
-# sweep tool built), and the Windows build under Wine with the real dialog.
+# sweep tool built), the Windows build under Wine with the real dialog, and the web page
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -15,3 +16,4 @@ for preset in debug sanitize; do
 done
 
 bash scripts/test-windows.sh
+bash scripts/test-web.sh
