@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
@@ -177,7 +178,7 @@ void WebHost::ShowError(const char* text, ui::ErrorBoxOwner) { PageShowError(tex
 std::optional<std::filesystem::path> WebHost::PromptSaveFile(const ui::SaveFilePrompt& prompt) {
   // A browser saves downloads without asking for a path: the file is written into the
   // in-memory file system and handed over under the save title's name.
-  pendingName_ = "判別手順";
+  pendingName_ = sj<"判別手順">;
   if (prompt.defaultExtension != nullptr && *prompt.defaultExtension != '\0') {
     pendingName_ += '.';
     pendingName_ += prompt.defaultExtension;
