@@ -15,7 +15,6 @@
 #include "settings/settings.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
-#include "ui/procedure.h"
 #include "web/web_host.h"
 
 // clang-format off
@@ -26,14 +25,15 @@ EM_JS(void, PageStore, (const char* key, const char* bytes, int length),
 namespace {
 
 std::unique_ptr<web::WebHost> gHost;
+
+std::filesystem::path PresetFile() { return ui::PresetFilePath(); }
 // The last full report handed to the page (copy and share), Shift-JIS.
 std::string gReport;
 
 // Writes the settings as the dialog reads them now and hands the INI file's bytes to
 // the page's storage.
 void StoreSettings() {
-  ui::ReadControls(*gHost);
-  settings::SaveSettings(ui::gSettings);
+  settings::SaveSettings(gHost->ReadSettings());
   std::string bytes;
   if (platform::ReadFileBytes(settings::SettingsFilePath(), bytes)) {
     PageStore("ini", bytes.data(), static_cast<int>(bytes.size()));
@@ -44,16 +44,14 @@ void StoreSettings() {
 // could not be loaded; it has then been destroyed (its settings saved) and gHost is empty.
 bool StartDialog() {
   gHost = std::make_unique<web::WebHost>();
-  ui::OnInitDialog(*gHost);
-  if (!gHost->ended()) return true;
-  ui::OnDestroy(*gHost);
+  if (gHost->Start()) return true;
   gHost.reset();
   return false;
 }
 
 void CloseDialog() {
   if (!gHost) return;
-  ui::OnDestroy(*gHost);
+  gHost->Destroy();
   gHost.reset();
 }
 
@@ -61,9 +59,9 @@ void CloseDialog() {
 // bytes in its place (an empty file: no presets, manual input only).
 void StartDialogOr(const std::string& fallback) {
   if (StartDialog()) return;
-  platform::WriteFileReplacing(ui::PresetFilePath(), fallback);
+  platform::WriteFileReplacing(PresetFile(), fallback);
   if (!StartDialog()) {
-    platform::WriteFileReplacing(ui::PresetFilePath(), "");
+    platform::WriteFileReplacing(PresetFile(), "");
     StartDialog();
   }
 }
@@ -82,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE void reelbo_start() {
 // push button.
 EMSCRIPTEN_KEEPALIVE void reelbo_clicked(int id) {
   if (!gHost) return;
-  ui::OnCommand(*gHost, id, ui::kClicked);
+  gHost->Notify(id, ui::kClicked);
   if (id == IDC_SAVE) gHost->DeliverSavedFile();
   StoreSettings();
 }
@@ -90,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE void reelbo_clicked(int id) {
 // The user changed the text of an edit.
 EMSCRIPTEN_KEEPALIVE void reelbo_edit_changed(int id) {
   if (!gHost) return;
-  ui::OnCommand(*gHost, id, ui::kEditChanged);
+  gHost->Notify(id, ui::kEditChanged);
   StoreSettings();
 }
 
@@ -113,11 +111,11 @@ EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
   std::string fresh;
   std::string previous;
   bool readable = platform::ReadFileBytes(path, fresh);
-  platform::ReadFileBytes(ui::PresetFilePath(), previous);
+  platform::ReadFileBytes(PresetFile(), previous);
   CloseDialog();
-  bool loaded = readable && platform::WriteFileReplacing(ui::PresetFilePath(), fresh) && StartDialog();
+  bool loaded = readable && platform::WriteFileReplacing(PresetFile(), fresh) && StartDialog();
   if (!loaded) {
-    platform::WriteFileReplacing(ui::PresetFilePath(), previous);
+    platform::WriteFileReplacing(PresetFile(), previous);
     StartDialogOr("");
   }
   StoreSettings();
@@ -135,8 +133,7 @@ EMSCRIPTEN_KEEPALIVE void reelbo_page_hidden(int closing) {
 // call; null when the controls give none.
 EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
   if (!gHost) return nullptr;
-  int code = 0;
-  report::ReportText text = ui::GenerateProcedure(*gHost, code);
+  report::ReportText text = gHost->GenerateReport();
   if (!text) return nullptr;
   gReport = text.get();
   return gReport.c_str();

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
+#include "ui/procedure.h"
 
 // ---------------------------------------------------------------------------
 // The page's bridge object (Module.page, web/site/page.js). Texts go out as Shift-JIS
@@ -148,7 +149,7 @@ void WebHost::SetText(int id, const char* text) {
   PageSetText(id, text, Length(text));
   if (IsEdit(id)) {
     // Setting an edit's text raises its change notification, as in Win32.
-    ui::OnCommand(*this, id, ui::kEditChanged);
+    Notify(id, ui::kEditChanged);
   } else {
     texts_[id] = text;
   }
@@ -201,9 +202,33 @@ void WebHost::DeliverSavedFile() {
   std::filesystem::remove(path, ec);
 }
 
-void WebHost::EndDialog(int code) {
-  ended_ = true;
-  endCode_ = code;
+void WebHost::EndDialog(int) { ended_ = true; }
+
+bool WebHost::Start() {
+  ui::OnInitDialog(*this);
+  if (!ended_) return true;
+  Destroy();
+  return false;
+}
+
+void WebHost::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  ui::OnDestroy(*this);
+}
+
+void WebHost::Notify(int id, int code) {
+  if (!destroyed_) ui::OnCommand(*this, id, code);
+}
+
+report::ReportText WebHost::GenerateReport() {
+  int code = 0;
+  return ui::GenerateProcedure(*this, code);
+}
+
+const settings::Settings& WebHost::ReadSettings() {
+  ui::ReadControls(*this);
+  return ui::gSettings;
 }
 
 void WebHost::StepSpin(int spinId, int delta) {
@@ -218,7 +243,7 @@ void WebHost::StepSpin(int spinId, int delta) {
 
 void WebHost::PickPreset(int position) {
   selector_.Select(position);
-  ui::OnCommand(*this, IDC_PRESET_LIST, ui::kSelectionOk);
+  Notify(IDC_PRESET_LIST, ui::kSelectionOk);
 }
 
 }  // namespace web

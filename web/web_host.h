@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "presets/memory_selector.h"
+#include "report/report.h"
+#include "settings/settings.h"
 #include "ui/dialog_host.h"
 
 namespace web {
@@ -60,6 +62,20 @@ class WebHost : public ui::DialogHost {
   bool HasInitializedMark() const override { return marked_; }
   void RemoveInitializedMark() override { marked_ = false; }
 
+  // --- the dialog's entry points, on this host ---
+
+  // Creates the dialog (OnInitDialog). False when it ended at start-up (a preset-file
+  // error); it has then been destroyed already.
+  bool Start();
+  // Destroys the dialog (OnDestroy), once.
+  void Destroy();
+  // A notification of control id (OnCommand).
+  void Notify(int id, int code);
+  // The settings as the controls stand now (ReadControls).
+  const settings::Settings& ReadSettings();
+  // The whole report for the controls as they stand (GenerateProcedure), or empty.
+  report::ReportText GenerateReport();
+
   // --- the user, as the page reports it ---
 
   // A tap on a spin's − or + (or the Down or Up key in its buddy): the value read from
@@ -72,8 +88,6 @@ class WebHost : public ui::DialogHost {
   // it. Nothing happens when no file was asked for or none was written.
   void DeliverSavedFile();
 
-  bool ended() const { return ended_; }
-  int endCode() const { return endCode_; }
 
  private:
   struct Spin {
@@ -89,7 +103,7 @@ class WebHost : public ui::DialogHost {
   ui::WindowPosition position_;
   bool marked_ = false;
   bool ended_ = false;
-  int endCode_ = -1;
+  bool destroyed_ = false;
   std::optional<std::filesystem::path> pendingSave_;
   std::string pendingName_;
 };
