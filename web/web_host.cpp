@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/file_io.h"
@@ -59,20 +60,6 @@ bool IsEdit(int id) {
   }
 }
 
-// What a spin accepts from its buddy: optional minus, then 1 to 9 decimal digits (the
-// Win32 up-down control's reading of a typed text).
-bool ParseWhole(const std::string& text, int32_t& value) {
-  size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-  if (i == text.size() || text.size() - i > 9) return false;
-  int32_t v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-  }
-  value = text[0] == '-' ? -v : v;
-  return true;
-}
-
 // The file a save command writes, handed to the page and removed at once.
 constexpr const char kSaveFile[] = "/reelbo/save.tmp";
 
@@ -109,12 +96,10 @@ void PageSelector::Reset() {
 
 WebHost::WebHost() {
   PageRestoreTemplate();
-  spins_[IDC_MAX_SPIN] = Spin{IDC_MAX};
-  spins_[IDC_CR_SPIN] = Spin{IDC_CR};
-  spins_[IDC_RANGE_SPIN] = Spin{IDC_RANGE};
-  spins_[IDC_ADD_SPIN] = Spin{IDC_ADD};
-  spins_[IDC_HIGH_SPIN] = Spin{IDC_HIGH};
-  spins_[IDC_LOW_SPIN] = Spin{IDC_LOW};
+  for (auto [spin, buddy] : {std::pair{IDC_MAX_SPIN, IDC_MAX}, {IDC_CR_SPIN, IDC_CR}, {IDC_RANGE_SPIN, IDC_RANGE},
+                              {IDC_ADD_SPIN, IDC_ADD}, {IDC_HIGH_SPIN, IDC_HIGH}, {IDC_LOW_SPIN, IDC_LOW}}) {
+    spins_.emplace(spin, buddy);
+  }
 }
 
 void WebHost::SetCheck(int id, bool checked) { PageSetCheck(id, checked); }
@@ -122,27 +107,18 @@ void WebHost::SetCheck(int id, bool checked) { PageSetCheck(id, checked); }
 bool WebHost::IsChecked(int id) const { return PageIsChecked(id) != 0; }
 
 void WebHost::SetSpinRange(int spinId, int32_t lower, int32_t upper) {
-  Spin& spin = spins_.at(spinId);
-  spin.lower = lower;
-  spin.upper = upper;
-  spin.value = std::clamp(spin.value, lower, upper);
+  spins_.at(spinId).SetRange(lower, upper);
   PageSpinRange(spinId, lower, upper);
 }
 
 void WebHost::SetSpinValue(int spinId, int32_t value) {
-  Spin& spin = spins_.at(spinId);
-  spin.value = std::clamp(value, spin.lower, spin.upper);
-  SetText(spin.buddy, std::to_string(spin.value).c_str());
+  ui::SpinState& spin = spins_.at(spinId);
+  SetText(spin.buddy(), spin.SetValue(value).c_str());
 }
 
 ui::SpinReading WebHost::ReadSpin(int spinId) {
-  Spin& spin = spins_.at(spinId);
-  int32_t v = 0;
-  if (ParseWhole(Text(spin.buddy), v) && v >= spin.lower && v <= spin.upper) {
-    spin.value = v;
-    return {v, true};
-  }
-  return {spin.value, false};
+  ui::SpinState& spin = spins_.at(spinId);
+  return spin.Read(Text(spin.buddy()));
 }
 
 void WebHost::SetText(int id, const char* text) {
@@ -235,7 +211,7 @@ void WebHost::StepSpin(int spinId, int delta) {
   auto it = spins_.find(spinId);
   if (it == spins_.end()) return;
   ui::SpinReading reading = ReadSpin(spinId);
-  int64_t stepped = std::clamp<int64_t>(int64_t{reading.value} + delta, it->second.lower, it->second.upper);
+  int64_t stepped = std::clamp<int64_t>(int64_t{reading.value} + delta, it->second.lower(), it->second.upper());
   // At an end of the range a valid text stays as it is, as the up-down control leaves it.
   if (reading.valid && stepped == reading.value) return;
   SetSpinValue(spinId, static_cast<int32_t>(stepped));

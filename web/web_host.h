@@ -17,6 +17,7 @@
 #include "report/report.h"
 #include "settings/settings.h"
 #include "ui/dialog_host.h"
+#include "ui/spin_state.h"
 
 namespace web {
 
@@ -90,15 +91,8 @@ class WebHost : public ui::DialogHost {
 
 
  private:
-  struct Spin {
-    int buddy;
-    int32_t lower = 0;
-    int32_t upper = 100;
-    int32_t value = 0;
-  };
-
   PageSelector selector_;
-  std::map<int, Spin> spins_;
+  std::map<int, ui::SpinState> spins_;
   std::map<int, std::string> texts_;  // texts of the controls the page cannot hand back
   ui::WindowPosition position_;
   bool marked_ = false;

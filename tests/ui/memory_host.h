@@ -10,6 +10,7 @@
 
 #include "presets/memory_selector.h"
 #include "ui/dialog_host.h"
+#include "ui/spin_state.h"
 
 namespace testui {
 
@@ -81,17 +82,10 @@ class MemoryHost : public ui::DialogHost {
     bool checked = false;
     bool enabled = true;
   };
-  struct Spin {
-    int buddy;
-    int32_t lower = 0;
-    int32_t upper = 100;
-    int32_t value = 0;
-  };
-
   Control& At(int id);
 
   std::map<int, Control> controls_;
-  std::map<int, Spin> spins_;
+  std::map<int, ui::SpinState> spins_;
   presets::MemorySelector selector_;
   ui::WindowPosition position_;
   bool marked_ = false;

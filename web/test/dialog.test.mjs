@@ -1,28 +1,19 @@
 // The dialog on the page: its defaults, and a table of changes whose report box must
 // equal reelbo-report's report for the same settings, with the dialog's enabling.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
-  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage as fresh,
-  launchBrowser, listEntries, listedEntries, startServer,
+  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage,
+  listEntries, listedEntries,
+  useSite,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
-const freshPage = (viewport) => fresh(browser, server.url, viewport);
 
 for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
   test(`first load at the ${name} viewport shows the defaults and their report`, async () => {
-    const { page, close } = await freshPage(viewport);
+    const { page, close } = await freshPage(site, viewport);
     try {
       const state = await controls(page);
       assert.equal(await page.title(), 'リール坊4号');
@@ -61,7 +52,7 @@ for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
 
 test('the phone layout is one column of large targets; the desktop one has two columns', async () => {
   for (const viewport of [PHONE, DESKTOP]) {
-    const { page, close } = await freshPage(viewport);
+    const { page, close } = await freshPage(site, viewport);
     try {
       const layout = await page.evaluate(() => {
         const rect = (selector) => document.querySelector(selector).getBoundingClientRect();
@@ -147,7 +138,7 @@ const changes = [
 describe('changes regenerate the report as reelbo-report writes it', () => {
   for (const change of changes) {
     test(change.name, async () => {
-      const { page, close } = await freshPage(PHONE);
+      const { page, close } = await freshPage(site, PHONE);
       try {
         for (const action of change.actions) await act(page, action);
         const state = await controls(page);

@@ -1,21 +1,12 @@
 // After one visit the page works with no network: the service worker serves every file.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { act, box, expectedBox, freshPage, launchBrowser, reload, startServer } from './support.mjs';
+import { test } from 'node:test';
+import { act, box, expectedBox, freshPage, reload, useSite } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 test('with the server stopped, a reload still shows the page and regenerates', async () => {
-  const { page, close } = await freshPage(browser, server.url);
+  const { page, close } = await freshPage(site);
   try {
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
@@ -24,7 +15,7 @@ test('with the server stopped, a reload still shows the page and regenerates', a
       }
     });
     await act(page, ['type', 1011, '25']);
-    await server.stop();
+    await site.server.stop();
     await reload(page);
     assert.equal(await box(page), expectedBox(['uCR=25']));
     await act(page, ['click', 1001]);

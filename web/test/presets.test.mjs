@@ -3,26 +3,18 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage, launchBrowser, listEntries,
-  listedEntries, messages, reload, runReport, startServer,
+  SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage, listEntries,
+  listedEntries, messages, reload, runReport,
+  useSite,
 } from './support.mjs';
 
 const data = path.join(path.dirname(fileURLToPath(import.meta.url)), 'data');
 const UPLOAD = path.join(data, 'upload.dat');    // sorts by text, letter case ignored; an NR machine
 const DAMAGED = path.join(data, 'damaged.dat');  // a machine line with six numbers
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 // Picks a file in the page's file chooser and waits until the list has changed or a
 // message is shown.
@@ -40,7 +32,7 @@ async function upload(page, file) {
 const damagedMessage = () => runReport(['--list-presets', '--presets', DAMAGED]).stderr.replace(/\r?\n$/, '');
 
 test('a chosen preset.dat fills the selector in the order reelbo-report lists, and stays after a reload', async () => {
-  const { page, close } = await freshPage(browser, server.url);
+  const { page, close } = await freshPage(site);
   try {
     await upload(page, UPLOAD);
     assert.deepEqual(await listEntries(page), listedEntries(UPLOAD));
@@ -75,7 +67,7 @@ test('a chosen preset.dat fills the selector in the order reelbo-report lists, a
 });
 
 test('a damaged preset.dat shows the message and leaves the previous presets and manual input', async () => {
-  const { page, close } = await freshPage(browser, server.url);
+  const { page, close } = await freshPage(site);
   try {
     await upload(page, DAMAGED);
     assert.deepEqual(await messages(page), [damagedMessage()]);
@@ -91,7 +83,7 @@ test('a damaged preset.dat shows the message and leaves the previous presets and
 });
 
 test('a damaged stored preset.dat shows the message at start and the page goes on with manual input', async () => {
-  const { page, close } = await freshPage(browser, server.url);
+  const { page, close } = await freshPage(site);
   try {
     await act(page, ['click', 1021]);  // the preset input was chosen
     const bytes = readFileSync(DAMAGED).toString('base64');

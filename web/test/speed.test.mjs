@@ -5,19 +5,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { after, before, test } from 'node:test';
-import { PHONE, SITE, box, expectedBox, freshPage, launchBrowser, reload, startServer } from './support.mjs';
+import { test } from 'node:test';
+import { PHONE, SITE, box, expectedBox, freshPage, reload, useSite } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 // An INI file of the dialog with the given keys, as bytes (the keys are ASCII).
 const ini = (keys) => Buffer.from(`[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\n${Object.entries(keys).map(([k, v]) => `${k}=${v}\r\n`).join('')}`, 'latin1');
@@ -33,7 +24,7 @@ const slowest = [
 
 for (const input of slowest) {
   test(`regeneration under 10 ms: ${input.name}`, async (t) => {
-    const { page, close } = await freshPage(browser, server.url);
+    const { page, close } = await freshPage(site);
     try {
       await page.evaluateOnNewDocument((b64) => localStorage.setItem('reelbo.ini', b64), ini(input.keys).toString('base64'));
       await reload(page);
@@ -70,20 +61,20 @@ function markReportShown() {
 }
 
 test('the first report within 1 s of navigation; under 400 KB transferred (gzip)', async (t) => {
-  const { page, close } = await freshPage(browser, server.url);
+  const { page, close } = await freshPage(site);
   try {
     await page.evaluateOnNewDocument(markReportShown);
     // A first visit (nothing cached) in a second fresh context, then a repeat visit.
-    const first = await (await browser.createBrowserContext()).newPage();
+    const first = await (await site.browser.createBrowserContext()).newPage();
     const firstFiles = new Set();
     first.on('response', (response) => {
       const url = new URL(response.url());
-      assert.equal(url.host, `127.0.0.1:${server.port}`, 'nothing from elsewhere');
+      assert.equal(url.host, `127.0.0.1:${site.server.port}`, 'nothing from elsewhere');
       firstFiles.add(url.pathname === '/' ? '/index.html' : url.pathname);
     });
     await first.evaluateOnNewDocument(markReportShown);
     await first.setViewport(PHONE);
-    await first.goto(server.url);
+    await first.goto(site.server.url);
     await first.waitForSelector('body[data-ready="1"]');
     const firstAt = await first.evaluate(() => window.reportShownAt);
     await first.browserContext().close();
@@ -110,10 +101,10 @@ test('the first report within 1 s of navigation; under 400 KB transferred (gzip)
     assert.ok(gzip < 400 * 1024, `${gzip} bytes gzip`);
 
     if (process.env.REELBO_SCREENSHOT) {
-      const shot = await (await browser.createBrowserContext()).newPage();
+      const shot = await (await site.browser.createBrowserContext()).newPage();
       await shot.setViewport({ ...PHONE, deviceScaleFactor: 2 });
       await shot.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
-      await shot.goto(server.url);
+      await shot.goto(site.server.url);
       await shot.waitForSelector('body[data-ready="1"]');
       await shot.screenshot({ path: process.env.REELBO_SCREENSHOT, fullPage: true });
       await shot.browserContext().close();

@@ -6,29 +6,22 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  SAMPLE_PRESETS, act, box, controls, decodeSjis, expectedBox, freshPage, launchBrowser, reload, runReport,
-  startServer,
+  SAMPLE_PRESETS, act, box, controls, decodeSjis, expectedBox, freshPage, reload, runReport,
+  useSite,
 } from './support.mjs';
 
-let server;
-let browser;
+const site = useSite();
 let scratch;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
+before(() => {
   scratch = mkdtempSync(path.join(tmpdir(), 'reelbo-web-'));
 });
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  rmSync(scratch, { recursive: true, force: true });
-});
+after(() => rmSync(scratch, { recursive: true, force: true }));
 
 const storedIni = (page) => page.evaluate(() => localStorage.getItem('reelbo.ini'))
   .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
 
 test('a reload keeps every setting, stored as an INI file that reelbo-report reads alike', async () => {
-  const { page, close } = await freshPage(browser, server.url);
+  const { page, close } = await freshPage(site);
   try {
     const actions = [
       ['click', 1001], ['click', 1003], ['click', 1004], ['type', 1009, '321'], ['click', 1002],
@@ -63,7 +56,7 @@ test('a reload keeps every setting, stored as an INI file that reelbo-report rea
 });
 
 test('keys only the INI file sets survive, and a negative MAX-BET count is shown and saved as its absolute value', async () => {
-  const { page, close } = await freshPage(browser, server.url);
+  const { page, close } = await freshPage(site);
   try {
     const ini = Buffer.from('[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\nuMaxBet=-7\r\nnTestPlay=-5\r\nuMaxLine=3\r\nbResetOO=0\r\n', 'latin1');
     // Put in place before the page's scripts run: leaving the page stores its own settings.
@@ -80,7 +73,7 @@ test('keys only the INI file sets survive, and a negative MAX-BET count is shown
 });
 
 test('保存... downloads the bytes reelbo-report -o writes, uncut, under the default name', async () => {
-  const { page, context, close } = await freshPage(browser, server.url);
+  const { page, context, close } = await freshPage(site);
   const downloads = mkdtempSync(path.join(scratch, 'downloads-'));
   try {
     const cdp = await page.createCDPSession();
@@ -109,9 +102,9 @@ test('保存... downloads the bytes reelbo-report -o writes, uncut, under the de
 });
 
 test('コピー puts the whole report on the clipboard', async () => {
-  const { page, context, close } = await freshPage(browser, server.url);
+  const { page, context, close } = await freshPage(site);
   try {
-    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await context.overridePermissions(site.server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await act(page, ['click', 1001]);
     await act(page, ['click', 1004]);
     await act(page, ['type', 1009, '999']);

@@ -6,6 +6,7 @@ import { createServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -214,11 +215,11 @@ export async function act(page, [kind, id, value]) {
   }
 }
 
-// A page in a fresh browser context (empty storage, as on a first visit) of browser;
-// close() checks that the page's scripts raised no error and ends the context.
-export async function freshPage(browser, url, viewport = PHONE) {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, url, viewport);
+// A page of the site (useSite) in a fresh browser context (empty storage, as on a first
+// visit); close() checks that the page's scripts raised no error and ends the context.
+export async function freshPage(site, viewport = PHONE) {
+  const context = await site.browser.createBrowserContext();
+  const page = await openPage(context, site.server.url, viewport);
   return {
     page,
     context,
@@ -244,3 +245,18 @@ export function listedEntries(presetFile) {
 }
 
 export const messages = (page) => page.$$eval('#errors .error p', (ps) => ps.map((p) => p.textContent));
+
+// Serves the site and starts a browser before a test file's tests, and ends both after
+// them: site.server and site.browser.
+export function useSite() {
+  const site = {};
+  before(async () => {
+    site.server = await startServer();
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.stop();
+  });
+  return site;
+}
