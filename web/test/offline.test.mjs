@@ -5,7 +5,7 @@ import { act, box, expectedBox, freshPage, reload, useSite } from './support.mjs
 
 const site = useSite();
 
-test('with the server stopped, a reload still shows the page and regenerates', async () => {
+test('with the server stopped, a reload still shows the page and regenerates; it is installable', async () => {
   const { page, close } = await freshPage(site);
   try {
     await page.evaluate(async () => {
@@ -14,6 +14,10 @@ test('with the server stopped, a reload still shows the page and regenerates', a
         await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
       }
     });
+    const cdp = await page.createCDPSession();
+    // The fresh context is an incognito one, where nothing is installed; nothing else may stand in the way.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
     await act(page, ['type', 1011, '25']);
     await site.server.stop();
     await reload(page);
