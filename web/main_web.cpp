@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "presets/presets.h"
 #include "report/report.h"
 #include "settings/settings.h"
 #include "ui/control_ids.h"
@@ -26,7 +27,7 @@ namespace {
 
 std::unique_ptr<web::WebHost> gHost;
 
-std::filesystem::path PresetFile() { return ui::PresetFilePath(); }
+std::filesystem::path PresetFile() { return presets::PresetFilePath(); }
 // The last full report handed to the page (copy and share), Shift-JIS.
 std::string gReport;
 
@@ -80,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE void reelbo_start() {
 // push button.
 EMSCRIPTEN_KEEPALIVE void reelbo_clicked(int id) {
   if (!gHost) return;
-  gHost->Notify(id, ui::kClicked);
+  gHost->Notify(id, ui::Event::kClicked);
   if (id == IDC_SAVE) gHost->DeliverSavedFile();
   StoreSettings();
 }
@@ -88,7 +89,7 @@ EMSCRIPTEN_KEEPALIVE void reelbo_clicked(int id) {
 // The user changed the text of an edit.
 EMSCRIPTEN_KEEPALIVE void reelbo_edit_changed(int id) {
   if (!gHost) return;
-  gHost->Notify(id, ui::kEditChanged);
+  gHost->Notify(id, ui::Event::kEditChanged);
   StoreSettings();
 }
 

@@ -125,7 +125,7 @@ void WebHost::SetText(int id, const char* text) {
   PageSetText(id, text, Length(text));
   if (IsEdit(id)) {
     // Setting an edit's text raises its change notification, as in Win32.
-    Notify(id, ui::kEditChanged);
+    Notify(id, ui::Event::kEditChanged);
   } else {
     texts_[id] = text;
   }
@@ -181,7 +181,7 @@ void WebHost::DeliverSavedFile() {
 void WebHost::EndDialog(int) { ended_ = true; }
 
 bool WebHost::Start() {
-  ui::OnInitDialog(*this);
+  ui::OnInitDialog(*this, record_);
   if (!ended_) return true;
   Destroy();
   return false;
@@ -190,21 +190,18 @@ bool WebHost::Start() {
 void WebHost::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  ui::OnDestroy(*this);
+  ui::OnDestroy(*this, record_);
 }
 
-void WebHost::Notify(int id, int code) {
-  if (!destroyed_) ui::OnCommand(*this, id, code);
+void WebHost::Notify(int id, ui::Event event) {
+  if (!destroyed_) ui::OnCommand(*this, record_, id, event);
 }
 
-report::ReportText WebHost::GenerateReport() {
-  int code = 0;
-  return ui::GenerateProcedure(*this, code);
-}
+report::ReportText WebHost::GenerateReport() { return std::move(ui::GenerateProcedure(*this, record_).text); }
 
 const settings::Settings& WebHost::ReadSettings() {
-  ui::ReadControls(*this);
-  return ui::gSettings;
+  ui::ReadControls(*this, record_);
+  return record_.settings;
 }
 
 void WebHost::StepSpin(int spinId, int delta) {
@@ -219,7 +216,7 @@ void WebHost::StepSpin(int spinId, int delta) {
 
 void WebHost::PickPreset(int position) {
   selector_.Select(position);
-  Notify(IDC_PRESET_LIST, ui::kSelectionOk);
+  Notify(IDC_PRESET_LIST, ui::Event::kSelectionConfirmed);
 }
 
 }  // namespace web

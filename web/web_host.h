@@ -16,6 +16,7 @@
 #include "presets/memory_selector.h"
 #include "report/report.h"
 #include "settings/settings.h"
+#include "ui/dialog.h"
 #include "ui/dialog_host.h"
 #include "ui/spin_state.h"
 
@@ -71,7 +72,7 @@ class WebHost : public ui::DialogHost {
   // Destroys the dialog (OnDestroy), once.
   void Destroy();
   // A notification of control id (OnCommand).
-  void Notify(int id, int code);
+  void Notify(int id, ui::Event event);
   // The settings as the controls stand now (ReadControls).
   const settings::Settings& ReadSettings();
   // The whole report for the controls as they stand (GenerateProcedure), or empty.
@@ -91,6 +92,7 @@ class WebHost : public ui::DialogHost {
 
 
  private:
+  ui::DialogRecord record_;  // the dialog's own state, passed to each of its entry points
   PageSelector selector_;
   std::map<int, ui::SpinState> spins_;
   std::map<int, std::string> texts_;  // texts of the controls the page cannot hand back
