@@ -11,11 +11,13 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "platform/text.h"
 #include "presets/presets.h"
 #include "report/report.h"
 #include "settings/settings.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
+#include "web/judge_panel.h"
 #include "web/web_host.h"
 
 // clang-format off
@@ -28,8 +30,11 @@ namespace {
 std::unique_ptr<web::WebHost> gHost;
 
 std::filesystem::path PresetFile() { return presets::PresetFilePath(); }
+
 // The last full report handed to the page (copy and share), Shift-JIS.
 std::string gReport;
+// The last other text handed to the page, UTF-8.
+std::string gText;
 
 // Writes the settings as the dialog reads them now and hands the INI file's bytes to
 // the page's storage.
@@ -138,6 +143,33 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
   if (!text) return nullptr;
   gReport = text.get();
   return gReport.c_str();
+}
+
+// The selected preset entry whose judge sub-roles the panel under the report shows: its
+// text (UTF-8), the key under which the page keeps its tally; null when the preset input
+// is not chosen or the entry has no sub-roles whose rates can be told apart.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_entry() {
+  if (!gHost || !gHost->ReadSettings().bPreset) return nullptr;
+  const presets::PresetSelector& list = gHost->PresetList();
+  int selected = list.Selected();
+  if (selected < 0 || !web::EntryRoleStats(list.ItemData(selected))) return nullptr;
+  gText = platform::Cp932ToUtf8(list.ItemText(selected));
+  return gText.c_str();
+}
+
+// The panel's texts for that entry and a tally of hits in trials (web/judge_panel.h);
+// null when there is no such entry.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials) {
+  if (reelbo_judge_entry() == nullptr) return nullptr;
+  const presets::PresetSelector& list = gHost->PresetList();
+  std::optional<stats::RoleStats> figures = web::EntryRoleStats(list.ItemData(list.Selected()));
+  // Counts from the page's storage that are no tally count as none.
+  stats::Tally tally;
+  if (hits >= 0 && trials >= hits && trials <= static_cast<double>(stats::kMaxTallyTrials)) {
+    tally = {static_cast<int64_t>(hits), static_cast<int64_t>(trials)};
+  }
+  gText = web::JudgePanelJson(*figures, tally);
+  return gText.c_str();
 }
 
 }  // extern "C"

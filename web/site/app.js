@@ -3,6 +3,7 @@
 import createReelbo from './reelbo.js';
 import { page, controlId, clearMessages, showMessage, decode } from './page.js';
 import * as storage from './storage.js';
+import { createJudgePanel } from './judge.js';
 
 const DIR = '/reelbo';
 
@@ -25,6 +26,13 @@ const ini = storage.load('ini');
 if (ini) FS.writeFile(DIR + '/reelbo.ini', ini);
 if (presets) FS.writeFile(DIR + '/preset.dat', presets);
 reelbo._reelbo_start();
+
+// What stands under the report follows every change of the dialog.
+const judge = createJudgePanel(reelbo);
+function changed() {
+  judge.show();
+}
+changed();
 document.body.dataset.ready = '1';
 
 // --- events in ---
@@ -37,18 +45,23 @@ form.addEventListener('click', (event) => {
   const step = target.closest('.spin button');
   if (step) {
     reelbo._reelbo_spin_step(controlId(step.parentElement), Number(step.dataset.step));
+    changed();
     return;
   }
   const id = controlId(target);
   if (id === 0) return;
   if (target.type === 'checkbox' || target.type === 'radio' || target.tagName === 'BUTTON') {
     reelbo._reelbo_clicked(id);
+    changed();
   }
 });
 
 form.addEventListener('input', (event) => {
   const id = controlId(event.target);
-  if (id !== 0 && event.target.type === 'text') reelbo._reelbo_edit_changed(id);
+  if (id !== 0 && event.target.type === 'text') {
+    reelbo._reelbo_edit_changed(id);
+    changed();
+  }
 });
 
 form.addEventListener('keydown', (event) => {
@@ -62,10 +75,12 @@ form.addEventListener('keydown', (event) => {
   if (!spin) return;
   event.preventDefault();
   reelbo._reelbo_spin_step(controlId(spin), event.key === 'ArrowUp' ? 1 : -1);
+  changed();
 });
 
 document.getElementById('ctl-1022').addEventListener('change', (event) => {
   reelbo._reelbo_preset_picked(event.target.selectedIndex);
+  changed();
 });
 
 function replacePresets(bytes) {
@@ -74,6 +89,7 @@ function replacePresets(bytes) {
   FS.writeFile(path, bytes);
   const loaded = reelbo.ccall('reelbo_replace_presets', 'number', ['string'], [path]) === 1;
   FS.unlink(path);
+  changed();
   return loaded;
 }
 

@@ -36,3 +36,21 @@ export function remove(key) {
     // nothing stored, nothing to remove
   }
 }
+
+// Plain text (ASCII) under a key, or null.
+export function loadText(key) {
+  try {
+    return localStorage.getItem(PREFIX + key);
+  } catch {
+    return null;
+  }
+}
+
+export function saveText(key, text) {
+  try {
+    localStorage.setItem(PREFIX + key, text);
+    return true;
+  } catch {
+    return false;
+  }
+}

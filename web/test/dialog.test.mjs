@@ -59,6 +59,7 @@ test('the phone layout is one column of large targets; the desktop one has two c
         const small = [];
         for (const e of document.querySelectorAll('button:not([hidden]), .choice label, input[type="text"], select, label.button')) {
           const r = e.getBoundingClientRect();
+          if (e.closest('[hidden]')) continue;  // not shown
           if (r.height < 44 || (e.tagName === 'BUTTON' && r.width < 44)) small.push(`${e.id || e.textContent} ${r.width}x${r.height}`);
         }
         const sets = document.querySelectorAll('fieldset');
