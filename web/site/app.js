@@ -19,7 +19,14 @@ async function presetBytes() {
   return null;
 }
 
-const [reelbo, presets] = await Promise.all([createReelbo({ page }), presetBytes()]);
+let reelbo;
+let presets;
+try {
+  [reelbo, presets] = await Promise.all([createReelbo({ page }), presetBytes()]);
+} catch (error) {
+  showMessage(`このブラウザではリール坊を動かせません（${error}）。`);
+  throw error;
+}
 const FS = reelbo.FS;
 FS.mkdirTree(DIR);
 const ini = storage.load('ini');

@@ -80,6 +80,10 @@ test('the phone layout is one column of large targets; the desktop one has two c
       assert.ok(layout.numeric, 'numeric keyboard for every edit');
       assert.match(layout.font, /monospace/);
       assert.ok(layout.method.bottom <= layout.machine.top, 'method above machine data');
+      const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      const light = await background();
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+      assert.notEqual(await background(), light, 'a dark variant');
       if (viewport === PHONE) {
         assert.ok(layout.machine.bottom <= layout.report.top, 'report below the inputs');
       } else {
