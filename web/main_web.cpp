@@ -39,6 +39,7 @@ std::string gText;
 // Writes the settings as the dialog reads them now and hands the INI file's bytes to
 // the page's storage.
 void StoreSettings() {
+  if (!gHost) return;
   settings::SaveSettings(gHost->ReadSettings());
   std::string bytes;
   if (platform::ReadFileBytes(settings::SettingsFilePath(), bytes)) {
