@@ -22,7 +22,9 @@ std::vector<Line> SplitLines(std::string_view file) {
     size_t lf = file.find('\n', begin);
     size_t end = lf == std::string_view::npos ? file.size() : lf + 1;
     size_t contentEnd = lf == std::string_view::npos ? file.size() : lf;
-    if (lf != std::string_view::npos && contentEnd > begin && file[contentEnd - 1] == '\r') --contentEnd;
+    // CR LF ends a line, and so does a lone CR at the very end of the file: otherwise
+    // completing that line's end later would take the CR out of its value.
+    if (contentEnd > begin && file[contentEnd - 1] == '\r') --contentEnd;
     lines.push_back({begin, contentEnd, end});
     begin = end;
   }
@@ -91,6 +93,12 @@ std::string_view LineEnding(std::string_view file) {
   return "\r\n";
 }
 
+// What completes the end of the file's last line when it has no LF: a lone CR only
+// needs its LF, anything else the file's line end.
+std::string_view LineCompletion(std::string_view file, std::string_view eol) {
+  return !file.empty() && file.back() == '\r' ? std::string_view("\n") : eol;
+}
+
 }  // namespace
 
 bool IniFindValue(std::string_view file, std::string_view section, std::string_view key,
@@ -147,7 +155,7 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
   std::vector<Line> lines = SplitLines(file);
   SectionSpan span;
   if (!FindSection(file, lines, section, span)) {
-    if (!file.empty() && file.back() != '\n') file += eol;
+    if (!file.empty() && file.back() != '\n') file += LineCompletion(file, eol);
     file += '[';
     file += section;
     file += ']';
@@ -167,8 +175,8 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
     if (!TrimBlanks(text).empty()) lastFilled = i;
   }
   const Line& after = lines[lastFilled];
-  if (file[after.end - 1] != '\n') {  // the last line of the file, without a line end
-    file.insert(after.end, eol + keyLine);
+  if (file[after.end - 1] != '\n') {  // the last line of the file, without an LF
+    file.insert(after.end, std::string(LineCompletion(file, eol)) + keyLine);
   } else {
     file.insert(after.end, keyLine + eol);
   }
