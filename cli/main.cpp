@@ -14,11 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "platform/text.h"
@@ -233,9 +228,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  platform::SetStdoutBinary();
   std::string out = sjis ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
