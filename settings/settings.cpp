@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -7,12 +8,40 @@
 #include "platform/file_io.h"
 #include "platform/ini.h"
 #include "platform/program_path.h"
+#include "platform/sjis.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace settings {
 
 namespace {
 
 const char kSection[] = "リール坊";
+constexpr char8_t kSectionUtf8[] = u8"リール坊";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// How a file came in: its encoding and whether it opened with a byte-order mark. A file
+// saved as UTF-8 (as Notepad does) is read as UTF-8 and saved back so.
+struct FileForm {
+  platform::IniEncoding encoding = platform::IniEncoding::ShiftJis;
+  bool bom = false;
+  std::string_view section = kSection;
+};
+
+// UTF-8 when the file opens with a byte-order mark, or holds our section in UTF-8 and
+// not in Shift-JIS; a file without our section in either is UTF-8 when it has text
+// beyond ASCII that is valid UTF-8 (Shift-JIS text almost never is). Else Shift-JIS.
+FileForm FormOf(std::string_view file) {
+  const std::string_view utf8Section(reinterpret_cast<const char*>(kSectionUtf8), sizeof kSectionUtf8 - 1);
+  const FileForm utf8{platform::IniEncoding::Utf8, false, utf8Section};
+  if (file.substr(0, kBom.size()) == kBom) return {platform::IniEncoding::Utf8, true, utf8Section};
+  if (platform::IniHasSection(file, kSection)) return {};
+  if (platform::IniHasSection(file, utf8Section, platform::IniEncoding::Utf8)) return utf8;
+  const bool beyondAscii =
+      std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (beyondAscii && platform::IsValidUtf8(file)) return utf8;
+  return {};
+}
 
 struct NumberKey {
   const char* name;
@@ -55,19 +84,38 @@ void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
 }
 
 void ReadSettingsText(std::string_view file, Settings& s) {
+  const FileForm form = FormOf(file);
+  if (form.bom) file.remove_prefix(kBom.size());
   const Settings defaults;
-  for (const NumberKey& k : kBefore) s.*k.field = platform::IniReadNumber(file, kSection, k.name, defaults.*k.field);
-  std::string preset = platform::IniReadText(file, kSection, "szPreset", "", kPresetTextSize);
+  auto number = [&](const NumberKey& k) {
+    s.*k.field = platform::IniReadNumber(file, form.section, k.name, defaults.*k.field, form.encoding);
+  };
+  for (const NumberKey& k : kBefore) number(k);
+  std::string preset = platform::IniReadText(file, form.section, "szPreset", "", std::string::npos, form.encoding);
+  if (form.encoding == platform::IniEncoding::Utf8) {
+    std::string converted;
+    platform::Utf8ToCp932(preset, converted);  // a character CP932 lacks is left out
+    preset = converted;
+  }
+  preset.resize(platform::SjisCutLength(preset.data(), preset.size(), kPresetTextSize - 1));
   std::memset(s.szPreset, 0, sizeof s.szPreset);
   std::memcpy(s.szPreset, preset.data(), preset.size());
-  for (const NumberKey& k : kAfter) s.*k.field = platform::IniReadNumber(file, kSection, k.name, defaults.*k.field);
+  for (const NumberKey& k : kAfter) number(k);
 }
 
 void WriteSettingsText(std::string& file, const Settings& s) {
-  platform::IniSetKey(file, kSection, "Version", "4.0");
-  for (const NumberKey& k : kBefore) platform::IniSetKey(file, kSection, k.name, std::to_string(s.*k.field));
-  platform::IniSetKey(file, kSection, "szPreset", std::string_view(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1)));
-  for (const NumberKey& k : kAfter) platform::IniSetKey(file, kSection, k.name, std::to_string(s.*k.field));
+  const FileForm form = FormOf(file);
+  std::string body = form.bom ? file.substr(kBom.size()) : file;
+  auto set = [&](std::string_view key, std::string_view value) {
+    platform::IniSetKey(body, form.section, key, value, form.encoding);
+  };
+  set("Version", "4.0");
+  for (const NumberKey& k : kBefore) set(k.name, std::to_string(s.*k.field));
+  std::string preset(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1));
+  if (form.encoding == platform::IniEncoding::Utf8) preset = platform::Cp932ToUtf8(preset);
+  set("szPreset", preset);
+  for (const NumberKey& k : kAfter) set(k.name, std::to_string(s.*k.field));
+  file = form.bom ? std::string(kBom) + body : body;
 }
 
 bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
