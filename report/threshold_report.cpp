@@ -5,6 +5,7 @@
 // alone, the writing pass formats every row straight into the destination.
 #include <cstdint>
 
+#include "platform/cp932.h"
 #include "report/report.h"
 
 namespace report {
@@ -155,15 +156,15 @@ char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, char* out
 int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx) {
   ReportBegin(destination);
   AppendReportHeader(ctx);
-  ReportAppend("●判別P\r\n");
-  ReportAppend("BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n");
+  ReportAppend(sj<"●判別P\r\n">);
+  ReportAppend(sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n">);
   AppendRoleRateCriterion(ctx);
   AppendRoleList(ctx);
-  ReportAppend("●判別表\r\n");
-  if (ctx.evenOnly) ReportAppend("※偶数払い出しのみ\r\n");
+  ReportAppend(sj<"●判別表\r\n">);
+  if (ctx.evenOnly) ReportAppend(sj<"※偶数払い出しのみ\r\n">);
   ReportAppend(" P  : OUT\r\n");
   const bool longRowsAsRange = !ctx.rangeDisplay && gReport.length + TableBytes(ctx, false) > kMaxListedReportBytes;
-  if (longRowsAsRange) ReportAppend("※払い出しの多い行は範囲で表示\r\n");
+  if (longRowsAsRange) ReportAppend(sj<"※払い出しの多い行は範囲で表示\r\n">);
   const int64_t tableBytes = TableBytes(ctx, longRowsAsRange);
   if (tableBytes > INT32_MAX - 1 - gReport.length) return -1;
   if (gReport.destination == nullptr) {

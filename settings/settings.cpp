@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/ini.h"
 #include "platform/program_path.h"
@@ -16,8 +17,8 @@ namespace settings {
 
 namespace {
 
-const char kSection[] = "リール坊";
-constexpr char8_t kSectionUtf8[] = u8"リール坊";
+constexpr const char* kSection = sj<"リール坊">;
+constexpr std::string_view kSectionUtf8 = "リール坊";  // plain literals are UTF-8
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // How a file came in: its encoding and whether it opened with a byte-order mark. A file
@@ -32,11 +33,10 @@ struct FileForm {
 // not in Shift-JIS; a file without our section in either is UTF-8 when it has text
 // beyond ASCII that is valid UTF-8 (Shift-JIS text almost never is). Else Shift-JIS.
 FileForm FormOf(std::string_view file) {
-  const std::string_view utf8Section(reinterpret_cast<const char*>(kSectionUtf8), sizeof kSectionUtf8 - 1);
-  const FileForm utf8{platform::IniEncoding::Utf8, false, utf8Section};
-  if (file.substr(0, kBom.size()) == kBom) return {platform::IniEncoding::Utf8, true, utf8Section};
+  const FileForm utf8{platform::IniEncoding::Utf8, false, kSectionUtf8};
+  if (file.substr(0, kBom.size()) == kBom) return {platform::IniEncoding::Utf8, true, kSectionUtf8};
   if (platform::IniHasSection(file, kSection)) return {};
-  if (platform::IniHasSection(file, utf8Section, platform::IniEncoding::Utf8)) return utf8;
+  if (platform::IniHasSection(file, kSectionUtf8, platform::IniEncoding::Utf8)) return utf8;
   const bool beyondAscii =
       std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (beyondAscii && platform::IsValidUtf8(file)) return utf8;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/judge.h"
+#include "platform/cp932.h"
 #include "report/render_capture.h"
 #include "report/report.h"
 #include "support/golden.h"
@@ -70,10 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SlogaiReport, FirstRowsOfTheDefaultTable) {
   engine::JudgeContext ctx = Manual(256, 100, 97, 14);
   EXPECT_SAME_TEXT(Render(ctx), testsupport::CrLfLines({
-                                    "[加算値256／高設定減算値100／低設定減算値97での高設定判別]",
-                                    "●判別P",
-                                    "BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P",
-                                    "●判別表",
+                                    sj<"[加算値256／高設定減算値100／低設定減算値97での高設定判別]">,
+                                    sj<"●判別P">,
+                                    sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P">,
+                                    sj<"●判別表">,
                                     " P  : OUT",
                                     "  5 :   7",
                                     "  6 :   8",
@@ -84,14 +85,14 @@ TEST(SlogaiReport, FirstRowsOfTheDefaultTable) {
   ctx = Manual(256, 100, 90, 12);
   ctx.evenOnly = 1;
   std::string even = Render(ctx);
-  EXPECT_NE(even.find("※偶数払い出しのみ\r\n P  : OUT\r\n"), std::string::npos);
+  EXPECT_NE(even.find(sj<"※偶数払い出しのみ\r\n P  : OUT\r\n">), std::string::npos);
   EXPECT_NE(even.find(" 11 :  14\r\n"), std::string::npos);
 }
 
 TEST(SlogaiReport, OnePlayEndsWithTheColumnLine) {
   engine::JudgeContext ctx = Manual(256, 100, 97, 1);
   std::string text = Render(ctx);
-  const std::string tail = "●判別表\r\n P  : OUT\r\n";
+  const std::string tail = sj<"●判別表\r\n P  : OUT\r\n">;
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
@@ -105,8 +106,8 @@ TEST(SlogaiReport, PresetWithTitleCriterionAndRoles) {
   ctx.targetSetting = 6;
   ctx.maxPlays = 40;
   ctx.rangeDisplay = 1;
-  std::strcpy(ctx.title, "サンプル機A設定6判別");
-  std::strcpy(ctx.roleNames, "チェリーとスイカ");
+  std::strcpy(ctx.title, sj<"サンプル機A設定6判別">);
+  std::strcpy(ctx.roleNames, sj<"チェリーとスイカ">);
   ctx.roleRateA[5] = 0.25;
   ctx.roleRateB[5] = 0.40;
   EXPECT_SAME_TEXT(Render(ctx), testsupport::ReadTestData("golden/slogai_preset.txt"));
@@ -160,7 +161,7 @@ std::string Preamble(int add, int target, int compared) {
   return column == std::string::npos ? text : text.substr(0, column + 11);
 }
 
-const char kLongRowsNote[] = "※払い出しの多い行は範囲で表示\r\n";
+constexpr const char* kLongRowsNote = sj<"※払い出しの多い行は範囲で表示\r\n">;
 constexpr size_t kListedBound = 4u << 20;  // the largest report whose rows are all listed
 
 // Rows of any length are listed one by one, as long as the report stays small enough.
@@ -221,7 +222,7 @@ TEST(SlogaiReport, OnlyAReportPastTheBoundWritesLongRowsAsRanges) {
   text = Render(ctx);
   const std::string even = Preamble(1, 999, 1);
   ASSERT_NE(even.find(" P  : OUT\r\n"), std::string::npos);
-  EXPECT_SAME_TEXT(text, even.substr(0, even.size() - 11) + "※偶数払い出しのみ\r\n P  : OUT\r\n" + kLongRowsNote +
+  EXPECT_SAME_TEXT(text, even.substr(0, even.size() - 11) + sj<"※偶数払い出しのみ\r\n P  : OUT\r\n"> + kLongRowsNote +
                              ExpectedRows(1, 999, 1, 999, true, false, 100));
   EXPECT_LT(text.size(), kListedBound);
 
