@@ -42,6 +42,9 @@ int64_t CeilDiv(int64_t a, int64_t b) { return a / b + (a % b != 0 && a > 0); }
 
 // How many of first, first + step, ..., first + (n - 1) step (step > 0) lie in [lo, hi].
 int64_t CountInBand(int64_t first, int64_t step, int64_t n, int64_t lo, int64_t hi) {
+  const int64_t last = first + (n - 1) * step;
+  if (last < lo || first > hi) return 0;
+  if (first >= lo && last <= hi) return n;
   int64_t kLo = CeilDiv(lo - first, step), kHi = FloorDiv(hi - first, step);
   if (kLo < 0) kLo = 0;
   if (kHi > n - 1) kHi = n - 1;
@@ -51,11 +54,15 @@ int64_t CountInBand(int64_t first, int64_t step, int64_t n, int64_t lo, int64_t 
 // The bytes of ",%3d" written for first, first + step, ..., n values: counted by
 // bands of equal width, so a row of millions of payouts costs a few steps.
 int64_t ListBytes(int64_t first, int64_t step, int64_t n) {
+  if (n <= 0) return 0;
+  const int64_t last = first + (n - 1) * step;
+  if (first >= 0 && last <= 999) return 4 * n;  // the usual row: every payout three wide
+  const int64_t largest = last > -first ? last : -first;  // the widest magnitude
   int64_t total = 0;
   int64_t lo = 0, hi = 9;
-  for (int64_t digits = 1; digits <= 11; ++digits) {
-    total += CountInBand(first, step, n, lo, hi) * (1 + FieldWidth(lo));
-    total += CountInBand(first, step, n, -hi, lo > 0 ? -lo : -1) * (1 + FieldWidth(-hi));
+  while (lo <= largest) {
+    if (last >= lo) total += CountInBand(first, step, n, lo, hi) * (1 + FieldWidth(lo));
+    if (first < 0) total += CountInBand(first, step, n, -hi, lo > 0 ? -lo : -1) * (1 + FieldWidth(-hi));
     lo = hi + 1;
     hi = hi * 10 + 9;
   }
@@ -109,6 +116,14 @@ int64_t TableBytes(const engine::JudgeContext& ctx, bool longRowsAsRange) {
 // Writes value right-aligned in three characters or more, as "%3d" does, if it fits
 // before end; returns the new end of the text, or null when it does not fit.
 char* PutNumber(char* out, const char* end, int64_t value) {
+  if (value >= 0 && value < 1000) {  // nearly every number of a table
+    if (out == nullptr || end - out < 3) return nullptr;
+    const int v = static_cast<int>(value);
+    out[0] = v >= 100 ? static_cast<char>('0' + v / 100) : ' ';
+    out[1] = v >= 10 ? static_cast<char>('0' + v / 10 % 10) : ' ';
+    out[2] = static_cast<char>('0' + v % 10);
+    return out + 3;
+  }
   char digits[24];
   int n = 0;
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -163,9 +178,13 @@ int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx) {
   ReportAppend(sj<"●判別表\r\n">);
   if (ctx.evenOnly) ReportAppend(sj<"※偶数払い出しのみ\r\n">);
   ReportAppend(" P  : OUT\r\n");
-  const bool longRowsAsRange = !ctx.rangeDisplay && gReport.length + TableBytes(ctx, false) > kMaxListedReportBytes;
-  if (longRowsAsRange) ReportAppend(sj<"※払い出しの多い行は範囲で表示\r\n">);
-  const int64_t tableBytes = TableBytes(ctx, longRowsAsRange);
+  // Measured on the listed form (or the range display, when asked for) first.
+  int64_t tableBytes = TableBytes(ctx, false);
+  const bool longRowsAsRange = !ctx.rangeDisplay && gReport.length + tableBytes > kMaxListedReportBytes;
+  if (longRowsAsRange) {
+    ReportAppend(sj<"※払い出しの多い行は範囲で表示\r\n">);
+    tableBytes = TableBytes(ctx, true);
+  }
   if (tableBytes > INT32_MAX - 1 - gReport.length) return -1;
   if (gReport.destination == nullptr) {
     gReport.length += static_cast<int32_t>(tableBytes);
