@@ -255,4 +255,18 @@ TEST(SlogaiReport, MeasuredSizeIsTheWrittenSize) {
   }
 }
 
+// A table beyond 32 bits even with long rows as ranges (only a hand-filled context can
+// ask for one): no text, as when its allocation fails, and nothing is written.
+TEST(SlogaiReport, AReportBeyond32BitsGivesNoText) {
+  engine::JudgeContext ctx = Manual(1, 2, 1, 2000000);
+  ctx.thresholdTable = engine::AllocInts(2 * int64_t{ctx.maxPlays});
+  ASSERT_TRUE(ctx.thresholdTable);
+  for (int64_t i = 0; i < ctx.maxPlays; ++i) {  // every row lists 100 ten-digit payouts
+    ctx.thresholdTable[2 * i] = 1000000100;
+    ctx.thresholdTable[2 * i + 1] = 1000000000;
+  }
+  EXPECT_EQ(report::RenderReport(ctx), nullptr);
+  EXPECT_EQ(report::RenderThresholdReport(nullptr, ctx), -1);
+}
+
 }  // namespace
