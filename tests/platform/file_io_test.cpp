@@ -8,6 +8,8 @@
 #include <system_error>
 #include <utility>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,24 +30,15 @@ std::set<std::string> Names(const fs::path& dir) {
 
 class SafeSave : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("reelbo-file-io-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    platform::gFlushForTests = nullptr;
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { platform::gFlushForTests = nullptr; }
   // Makes a symbolic link, or skips the test where the system or the user cannot.
   bool Link(const fs::path& to, const fs::path& link) {
     std::error_code ec;
     fs::create_symlink(to, link, ec);
     return !ec;
   }
-  fs::path dir_;
+  testsupport::ScratchDir scratch_{"reelbo-file-io"};
+  const fs::path dir_ = scratch_.path();
 };
 
 // What the flush hook saw of the folder while the save was under way.

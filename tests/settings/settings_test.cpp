@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -33,21 +34,14 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 // A program "reelbo" in a fresh folder of its own; its INI file is reelbo.ini there.
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("reelbo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    platform::OverrideProgramFilePath(dir_ / "reelbo");
-    ini_ = dir_ / "reelbo.ini";
-  }
+  void SetUp() override { platform::OverrideProgramFilePath(dir_ / "reelbo"); }
   void TearDown() override {
     platform::gWriteLimitForTests = -1;
     platform::OverrideProgramFilePath({});
-    fs::remove_all(dir_);
   }
-  fs::path dir_, ini_;
+  testsupport::ScratchDir scratch_{"reelbo-settings"};
+  const fs::path dir_ = scratch_.path();
+  const fs::path ini_ = dir_ / "reelbo.ini";
 };
 
 constexpr const char* kDefaultFile =
