@@ -12,6 +12,7 @@
 #include "platform/sjis.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
+#include "reelbo_version.h"
 
 namespace settings {
 
@@ -43,27 +44,6 @@ FileForm FormOf(std::string_view file) {
   return {};
 }
 
-struct NumberKey {
-  const char* name;
-  int32_t Settings::*field;
-};
-
-// The keys in the order of the record; szPreset stands between bPreset and bNoReset.
-constexpr NumberKey kBefore[] = {
-    {"lPosX", &Settings::lPosX},         {"lPosY", &Settings::lPosY},
-    {"bSlogai", &Settings::bSlogai},     {"uMax", &Settings::uMax},
-    {"bEven", &Settings::bEven},         {"bScope", &Settings::bScope},
-    {"uCR", &Settings::uCR},             {"bResetOO", &Settings::bResetOO},
-    {"bFixedMB", &Settings::bFixedMB},   {"uMaxBet", &Settings::uMaxBet},
-    {"bResetSS", &Settings::bResetSS},   {"bMorning", &Settings::bMorning},
-    {"uRange", &Settings::uRange},       {"nTestPlay", &Settings::nTestPlay},
-    {"uMaxLine", &Settings::uMaxLine},   {"bPreset", &Settings::bPreset},
-};
-constexpr NumberKey kAfter[] = {
-    {"bNoReset", &Settings::bNoReset}, {"uAdd", &Settings::uAdd},
-    {"uHigh", &Settings::uHigh},       {"uLow", &Settings::uLow},
-};
-
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
@@ -87,20 +67,21 @@ void ReadSettingsText(std::string_view file, Settings& s) {
   const FileForm form = FormOf(file);
   if (form.bom) file.remove_prefix(kBom.size());
   const Settings defaults;
-  auto number = [&](const NumberKey& k) {
-    s.*k.field = platform::IniReadNumber(file, form.section, k.name, defaults.*k.field, form.encoding);
-  };
-  for (const NumberKey& k : kBefore) number(k);
-  std::string preset = platform::IniReadText(file, form.section, "szPreset", "", std::string::npos, form.encoding);
-  if (form.encoding == platform::IniEncoding::Utf8) {
-    std::string converted;
-    platform::Utf8ToCp932(preset, converted);  // a character CP932 lacks is left out
-    preset = converted;
+  for (const Key& k : kKeys) {
+    if (k.number != nullptr) {
+      s.*k.number = platform::IniReadNumber(file, form.section, k.name, defaults.*k.number, form.encoding);
+      continue;
+    }
+    std::string preset = platform::IniReadText(file, form.section, k.name, "", std::string::npos, form.encoding);
+    if (form.encoding == platform::IniEncoding::Utf8) {
+      std::string converted;
+      platform::Utf8ToCp932(preset, converted);  // a character CP932 lacks is left out
+      preset = converted;
+    }
+    preset.resize(platform::SjisCutLength(preset.data(), preset.size(), kPresetTextSize - 1));
+    std::memset(s.szPreset, 0, sizeof s.szPreset);
+    std::memcpy(s.szPreset, preset.data(), preset.size());
   }
-  preset.resize(platform::SjisCutLength(preset.data(), preset.size(), kPresetTextSize - 1));
-  std::memset(s.szPreset, 0, sizeof s.szPreset);
-  std::memcpy(s.szPreset, preset.data(), preset.size());
-  for (const NumberKey& k : kAfter) number(k);
 }
 
 void WriteSettingsText(std::string& file, const Settings& s) {
@@ -109,13 +90,30 @@ void WriteSettingsText(std::string& file, const Settings& s) {
   auto set = [&](std::string_view key, std::string_view value) {
     platform::IniSetKey(body, form.section, key, value, form.encoding);
   };
-  set("Version", "4.0");
-  for (const NumberKey& k : kBefore) set(k.name, std::to_string(s.*k.field));
-  std::string preset(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1));
-  if (form.encoding == platform::IniEncoding::Utf8) preset = platform::Cp932ToUtf8(preset);
-  set("szPreset", preset);
-  for (const NumberKey& k : kAfter) set(k.name, std::to_string(s.*k.field));
+  set("Version", REELBO_VERSION_TEXT);
+  for (const Key& k : kKeys) {
+    if (k.number != nullptr) {
+      set(k.name, std::to_string(s.*k.number));
+      continue;
+    }
+    std::string preset(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1));
+    if (form.encoding == platform::IniEncoding::Utf8) preset = platform::Cp932ToUtf8(preset);
+    set(k.name, preset);
+  }
   file = form.bom ? std::string(kBom) + body : body;
+}
+
+const Key* FindKey(std::string_view name) {
+  for (const Key& k : kKeys) {
+    if (name == k.name) return &k;
+  }
+  return nullptr;
+}
+
+void HoldAsDialog(Settings& s) {
+  for (const Key& k : kKeys) {
+    if (k.number != nullptr) s.*k.number = HeldValue(s.*k.number, k.held, k.range);
+  }
 }
 
 bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
