@@ -1,7 +1,9 @@
 // reelbo-report: writes the discrimination report for settings given on the command line.
 //
-//   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]
+//   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE] [--svg FILE]
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
+//
+// --svg FILE also writes the chart of the procedure; the report goes where it goes without it.
 //
 // Exit codes: 0 report written (or entries listed), 1 the report cannot be made or the
 // preset file cannot be read (its message on stderr), 2 usage error (also a szPreset
@@ -19,6 +21,7 @@
 #include <io.h>
 #endif
 
+#include "chart/chart.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "platform/text.h"
@@ -32,6 +35,7 @@ namespace {
 // Messages of the front end itself; kept ASCII so that they survive any exec charset.
 const char kUsage[] =
     "usage: reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]\n"
+    "                     [--svg FILE]\n"
     "       reelbo-report --list-presets [--presets FILE] [--sjis]\n"
     "\n"
     "Writes the setting-discrimination report for the given settings. Every key not\n"
@@ -48,10 +52,12 @@ const char kUsage[] =
     "  --list-presets   print the preset entries, one a line, in the selector's order\n"
     "  --sjis     write to standard output as Shift-JIS bytes (default: UTF-8)\n"
     "  -o FILE    write the report's exact Shift-JIS bytes to FILE\n"
+    "  --svg FILE also write the chart of the procedure to FILE (an SVG image, UTF-8);\n"
+    "             the report is still written as the other arguments say\n"
     "  --help     show this text\n"
     "\n"
     "Exit status: 0 report written, 1 no report for these settings (or the preset file\n"
-    "cannot be read), 2 usage error.\n";
+    "cannot be read, or a file cannot be written), 2 usage error.\n";
 
 struct NumberKey {
   const char* name;
@@ -118,6 +124,20 @@ struct LoadedPresets {
   ~LoadedPresets() { presets::FreePresets(selector); }
 };
 
+// Writes the chart of the settings to path; false after printing why not.
+bool WriteChart(const char* path, const settings::Settings& s, const report::PresetSelection& selection) {
+  std::string svg;
+  if (int code = chart::GenerateChart(s, selection, svg); code != 0) {
+    std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(engine::ErrorMessage(code)).c_str());
+    return false;
+  }
+  if (!platform::WriteFileReplacing(path, svg)) {
+    std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", path, std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 std::string ForOutput(std::string_view cp932, bool sjis) {
   return sjis ? std::string(cp932) : platform::Cp932ToUtf8(cp932);
 }
@@ -129,6 +149,7 @@ int main(int argc, char** argv) {
   bool sjis = false;
   bool listPresets = false;
   const char* outPath = nullptr;
+  const char* svgPath = nullptr;
   const char* iniPath = nullptr;
   const char* presetsPath = nullptr;
   std::vector<std::string_view> assignments;
@@ -146,9 +167,12 @@ int main(int argc, char** argv) {
       listPresets = true;
       continue;
     }
-    if (arg == "-o" || arg == "--ini" || arg == "--presets") {
+    if (arg == "-o" || arg == "--ini" || arg == "--presets" || arg == "--svg") {
       if (i + 1 >= argc) return Usage((std::string(arg) + " needs a file name").c_str());
-      const char*& target = arg == "-o" ? outPath : arg == "--ini" ? iniPath : presetsPath;
+      const char*& target = arg == "-o"    ? outPath
+                            : arg == "--ini" ? iniPath
+                            : arg == "--svg" ? svgPath
+                                             : presetsPath;
       target = argv[++i];
       continue;
     }
@@ -226,6 +250,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string_view bytes(text.get());
+  if (svgPath != nullptr && !WriteChart(svgPath, s, selection)) return 1;
   if (outPath != nullptr) {
     if (!platform::WriteFileReplacing(outPath, bytes)) {
       std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));

@@ -54,17 +54,18 @@ bool FillJudgeContext(const settings::Settings& s, const PresetSelection& select
   return true;
 }
 
+int ComputeJudgeForSettings(const settings::Settings& s, const PresetSelection& selection,
+                            engine::JudgeContext& ctx) {
+  if (!FillJudgeContext(s, selection, ctx)) return engine::ErrorBadSubtract;
+  int code = engine::ComputeJudge(ctx);
+  if (code != 0 && ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::ErrorNoReset;
+  return code;
+}
+
 ReportText GenerateReport(const settings::Settings& s, const PresetSelection& selection, int& code) {
   engine::JudgeContext ctx;
-  if (!FillJudgeContext(s, selection, ctx)) {
-    code = engine::ErrorBadSubtract;
-    return nullptr;
-  }
-  code = engine::ComputeJudge(ctx);
-  if (code != 0) {
-    if (ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::ErrorNoReset;
-    return nullptr;
-  }
+  code = ComputeJudgeForSettings(s, selection, ctx);
+  if (code != 0) return nullptr;
   ReportText text = RenderReport(ctx);
   engine::FreeResults(ctx);
   return text;

@@ -1,0 +1,38 @@
+#include "chart/chart.h"
+
+#include <new>
+
+#include "chart/slomaga_chart.h"
+
+namespace chart {
+
+int RenderChart(const engine::JudgeContext& ctx, std::string& svg) {
+  svg.clear();
+  int target = 0, compared = 0;
+  engine::PickSubtractValues(ctx, target, compared);
+  try {
+    SvgWriter out(svg);
+    if (ctx.method == engine::MethodSlogai) {
+      DrawSlogaiChart(out, ctx, target, compared);
+    } else {
+      DrawSlomagaChart(out, ctx, target, compared);
+    }
+  } catch (const std::bad_alloc&) {
+    std::string().swap(svg);
+    return engine::ErrorNoMemory;
+  }
+  return 0;
+}
+
+int GenerateChart(const settings::Settings& s, const report::PresetSelection& selection,
+                  std::string& svg) {
+  svg.clear();
+  engine::JudgeContext ctx;
+  int code = report::ComputeJudgeForSettings(s, selection, ctx);
+  if (code != 0) return code;
+  code = RenderChart(ctx, svg);
+  engine::FreeResults(ctx);
+  return code;
+}
+
+}  // namespace chart
