@@ -6,7 +6,7 @@
 // the payouts the report lists for P; a row with C ≥ T has none. The band of row P is drawn
 // from payout C − ½ to the last listed payout + ½ (at least one unit high, so a single payout
 // shows) over the width of play P; the two threshold lines run along the lower edges of
-// payouts C and T, so without the rule they bound the band. Past kPlainRows rows the rows are
+// payouts C and T, so without the rule they bound the band. Past kPlainPlays rows the rows are
 // cut into kBuckets equal runs, each drawn as one bar from its lowest to its highest listed
 // payout and one point per line at the run's first and last row.
 #include <algorithm>
@@ -18,8 +18,6 @@ namespace chart {
 
 namespace {
 
-constexpr int64_t kPlainRows = 2400;
-constexpr int64_t kBuckets = 600;
 constexpr Tenths kPlotTop = kHeadingHeight + 420;
 constexpr Tenths kPlotHeight = 2600;
 
@@ -63,7 +61,7 @@ void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target
   DrawAxes(svg, plot, TicksOf(0, rows, TickStep(rows, 6), x, 2), TicksOf(0, payTop, payStep, y, 2),
            U8(u8"消化プレイ数 P"), U8(u8"払い出し枚数 OUT"));
 
-  const int64_t buckets = rows > kPlainRows ? kBuckets : rows;
+  const int64_t buckets = rows > kPlainPlays ? kBuckets : rows;
   std::string band, targetLine, comparedLine;
   SvgWriter bandOut(band), targetOut(targetLine), comparedOut(comparedLine);
   auto point = [&](SvgWriter& out, int64_t p, int64_t payout) {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "chart/svg.h"
 
@@ -31,16 +32,9 @@ namespace chart {
 
 namespace {
 
-constexpr int64_t kPlainPlays = 2400;
-constexpr int64_t kBuckets = 600;
-
 constexpr Tenths kPanelHeight = 2800;
 constexpr Tenths kPlotOffset = 420;
 constexpr Tenths kPlotHeight = 2000;
-
-struct Point {
-  int64_t play, balance;
-};
 
 int Sign(int64_t v) { return (v > 0) - (v < 0); }
 
@@ -77,9 +71,9 @@ class Thinner {
     prev_ = p;
   }
 
-  const std::vector<Point>& Finish() {
+  std::vector<Point> Finish() {
     Flush();
-    return points_;
+    return std::move(points_);
   }
 
  private:
@@ -105,6 +99,37 @@ class Thinner {
   std::vector<Point> extra_;
 };
 
+}  // namespace
+
+Lines WalkLines(const int32_t* sequence, int32_t prefix, int32_t cycle, int64_t base, int32_t a,
+                int32_t sT, int32_t sC, int64_t plays, int64_t judgePlay) {
+  Thinner target(plays), compared(plays);
+  int64_t bt = a * base, bc = bt;
+  Lines lines;
+  lines.low = lines.high = bt;
+  target.Add(0, bt, false);
+  compared.Add(0, bc, false);
+  const int64_t end = int64_t{prefix} + cycle;
+  int64_t index = 0;
+  for (int64_t n = 1; n <= plays; ++n) {
+    const int64_t code = sequence[index];
+    if (++index == end) index = prefix;
+    bt += a * code - 3 * sT;
+    bc += a * code - 3 * sC;
+    const bool keep = n == judgePlay || n + 1 == judgePlay;
+    target.Add(n, bt, keep);
+    compared.Add(n, bc, keep);
+    lines.low = std::min({lines.low, bt, bc});
+    lines.high = std::max({lines.high, bt, bc});
+    if (n == judgePlay) lines.judgeTarget = bt, lines.judgeCompared = bc;
+  }
+  lines.target = target.Finish();
+  lines.compared = compared.Finish();
+  return lines;
+}
+
+namespace {
+
 struct Panel {
   std::string head;
   const int32_t* sequence;
@@ -113,6 +138,7 @@ struct Panel {
   int64_t judgePlay;  // 0: no judge play (the SS cycle)
   int64_t plays;
   std::string lineLabel;
+  int32_t reference;  // the credit the line is drawn at: J, or 0 for the limit CR
 };
 
 // The y position of a balance: rounded by the scale, but never onto or across the J line.
@@ -148,28 +174,11 @@ void DrawMark(SvgWriter& svg, const char* cls, Tenths cx, Tenths cy) {
   svg.Put(" r=\"3.5\"/>\n");
 }
 
-void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_t sT, int32_t sC,
-               int32_t j) {
-  // Walk the sequence once for both lines.
-  Thinner target(panel.plays), compared(panel.plays);
-  int64_t bt = a * panel.base, bc = bt;
-  int64_t low = bt, high = bt, judgeT = 0, judgeC = 0;
-  target.Add(0, bt, false);
-  compared.Add(0, bc, false);
-  const int64_t end = int64_t{panel.prefix} + panel.cycle;
-  int64_t index = 0;
-  for (int64_t n = 1; n <= panel.plays; ++n) {
-    const int64_t code = panel.sequence[index];
-    if (++index == end) index = panel.prefix;
-    bt += a * code - 3 * sT;
-    bc += a * code - 3 * sC;
-    const bool keep = n == panel.judgePlay || n + 1 == panel.judgePlay;
-    target.Add(n, bt, keep);
-    compared.Add(n, bc, keep);
-    low = std::min({low, bt, bc});
-    high = std::max({high, bt, bc});
-    if (n == panel.judgePlay) judgeT = bt, judgeC = bc;
-  }
+void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_t sT, int32_t sC) {
+  const int64_t j = panel.reference;
+  const Lines lines = WalkLines(panel.sequence, panel.prefix, panel.cycle, panel.base, a, sT, sC,
+                                panel.plays, panel.judgePlay);
+  const int64_t low = lines.low, high = lines.high;
 
   // Whole credits from the highest to the lowest expected display, at least two apart.
   int64_t creditTop = j - FloorDiv(low, a), creditBottom = j - CeilDiv(high, a);
@@ -189,17 +198,19 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
 
   svg.Put("<g class=\"panel\">\n");
   svg.Text("head", kPlotLeft, top + 180, "start", panel.head);
-  DrawAxes(svg, plot, xTicks, yTicks, U8(u8"プレイ数"), U8(u8"CR表示"));
+  const bool relative = panel.judgePlay == 0;
+  DrawAxes(svg, plot, xTicks, yTicks, U8(u8"プレイ数"),
+           relative ? U8(u8"リミットCRとの差") : U8(u8"CR表示"), relative);
   const Tenths right = kPlotLeft + kPlotWidth;
   svg.Line("jline", kPlotLeft, lineY, right, lineY);
-  DrawLine(svg, "compared", compared.Finish(), x, y, lineY);
-  DrawLine(svg, "target", target.Finish(), x, y, lineY);
+  DrawLine(svg, "compared", lines.compared, x, y, lineY);
+  DrawLine(svg, "target", lines.target, x, y, lineY);
   svg.Text("lab halo", right - 40, lineY - 50, "end", panel.lineLabel);
   if (panel.judgePlay > 0) {
     const Tenths jx = x.At(panel.judgePlay);
     svg.Line("judge", jx, plot.top, jx, plot.Bottom());
-    DrawMark(svg, "mark-compared", jx, BalanceY(y, lineY, judgeC));
-    DrawMark(svg, "mark-target", jx, BalanceY(y, lineY, judgeT));
+    DrawMark(svg, "mark-compared", jx, BalanceY(y, lineY, lines.judgeCompared));
+    DrawMark(svg, "mark-target", jx, BalanceY(y, lineY, lines.judgeTarget));
     char label[64];
     std::snprintf(label, sizeof label, U8(u8"判別P %lldP"), static_cast<long long>(panel.judgePlay));
     const bool left = jx > right - 1200;
@@ -227,15 +238,15 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
     int64_t cycles = std::max<int64_t>(8, CeilDiv(5 * int64_t{a}, fastest));
     cycles = std::min(cycles, std::max<int64_t>(8, 20000 / l));
     panels.push_back({U8(u8"SS（リミットCRから周期を繰り返す）"), ctx.limitCycle.get(), 0, l, 0, 0,
-                      cycles * l, U8(u8"リミットCR")});
+                      cycles * l, U8(u8"リミットCR"), 0});
   } else {
     const int64_t pd = ctx.dropJudgePlay[j];
     panels.push_back({ctx.dropOnly ? U8(u8"BIG終了後") : U8(u8"BIG終了後（クレジットを落とす場合）"),
-                      ctx.dropSeq.get(), ctx.dropSeqPrefix, l, 0, pd, tail(pd), judgeLine});
+                      ctx.dropSeq.get(), ctx.dropSeqPrefix, l, 0, pd, tail(pd), judgeLine, j});
     if (!ctx.dropOnly) {
       const int64_t pk = ctx.keepJudgePlay[j];
       panels.push_back({U8(u8"BIG終了後（クレジットを落とさない場合）"), ctx.keepSeq.get(),
-                        ctx.keepSeqPrefix, l, j - 50, pk, tail(pk), judgeLine});
+                        ctx.keepSeqPrefix, l, j - 50, pk, tail(pk), judgeLine, j});
     }
   }
 
@@ -250,7 +261,7 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
   DrawHeading(svg, title, text, target, compared, "");
   Tenths top = kHeadingHeight;
   for (const Panel& panel : panels) {
-    DrawPanel(svg, top, panel, a, target, compared, j);
+    DrawPanel(svg, top, panel, a, target, compared);
     top += kPanelHeight;
   }
   svg.Text("note", kPlotLeft, top + 220, "start", U8(u8"※線は各プレイ後に期待されるCR表示（平均値）"));

@@ -102,7 +102,8 @@ void SvgWriter::Line(const char* cls, Tenths x1, Tenths y1, Tenths x2, Tenths y2
 }
 
 void DrawAxes(SvgWriter& svg, const Plot& plot, const std::vector<Tick>& xTicks,
-              const std::vector<Tick>& yTicks, std::string_view xTitle, std::string_view yTitle) {
+              const std::vector<Tick>& yTicks, std::string_view xTitle, std::string_view yTitle,
+              bool signedY) {
   const Tenths right = kPlotLeft + kPlotWidth;
   svg.Put("<path class=\"grid\" d=\"");
   for (const Tick& t : xTicks) {
@@ -133,7 +134,8 @@ void DrawAxes(SvgWriter& svg, const Plot& plot, const std::vector<Tick>& xTicks,
     svg.Text("xtick", t.at, plot.Bottom() + 150, "middle", label);
   }
   for (const Tick& t : yTicks) {
-    std::snprintf(label, sizeof label, "%lld", static_cast<long long>(t.label));
+    std::snprintf(label, sizeof label, signedY && t.label > 0 ? "+%lld" : "%lld",
+                  static_cast<long long>(t.label));
     svg.Text("ytick", kPlotLeft - 60, t.at, "end", label, " dy=\"0.35em\"");
   }
   svg.Text("axis", right, plot.Bottom() + 320, "end", xTitle);

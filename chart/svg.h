@@ -76,9 +76,11 @@ struct Plot {
 
 // The grid, the frame and the tick labels of a plot: vertical grid lines at xTicks,
 // horizontal ones at yTicks, labels below and to the left, the axis titles xTitle (below
-// on the right) and yTitle (above on the left).
+// on the right) and yTitle (above on the left). signedY writes the y labels with a sign
+// ("+2", "0", "-2").
 void DrawAxes(SvgWriter& svg, const Plot& plot, const std::vector<Tick>& xTicks,
-              const std::vector<Tick>& yTicks, std::string_view xTitle, std::string_view yTitle);
+              const std::vector<Tick>& yTicks, std::string_view xTitle, std::string_view yTitle,
+              bool signedY = false);
 
 // The ticks at the multiples of step from lo to hi; value v is placed at scale.At(v × unit).
 std::vector<Tick> TicksOf(int64_t lo, int64_t hi, int64_t step, const Scale& scale, int64_t unit = 1);
