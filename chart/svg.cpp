@@ -47,9 +47,17 @@ std::string EscapeXml(std::string_view utf8) {
 }
 
 void SvgWriter::Int(int64_t v) {
+  // By hand: the lines put tens of thousands of numbers into a document.
   char buf[24];
-  std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-  out_ += buf;
+  char* end = buf + sizeof buf;
+  char* p = end;
+  uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *--p = '-';
+  out_.append(p, end);
 }
 
 void SvgWriter::Num(Tenths v) {
