@@ -12,16 +12,11 @@ namespace {
 
 void BM_Chart(benchmark::State& state, int32_t method, int32_t add, int32_t high, int32_t low,
               int32_t credit, int32_t maxBet) {
+  const settings::Settings s{.bSlogai = method == engine::MethodSlogai, .uMax = 999, .uCR = credit,
+                             .bResetOO = 0, .bFixedMB = maxBet >= 0, .uMaxBet = maxBet,
+                             .uAdd = add, .uHigh = high, .uLow = low};
   engine::JudgeContext ctx;
-  ctx.method = method;
-  ctx.addValue = add;
-  ctx.subtractValues[0] = low;
-  ctx.subtractValues[1] = high;
-  ctx.judgeCredit = credit;
-  ctx.maxBetPlays = maxBet;
-  ctx.maxPlays = 999;
-  ctx.dropOnly = 0;
-  if (engine::ComputeJudge(ctx) != 0) {
+  if (report::ComputeJudgeForSettings(s, {}, ctx) != 0) {
     state.SkipWithError("computation failed");
     return;
   }

@@ -293,15 +293,11 @@ void CheckSlomagaPanel(const PanelDump& p, const Variant& v, const SlomagaCase& 
 
 TEST_P(SlomagaChart, PointsTicksAndJudgePlayFollowTheBalances) {
   const SlomagaCase& c = GetParam();
+  const settings::Settings s{.uCR = c.credit, .bResetOO = c.dropOnly, .bFixedMB = c.maxBet >= 0,
+                             .uMaxBet = c.maxBet, .bNoReset = c.noReset, .uAdd = c.add,
+                             .uHigh = c.target, .uLow = c.compared};
   engine::JudgeContext ctx;
-  ctx.method = engine::MethodSlomaga;
-  ctx.addValue = c.add;
-  ctx.subtractValues[0] = c.compared;
-  ctx.subtractValues[1] = c.target;
-  ctx.judgeCredit = c.credit;
-  ctx.maxBetPlays = c.maxBet;
-  ctx.dropOnly = c.dropOnly;
-  ctx.noReset = c.noReset;
+  ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
   ASSERT_EQ(engine::ComputeJudge(ctx), 0);
   std::string svg;
   ASSERT_EQ(chart::RenderChart(ctx, svg), 0);
@@ -388,13 +384,10 @@ std::vector<Bar> ParseBand(const std::string& d) {
 
 TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
   const SlogaiCase& c = GetParam();
+  const settings::Settings s{.bSlogai = 1, .uMax = c.maxPlays, .bEven = c.evenOnly, .uAdd = c.add,
+                             .uHigh = c.target, .uLow = c.compared};
   engine::JudgeContext ctx;
-  ctx.method = engine::MethodSlogai;
-  ctx.addValue = c.add;
-  ctx.subtractValues[0] = c.compared;
-  ctx.subtractValues[1] = c.target;
-  ctx.maxPlays = c.maxPlays;
-  ctx.evenOnly = c.evenOnly;
+  ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
   ASSERT_EQ(engine::ComputeJudge(ctx), 0);
   std::string svg;
   ASSERT_EQ(chart::RenderChart(ctx, svg), 0);

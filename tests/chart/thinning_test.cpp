@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/slomaga_chart.h"
+#include "report/generate.h"
 
 namespace {
 
@@ -91,12 +92,10 @@ TEST(Thinning, EngineSequencesOfTheLatestJudgePlays) {
   for (const Case& c : {Case{998, 665, 664, 0, 11}, Case{999, 666, 665, 0, 11}, Case{983, 655, 654, 2, 17},
                         Case{970, 479, 478, 0, -1}, Case{256, 100, 97, 30, -1}}) {
     SCOPED_TRACE(testing::Message() << "A " << c.a << " sT " << c.sT << " sC " << c.sC << " J " << c.j);
+    const settings::Settings s{.uCR = c.j, .bFixedMB = c.m >= 0, .uMaxBet = c.m, .uAdd = c.a,
+                               .uHigh = c.sT, .uLow = c.sC};
     engine::JudgeContext ctx;
-    ctx.addValue = c.a;
-    ctx.subtractValues[0] = c.sC;
-    ctx.subtractValues[1] = c.sT;
-    ctx.judgeCredit = c.j;
-    ctx.maxBetPlays = c.m;
+    ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
     ASSERT_EQ(engine::ComputeJudge(ctx), 0);
     const Sequence keep{ctx.keepSeq.get(), ctx.keepSeqPrefix, ctx.limitCycleLen, c.j - 50};
     const int64_t judge = ctx.keepJudgePlay[c.j];
