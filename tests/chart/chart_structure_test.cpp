@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "report/generate.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -134,7 +135,15 @@ bool Has(const std::vector<std::string>& labels, const std::string& text) {
   return false;
 }
 
-void CheckDocument(const std::string& svg, const Dump& dump) {
+// Computes ctx from the settings, draws its chart and parses it; checks what every chart
+// is: small enough, self-contained, scalable, with a dark variant and the Japanese fonts.
+// (The result arrays of ctx are owned and freed with it.)
+void ChartOf(const settings::Settings& s, engine::JudgeContext& ctx, Dump& dump) {
+  ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
+  ASSERT_EQ(engine::ComputeJudge(ctx), 0);
+  std::string svg, error;
+  ASSERT_EQ(chart::RenderChart(ctx, svg), 0);
+  ASSERT_TRUE(ParseChart(svg, dump, error)) << error;
   EXPECT_LE(svg.size(), 200u * 1024u);
   EXPECT_TRUE(dump.forbidden.empty()) << dump.forbidden.front();
   EXPECT_EQ(dump.root.rfind("0 0 720 ", 0), 0u) << dump.root;
@@ -297,17 +306,9 @@ TEST_P(SlomagaChart, PointsTicksAndJudgePlayFollowTheBalances) {
                              .uMaxBet = c.maxBet, .bNoReset = c.noReset, .uAdd = c.add,
                              .uHigh = c.target, .uLow = c.compared};
   engine::JudgeContext ctx;
-  ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
-  ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-  std::string svg;
-  ASSERT_EQ(chart::RenderChart(ctx, svg), 0);
   Dump dump;
-  std::string error;
-  if (!ParseChart(svg, dump, error)) {
-    engine::FreeResults(ctx);
-    FAIL() << error;
-  }
-  CheckDocument(svg, dump);
+  ChartOf(s, ctx, dump);
+  if (HasFatalFailure()) return;
   char legend[64];
   std::snprintf(legend, sizeof legend, U8(u8"判別対象 (減算値%d)"), c.target);
   EXPECT_TRUE(Has(dump.headingLabels, legend)) << legend;
@@ -330,7 +331,6 @@ TEST_P(SlomagaChart, PointsTicksAndJudgePlayFollowTheBalances) {
   for (size_t i = 0; i < variants.size() && i < dump.panels.size(); ++i) {
     CheckSlomagaPanel(dump.panels[i], variants[i], c);
   }
-  engine::FreeResults(ctx);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -387,15 +387,9 @@ TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
   const settings::Settings s{.bSlogai = 1, .uMax = c.maxPlays, .bEven = c.evenOnly, .uAdd = c.add,
                              .uHigh = c.target, .uLow = c.compared};
   engine::JudgeContext ctx;
-  ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
-  ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-  std::string svg;
-  ASSERT_EQ(chart::RenderChart(ctx, svg), 0);
-  engine::FreeResults(ctx);
   Dump dump;
-  std::string error;
-  ASSERT_TRUE(ParseChart(svg, dump, error)) << error;
-  CheckDocument(svg, dump);
+  ChartOf(s, ctx, dump);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(dump.panels.size(), 1u);
   const PanelDump& p = dump.panels[0];
   const auto& xt = p.xticks;
