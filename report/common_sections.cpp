@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/cp932.h"
 #include "report/report.h"
 
 namespace report {
@@ -27,12 +28,12 @@ void AppendReportHeader(const engine::JudgeContext& ctx) {
   }
   int target = 0, compared = 0;
   engine::PickSubtractValues(ctx, target, compared);
-  ReportAppendF("[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n", ctx.addValue, target, compared);
+  ReportAppendF(sj<"[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n">, ctx.addValue, target, compared);
 }
 
 void AppendRoleList(const engine::JudgeContext& ctx) {
   if (ctx.roleNames[0] == '\0') return;
-  ReportAppend("●判別子役\r\n");
+  ReportAppend(sj<"●判別子役\r\n">);
   ReportAppend(ctx.roleNames);
   ReportAppend("\r\n");
 }
@@ -57,15 +58,15 @@ void AppendRoleRateCriterion(const engine::JudgeContext& ctx) {
   // inside 32 bits so that formatting them stays defined.
   const int32_t hiPct = TruncateClamped(5.0 * std::floor(20.0 * hi), -2000000000, 2000000000);
   const int32_t loPct = TruncateClamped(5.0 * std::ceil(20.0 * lo), -2000000000, 2000000000);
-  ReportAppend("●判別子役出現率\r\n");
-  if (passHigh) ReportAppendF("%d%%以上なら%s\r\n", hiPct, "合格");
-  else if (hiPct > loPct) ReportAppendF("%d%%以上なら%s\r\n", hiPct, "不合格");
-  if (!passHigh) ReportAppendF("%d%%以下なら%s\r\n", loPct, "合格");
-  else if (hiPct > loPct) ReportAppendF("%d%%以下なら%s\r\n", loPct, "不合格");
+  ReportAppend(sj<"●判別子役出現率\r\n">);
+  if (passHigh) ReportAppendF(sj<"%d%%以上なら%s\r\n">, hiPct, sj<"合格">);
+  else if (hiPct > loPct) ReportAppendF(sj<"%d%%以上なら%s\r\n">, hiPct, sj<"不合格">);
+  if (!passHigh) ReportAppendF(sj<"%d%%以下なら%s\r\n">, loPct, sj<"合格">);
+  else if (hiPct > loPct) ReportAppendF(sj<"%d%%以下なら%s\r\n">, loPct, sj<"不合格">);
   // The next multiple of 10 above the trial count. Counts beyond 32 bits (rates a
   // hair apart) are held at 2147483639, which shows as 2147483640.
   const int32_t n = TruncateClamped(trials, INT32_MIN, 2147483639);
-  ReportAppendF("※最低%d回の試行を行う事\r\n", (n / 10 + 1) * 10);
+  ReportAppendF(sj<"※最低%d回の試行を行う事\r\n">, (n / 10 + 1) * 10);
 }
 
 }  // namespace report

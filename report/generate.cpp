@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/sjis.h"
 
 namespace report {
@@ -45,7 +46,7 @@ bool FillJudgeContext(const settings::Settings& s, const PresetSelection& select
   ctx.roleNames[sizeof ctx.roleNames - 1] = '\0';
   // The title is the entry text followed by "判別". Entry texts are far shorter than
   // the title; a longer one is cut at a whole character so the suffix always fits.
-  static const char kSuffix[] = "判別";
+  constexpr auto& kSuffix = sj<"判別">;
   const char* text = selection.text != nullptr ? selection.text : "";
   const size_t room = sizeof ctx.title - sizeof kSuffix;
   size_t n = platform::SjisCutLength(text, strnlen(text, 255), room);

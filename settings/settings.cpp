@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/ini.h"
 #include "platform/program_path.h"
@@ -12,7 +13,7 @@ namespace settings {
 
 namespace {
 
-const char kSection[] = "リール坊";
+constexpr const char* kSection = sj<"リール坊">;
 
 struct NumberKey {
   const char* name;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/program_path.h"
 #include "platform/sjis.h"
 #include "presets/presets.h"
@@ -114,7 +115,7 @@ std::filesystem::path PresetFilePath() {
 bool OnInitDialog(DialogHost& host) {
   gInputControlsFilled = false;
   char title[256];
-  std::snprintf(title, sizeof title, "リール坊%d号", 4);
+  std::snprintf(title, sizeof title, sj<"リール坊%d号">, 4);
   host.SetText(kDialogWindowId, title);
   settings::LoadSettings(gSettings);
   host.MoveTo({gSettings.lPosX, gSettings.lPosY});

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/judge.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/sjis.h"
 #include "report/generate.h"
@@ -12,11 +13,10 @@
 
 namespace ui {
 
-const char kTruncationNotice[] = "\r\n※以下省略\r\n（ファイルには保存されます）";
-
 namespace {
 
-constexpr size_t kNoticeLength = sizeof kTruncationNotice - 1;
+constexpr auto& kNotice = sj<"\r\n※以下省略\r\n（ファイルには保存されます）">;
+constexpr size_t kNoticeLength = sizeof kNotice - 1;
 static_assert(kNoticeLength == 42);
 
 constexpr FileType kSaveFileTypes[] = {
@@ -25,10 +25,12 @@ constexpr FileType kSaveFileTypes[] = {
 };
 
 constexpr SaveFilePrompt kSavePrompt = {
-    "判別手順の保存", kSaveFileTypes, 2, "txt", true, true, 260,
+    sj<"判別手順の保存">, kSaveFileTypes, 2, "txt", true, true, 260,
 };
 
 }  // namespace
+
+const char* const kTruncationNotice = kNotice;
 
 report::ReportText GenerateProcedure(DialogHost& host, int& code) {
   ReadControls(host);
@@ -74,7 +76,7 @@ bool ShowProcedure(DialogHost& host, int boxId) {
 void SaveProcedure(DialogHost& host) {
   std::optional<std::filesystem::path> path = host.PromptSaveFile(kSavePrompt);
   if (!path) return;
-  if (!WriteProcedureFile(host, *path)) host.ShowError("保存に失敗しました。", ErrorBoxOwner::kDialog);
+  if (!WriteProcedureFile(host, *path)) host.ShowError(sj<"保存に失敗しました。">, ErrorBoxOwner::kDialog);
 }
 
 bool WriteProcedureFile(DialogHost& host, const std::filesystem::path& path) {

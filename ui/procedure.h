@@ -13,7 +13,7 @@ namespace ui {
 // Bytes of a report the report box shows uncut.
 constexpr size_t kDisplayLimit = 10000;
 // Appended where a longer report is cut (42 bytes).
-extern const char kTruncationNotice[];
+extern const char* const kTruncationNotice;
 
 // Reads the controls into gSettings and generates the report for them (with the
 // selector's selected entry when the preset input is chosen). On success returns the

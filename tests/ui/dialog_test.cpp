@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "report/generate.h"
 #include "fixture.h"
+#include "platform/cp932.h"
 #include "support/golden.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
@@ -56,8 +57,8 @@ TEST_F(Dialog, StartFillsTheWindowAndTheControlsFromTheSettings) {
   host.Start();
   EXPECT_FALSE(host.ended());
   EXPECT_TRUE(host.HasInitializedMark());
-  EXPECT_SAME_TEXT(host.Text(ui::kDialogWindowId), "リール坊4号");
-  EXPECT_SAME_TEXT(host.Text(IDC_FIXEDMB), "MAX-BETは11P固定");
+  EXPECT_SAME_TEXT(host.Text(ui::kDialogWindowId), sj<"リール坊4号">);
+  EXPECT_SAME_TEXT(host.Text(IDC_FIXEDMB), sj<"MAX-BETは11P固定">);
   EXPECT_EQ(host.Position().x, 50);
   EXPECT_EQ(host.Position().y, 50);
   EXPECT_TRUE(host.IsChecked(IDC_SLOMAGA));
@@ -237,12 +238,12 @@ TEST_F(Dialog, ReportBoxAndSaveButtonFollowTheGeneration) {
   StartSlogai();
   EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
   host.Type(IDC_HIGH, "97");  // equal subtract values
-  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "減算値が異常です。");
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), sj<"減算値が異常です。">);
   EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
   host.Type(IDC_HIGH, "100");
   EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
   ASSERT_TRUE(host.Click(IDC_NORESET));
-  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "ノーリセット機の判別は不可能です。");
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), sj<"ノーリセット機の判別は不可能です。">);
   EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
 }
 
@@ -251,7 +252,7 @@ TEST_F(Dialog, PresetInputWithNothingSelectedIsABadSubtractValue) {
   host.selector().Select(-1);
   host.SetCheck(IDC_PRESET, true);
   ui::Refresh(host);
-  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "減算値が異常です。");
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), sj<"減算値が異常です。">);
   EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
   EXPECT_TRUE(host.IsEnabled(IDC_PRESET_LIST));
   EXPECT_FALSE(host.IsEnabled(IDC_ADD));
@@ -282,7 +283,7 @@ TEST_F(Dialog, SavePromptAsksForATextFile) {
   ASSERT_TRUE(host.Click(IDC_SAVE));
   ASSERT_EQ(host.savePrompts(), 1);
   const ui::SaveFilePrompt& p = host.lastSavePrompt();
-  EXPECT_SAME_TEXT(p.title, "判別手順の保存");
+  EXPECT_SAME_TEXT(p.title, sj<"判別手順の保存">);
   ASSERT_EQ(p.fileTypeCount, 2);
   EXPECT_STREQ(p.fileTypes[0].description, "Text files (*.txt)");
   EXPECT_STREQ(p.fileTypes[0].pattern, "*.txt");
@@ -326,7 +327,7 @@ TEST_F(Dialog, FailedSaveKeepsTheOldFileAndSaysSo) {
   ASSERT_TRUE(host.Click(IDC_SAVE));
   EXPECT_EQ(ReadAll(path), "old contents\r\n");
   ASSERT_EQ(host.errorBoxes().size(), 1u);
-  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, "保存に失敗しました。");
+  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, sj<"保存に失敗しました。">);
   EXPECT_EQ(host.errorBoxes()[0].owner, ui::ErrorBoxOwner::kDialog);
   EXPECT_FALSE(std::filesystem::exists(Dir() / "report.txt.tmp"));
 }
@@ -341,7 +342,7 @@ TEST_F(Dialog, SaveWithoutAReportWritesNothing) {
   ui::SaveProcedure(host);
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_EQ(host.errorBoxes().size(), 1u);
-  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, "保存に失敗しました。");
+  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, sj<"保存に失敗しました。">);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp932.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
 
@@ -46,8 +47,8 @@ bool ParseWhole(const std::string& text, int32_t& value) {
 
 MemoryHost::MemoryHost() {
   // The template's texts the dialog reads back.
-  controls_[ui::kDialogWindowId].text = "りーる坊";
-  controls_[IDC_FIXEDMB].text = "MAX-BETは%dP固定";
+  controls_[ui::kDialogWindowId].text = sj<"りーる坊">;
+  controls_[IDC_FIXEDMB].text = sj<"MAX-BETは%dP固定">;
   spins_[IDC_MAX_SPIN] = Spin{IDC_MAX};
   spins_[IDC_CR_SPIN] = Spin{IDC_CR};
   spins_[IDC_RANGE_SPIN] = Spin{IDC_RANGE};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/judge.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "report/generate.h"
@@ -183,10 +184,10 @@ std::string ExpectedBoxText(const settings::Settings& s, const report::PresetSel
 // Fixture: a program folder of its own (with a name outside code page 932, so that only
 // wide paths can reach it) holding preset.dat and the INI file.
 
-const char kPresetData[] =
-    "; test machines\r\n"
-    "Bマシン,256,97,98,99,100,101,102\r\n"
-    "aマシン,256,100,100,100,100,97,97\r\n";
+constexpr const char* kPresetData =
+    sj<"; test machines\r\n"
+       "Bマシン,256,97,98,99,100,101,102\r\n"
+       "aマシン,256,100,100,100,100,97,97\r\n">;
 
 class DialogWin32Test : public ::testing::Test {
  protected:
@@ -214,7 +215,7 @@ class DialogWin32Test : public ::testing::Test {
   }
   // Lines of the INI section, each "key=value".
   void WriteIni(std::initializer_list<const char*> lines) {
-    std::string text = "[リール坊]\r\n";
+    std::string text = sj<"[リール坊]\r\n">;
     for (const char* line : lines) text += std::string(line) + "\r\n";
     ASSERT_TRUE(platform::WriteFileReplacing(dir_ / L"reelbo.ini", text));
   }
@@ -234,7 +235,7 @@ class DialogWin32Test : public ::testing::Test {
 TEST_F(DialogWin32Test, FirstStartShowsTheDefaultsAndTheirReport) {
   WritePresets();
   int code = RunDialog(run_, [&](HWND dialog) {
-    EXPECT_EQ(TextOf(dialog), "リール坊4号");
+    EXPECT_EQ(TextOf(dialog), sj<"リール坊4号">);
     RECT r;
     GetWindowRect(dialog, &r);
     EXPECT_EQ(r.left, 50);
@@ -244,7 +245,7 @@ TEST_F(DialogWin32Test, FirstStartShowsTheDefaultsAndTheirReport) {
     EXPECT_TRUE(Checked(dialog, IDC_MANUAL));
     EXPECT_TRUE(Checked(dialog, IDC_RESETOO));
     EXPECT_TRUE(Checked(dialog, IDC_SCOPE));
-    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), "MAX-BETは11P固定");
+    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), sj<"MAX-BETは11P固定">);
     struct {
       int id;
       const char* text;
@@ -254,7 +255,7 @@ TEST_F(DialogWin32Test, FirstStartShowsTheDefaultsAndTheirReport) {
     // The sorted list, ordered without regard to letter case: "a" before "B".
     HWND list = GetDlgItem(dialog, IDC_PRESET_LIST);
     ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 6);
-    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), "aマシン設定5");
+    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), sj<"aマシン設定5">);
     EXPECT_SAME_TEXT(ControlText(dialog, IDC_REPORT), ExpectedBoxText(settings::Settings{}));
     PostKey(dialog, VK_ESCAPE);
   });
@@ -277,12 +278,12 @@ TEST_F(DialogWin32Test, SlogaiReportReachesTheBoxByteForByte) {
 
 TEST_F(DialogWin32Test, SavedPresetIsSelectedAndASelectionRegenerates) {
   WritePresets();
-  WriteIni({"bSlogai=1", "bPreset=1", "szPreset=Bマシン設定3"});
+  WriteIni({"bSlogai=1", "bPreset=1", sj<"szPreset=Bマシン設定3">});
   std::string chosen;
   int code = RunDialog(run_, [&](HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_PRESET_LIST);
     EXPECT_TRUE(Checked(dialog, IDC_PRESET));
-    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), "Bマシン設定3");
+    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), sj<"Bマシン設定3">);
     auto expected = [&](const std::string& entry) {
       settings::Settings s;
       s.bSlogai = 1;
@@ -292,13 +293,13 @@ TEST_F(DialogWin32Test, SavedPresetIsSelectedAndASelectionRegenerates) {
       return ExpectedBoxText(s, {choice, entry.c_str()});
     };
     std::string shown = ControlText(dialog, IDC_REPORT);
-    EXPECT_NE(shown.find("[Bマシン設定3判別]"), std::string::npos);
-    EXPECT_SAME_TEXT(shown, expected("Bマシン設定3"));
+    EXPECT_NE(shown.find(sj<"[Bマシン設定3判別]">), std::string::npos);
+    EXPECT_SAME_TEXT(shown, expected(sj<"Bマシン設定3">));
     // Another entry, chosen with the keyboard in the closed list (which entry the arrow
     // reaches is the list's own business).
     PressKey(list, VK_DOWN);
     chosen = ControlText(dialog, IDC_PRESET_LIST);
-    EXPECT_NE(chosen, "Bマシン設定3");
+    EXPECT_NE(chosen, sj<"Bマシン設定3">);
     EXPECT_SAME_TEXT(ControlText(dialog, IDC_REPORT), expected(chosen));
     PostKey(dialog, VK_ESCAPE);
   });
@@ -307,7 +308,7 @@ TEST_F(DialogWin32Test, SavedPresetIsSelectedAndASelectionRegenerates) {
 }
 
 TEST_F(DialogWin32Test, MissingPresetFileShowsTheErrorAndEndsWithCodeZero) {
-  WriteIni({"bPreset=1", "uAdd=300", "szPreset=Bマシン設定3"});
+  WriteIni({"bPreset=1", "uAdd=300", sj<"szPreset=Bマシン設定3">});
   int code = RunDialog(run_, [&](HWND dialog) {
     ADD_FAILURE() << "the dialog was shown";
     EndDialog(dialog, kWatchdogEndCode);
@@ -315,9 +316,9 @@ TEST_F(DialogWin32Test, MissingPresetFileShowsTheErrorAndEndsWithCodeZero) {
   EXPECT_EQ(code, 0);
   ASSERT_EQ(run_.boxes.size(), 1u);
   EXPECT_EQ(run_.boxes[0].text,
-            "プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
-            "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-            "（データを独自に編集した場合はファイル名を確認して下さい。）");
+            sj<"プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
+               "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+               "（データを独自に編集した場合はファイル名を確認して下さい。）">);
   EXPECT_EQ(run_.boxes[0].owner, nullptr);
   EXPECT_FALSE(run_.boxes[0].dialogVisible);
   EXPECT_FALSE(run_.scriptRan);
@@ -325,7 +326,7 @@ TEST_F(DialogWin32Test, MissingPresetFileShowsTheErrorAndEndsWithCodeZero) {
   settings::Settings saved = SavedSettings();
   EXPECT_EQ(saved.bPreset, 1);
   EXPECT_EQ(saved.uAdd, 300);
-  EXPECT_STREQ(saved.szPreset, "Bマシン設定3");
+  EXPECT_STREQ(saved.szPreset, sj<"Bマシン設定3">);
 }
 
 TEST_F(DialogWin32Test, EmptyPresetFileDisablesThePresetInput) {
@@ -456,7 +457,7 @@ TEST_F(DialogWin32Test, SaveButtonIsDisabledWhileTheBoxShowsAnError) {
   int code = RunDialog(run_, [&](HWND dialog) {
     EXPECT_TRUE(Enabled(dialog, IDC_SAVE));
     Click(dialog, IDC_NORESET);  // the Slogai method refuses a no-reset machine
-    EXPECT_EQ(ControlText(dialog, IDC_REPORT), "ノーリセット機の判別は不可能です。");
+    EXPECT_EQ(ControlText(dialog, IDC_REPORT), sj<"ノーリセット機の判別は不可能です。">);
     EXPECT_FALSE(Enabled(dialog, IDC_SAVE));
     Click(dialog, IDC_NORESET);
     EXPECT_TRUE(Enabled(dialog, IDC_SAVE));
@@ -490,7 +491,7 @@ TEST_F(DialogWin32Test, ClosingWritesEveryChoiceAndThePosition) {
     GetWindowRect(dialog, &r);
     EXPECT_EQ(r.left, 120);
     EXPECT_EQ(r.top, 80);
-    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), "MAX-BETは12P固定");
+    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), sj<"MAX-BETは12P固定">);
     Click(dialog, IDC_SLOGAI);
     Click(dialog, IDC_EVEN);
     PutText(dialog, IDC_HIGH, L"123");
@@ -500,7 +501,7 @@ TEST_F(DialogWin32Test, ClosingWritesEveryChoiceAndThePosition) {
   EXPECT_EQ(code, 1);
   std::string ini;
   ASSERT_TRUE(platform::ReadFileBytes(dir_ / L"reelbo.ini", ini));
-  EXPECT_EQ(ini.rfind("[リール坊]\r\n", 0), 0u);
+  EXPECT_EQ(ini.rfind(sj<"[リール坊]\r\n">, 0), 0u);
   EXPECT_NE(ini.find("\r\nVersion=4.0\r\n"), std::string::npos);
   settings::Settings saved = SavedSettings();
   EXPECT_EQ(saved.lPosX, 140);
@@ -578,11 +579,11 @@ TEST_F(DialogWin32Test, SaveWritesTheExactReportBytes) {
   ASSERT_TRUE(platform::ReadFileBytes(target, saved));
   EXPECT_SAME_TEXT(saved, testsupport::ReadTestData("golden/slogai_256_100_97_e0_r1.txt"));
   ASSERT_EQ(gPrompts.size(), 3u);
-  EXPECT_STREQ(gPrompts[0].title, "判別手順の保存");
+  EXPECT_STREQ(gPrompts[0].title, sj<"判別手順の保存">);
   const wchar_t filters[] = L"Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";  // + the final NUL
   EXPECT_EQ(win32::SaveFilterList(gPrompts[0]), std::wstring(filters, std::size(filters)));
   ASSERT_EQ(run_.boxes.size(), 1u);
-  EXPECT_EQ(run_.boxes[0].text, "保存に失敗しました。");
+  EXPECT_EQ(run_.boxes[0].text, sj<"保存に失敗しました。">);
   EXPECT_EQ(run_.boxes[0].owner, shown);
   EXPECT_FALSE(fs::exists(dir_ / L"no such folder"));
 }
