@@ -53,13 +53,13 @@ void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target
 
   const std::string title = ChartTitle(ctx.title, ctx.addValue, target, compared);
   char text[128];
-  std::snprintf(text, sizeof text, U8(u8"スロガイ式　%dPまで%s"), ctx.maxPlays,
-                ctx.evenOnly ? U8(u8"　偶数払い出しのみ") : "");
+  std::snprintf(text, sizeof text, "スロガイ式　%dPまで%s", ctx.maxPlays,
+                ctx.evenOnly ? "　偶数払い出しのみ" : "");
   BeginDocument(svg, kPlotTop + kPlotHeight + 760, title);
-  DrawHeading(svg, title, text, target, compared, U8(u8"次が判別Pとなる払い出し"));
+  DrawHeading(svg, title, text, target, compared, "次が判別Pとなる払い出し");
   svg.Put("<g class=\"panel\">\n");
   DrawAxes(svg, plot, TicksOf(0, rows, TickStep(rows, 6), x, 2), TicksOf(0, payTop, payStep, y, 2),
-           U8(u8"消化プレイ数 P"), U8(u8"払い出し枚数 OUT"));
+           "消化プレイ数 P", "払い出し枚数 OUT");
 
   const int64_t buckets = rows > kPlainPlays ? kBuckets : rows;
   std::string band, targetLine, comparedLine;
@@ -109,7 +109,7 @@ void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target
   svg.Put(targetLine);
   svg.Put("\"/>\n</g>\n");
   svg.Text("note", kPlotLeft, plot.Bottom() + 540, "start",
-           U8(u8"※BIG終了後P回消化した時点の払い出しが帯の中なら次のプレイが判別P"));
+           "※BIG終了後P回消化した時点の払い出しが帯の中なら次のプレイが判別P");
   EndDocument(svg);
 }
 

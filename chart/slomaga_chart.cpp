@@ -199,8 +199,8 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
   svg.Put("<g class=\"panel\">\n");
   svg.Text("head", kPlotLeft, top + 180, "start", panel.head);
   const bool relative = panel.judgePlay == 0;
-  DrawAxes(svg, plot, xTicks, yTicks, U8(u8"プレイ数"),
-           relative ? U8(u8"リミットCRとの差") : U8(u8"CR表示"), relative);
+  DrawAxes(svg, plot, xTicks, yTicks, "プレイ数",
+           relative ? "リミットCRとの差" : "CR表示", relative);
   const Tenths right = kPlotLeft + kPlotWidth;
   svg.Line("jline", kPlotLeft, lineY, right, lineY);
   DrawLine(svg, "compared", lines.compared, x, y, lineY);
@@ -212,7 +212,7 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
     DrawMark(svg, "mark-compared", jx, BalanceY(y, lineY, lines.judgeCompared));
     DrawMark(svg, "mark-target", jx, BalanceY(y, lineY, lines.judgeTarget));
     char label[64];
-    std::snprintf(label, sizeof label, U8(u8"判別P %lldP"), static_cast<long long>(panel.judgePlay));
+    std::snprintf(label, sizeof label, "判別P %lldP", static_cast<long long>(panel.judgePlay));
     const bool left = jx > right - 1200;
     svg.Text("lab halo judge-label", left ? jx - 50 : jx + 50, plot.top + 150, left ? "end" : "start",
              label);
@@ -227,7 +227,7 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
   char text[96];
   std::vector<Panel> panels;
   auto tail = [&](int64_t p) { return p + std::max<int64_t>(2 * int64_t{l}, CeilDiv(p, 5)); };
-  std::snprintf(text, sizeof text, U8(u8"判別CR %d"), j);
+  std::snprintf(text, sizeof text, "判別CR %d", j);
   const std::string judgeLine = text;
   if (ctx.noReset) {
     // Repeated from the limit CR until the faster line has moved five credits (at least
@@ -237,15 +237,15 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
     const int64_t fastest = std::max({-dt, dt, -dc, dc, int64_t{1}});
     int64_t cycles = std::max<int64_t>(8, CeilDiv(5 * int64_t{a}, fastest));
     cycles = std::min(cycles, std::max<int64_t>(8, 20000 / l));
-    panels.push_back({U8(u8"SS（リミットCRから周期を繰り返す）"), ctx.limitCycle.get(), 0, l, 0, 0,
-                      cycles * l, U8(u8"リミットCR"), 0});
+    panels.push_back({"SS（リミットCRから周期を繰り返す）", ctx.limitCycle.get(), 0, l, 0, 0,
+                      cycles * l, "リミットCR", 0});
   } else {
     const int64_t pd = ctx.dropJudgePlay[j];
-    panels.push_back({ctx.dropOnly ? U8(u8"BIG終了後") : U8(u8"BIG終了後（クレジットを落とす場合）"),
+    panels.push_back({ctx.dropOnly ? "BIG終了後" : "BIG終了後（クレジットを落とす場合）",
                       ctx.dropSeq.get(), ctx.dropSeqPrefix, l, 0, pd, tail(pd), judgeLine, j});
     if (!ctx.dropOnly) {
       const int64_t pk = ctx.keepJudgePlay[j];
-      panels.push_back({U8(u8"BIG終了後（クレジットを落とさない場合）"), ctx.keepSeq.get(),
+      panels.push_back({"BIG終了後（クレジットを落とさない場合）", ctx.keepSeq.get(),
                         ctx.keepSeqPrefix, l, j - 50, pk, tail(pk), judgeLine, j});
     }
   }
@@ -254,9 +254,9 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
   const std::string title = ChartTitle(ctx.title, a, target, compared);
   BeginDocument(svg, height, title);
   if (ctx.noReset) {
-    std::snprintf(text, sizeof text, U8(u8"スロマガ式　ノーリセット機（SS）"));
+    std::snprintf(text, sizeof text, "スロマガ式　ノーリセット機（SS）");
   } else {
-    std::snprintf(text, sizeof text, U8(u8"スロマガ式　判別CR %d"), j);
+    std::snprintf(text, sizeof text, "スロマガ式　判別CR %d", j);
   }
   DrawHeading(svg, title, text, target, compared, "");
   Tenths top = kHeadingHeight;
@@ -264,10 +264,10 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
     DrawPanel(svg, top, panel, a, target, compared);
     top += kPanelHeight;
   }
-  svg.Text("note", kPlotLeft, top + 220, "start", U8(u8"※線は各プレイ後に期待されるCR表示（平均値）"));
+  svg.Text("note", kPlotLeft, top + 220, "start", "※線は各プレイ後に期待されるCR表示（平均値）");
   svg.Text("note", kPlotLeft, top + 440, "start",
-           ctx.noReset ? U8(u8"※周期を繰り返すほど判別対象と比較対象のCR表示が離れていく")
-                       : U8(u8"※判別P以降、判別対象は判別CRより上、比較対象は判別CR以下"));
+           ctx.noReset ? "※周期を繰り返すほど判別対象と比較対象のCR表示が離れていく"
+                       : "※判別P以降、判別対象は判別CRより上、比較対象は判別CR以下");
   EndDocument(svg);
 }
 

@@ -211,10 +211,10 @@ void DrawHeading(SvgWriter& svg, std::string_view title, std::string_view subtit
   char label[64];
   const Tenths y = 680;
   svg.Line("target", kPlotLeft, y - 40, kPlotLeft + 340, y - 40);
-  std::snprintf(label, sizeof label, U8(u8"判別対象 (減算値%d)"), target);
+  std::snprintf(label, sizeof label, "判別対象 (減算値%d)", target);
   svg.Text("legend", kPlotLeft + 400, y, "start", label);
   svg.Line("compared", kPlotLeft + 2100, y - 40, kPlotLeft + 2440, y - 40);
-  std::snprintf(label, sizeof label, U8(u8"比較対象 (減算値%d)"), compared);
+  std::snprintf(label, sizeof label, "比較対象 (減算値%d)", compared);
   svg.Text("legend", kPlotLeft + 2500, y, "start", label);
   if (!bandLabel.empty()) {
     svg.Put("<rect class=\"band\"");
@@ -232,7 +232,7 @@ std::string ChartTitle(const char (&titleCp932)[engine::kTextSize], int addValue
   const size_t n = strnlen(titleCp932, sizeof titleCp932);
   if (n > 0) return platform::Cp932ToUtf8(std::string_view(titleCp932, n));
   char text[128];
-  std::snprintf(text, sizeof text, U8(u8"加算値%d／判別対象減算値%d／比較対象減算値%d"), addValue,
+  std::snprintf(text, sizeof text, "加算値%d／判別対象減算値%d／比較対象減算値%d", addValue,
                 target, compared);
   return text;
 }

@@ -18,9 +18,6 @@ constexpr Tenths kWidth = 7200;      // viewBox width 720
 constexpr Tenths kPlotLeft = 600;
 constexpr Tenths kPlotWidth = 6400;  // the plot ends 20 units before the right edge
 
-// A UTF-8 text from a u8 literal (ordinary literals may be compiled to another charset).
-inline const char* U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 // Rounds num / den (den > 0) to the nearest integer, halves upward.
 int64_t RoundDiv(int64_t num, int64_t den);
 // Floor and ceiling of num / den for den > 0.

@@ -21,8 +21,6 @@
 
 namespace {
 
-const char* U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 struct XY {
   double x, y;
 };
@@ -56,7 +54,7 @@ std::vector<XY> ParsePoints(const std::string& text) {
 // Writes svg to a file, runs the parser over it and reads its listing back.
 bool ParseChart(const std::string& svg, Dump& dump, std::string& error) {
 #ifdef _WIN32
-  error = "no parser here";
+  (void)svg, (void)dump, (void)error;
   return false;
 #else
   static int serial = 0;
@@ -139,6 +137,9 @@ bool Has(const std::vector<std::string>& labels, const std::string& text) {
 // is: small enough, self-contained, scalable, with a dark variant and the Japanese fonts.
 // (The result arrays of ctx are owned and freed with it.)
 void ChartOf(const settings::Settings& s, engine::JudgeContext& ctx, Dump& dump) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the XML parser is run through POSIX process calls";
+#endif
   ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
   ASSERT_EQ(engine::ComputeJudge(ctx), 0);
   std::string svg, error;
@@ -240,13 +241,13 @@ void CheckSlomagaPanel(const PanelDump& p, const Variant& v, const SlomagaCase& 
     EXPECT_TRUE(isPlay(p.marks.at("mark-target"), bt, jp));
     EXPECT_TRUE(isPlay(p.marks.at("mark-compared"), bc, jp));
     char label[64];
-    std::snprintf(label, sizeof label, U8(u8"判別P %lldP"), static_cast<long long>(jp));
+    std::snprintf(label, sizeof label, "判別P %lldP", static_cast<long long>(jp));
     EXPECT_TRUE(Has(p.labels, label)) << label;
-    std::snprintf(label, sizeof label, U8(u8"判別CR %d"), c.credit);
+    std::snprintf(label, sizeof label, "判別CR %d", c.credit);
     EXPECT_TRUE(Has(p.labels, label)) << label;
   } else {
     EXPECT_TRUE(p.judge.empty());
-    EXPECT_TRUE(Has(p.labels, U8(u8"リミットCR")));
+    EXPECT_TRUE(Has(p.labels, "リミットCR"));
   }
 
   for (const auto* line : {&lt, &lc}) {
@@ -308,22 +309,22 @@ TEST_P(SlomagaChart, PointsTicksAndJudgePlayFollowTheBalances) {
   engine::JudgeContext ctx;
   Dump dump;
   ChartOf(s, ctx, dump);
-  if (HasFatalFailure()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   char legend[64];
-  std::snprintf(legend, sizeof legend, U8(u8"判別対象 (減算値%d)"), c.target);
+  std::snprintf(legend, sizeof legend, "判別対象 (減算値%d)", c.target);
   EXPECT_TRUE(Has(dump.headingLabels, legend)) << legend;
-  std::snprintf(legend, sizeof legend, U8(u8"比較対象 (減算値%d)"), c.compared);
+  std::snprintf(legend, sizeof legend, "比較対象 (減算値%d)", c.compared);
   EXPECT_TRUE(Has(dump.headingLabels, legend)) << legend;
 
   std::vector<Variant> variants;
   const int64_t j = c.credit, l = ctx.limitCycleLen;
   if (c.noReset) {
-    variants.push_back({U8(u8"SS（リミットCRから周期を繰り返す）"), ctx.limitCycle.get(), 0, l, 0, 0, 0});
+    variants.push_back({"SS（リミットCRから周期を繰り返す）", ctx.limitCycle.get(), 0, l, 0, 0, 0});
   } else {
-    variants.push_back({c.dropOnly ? U8(u8"BIG終了後") : U8(u8"BIG終了後（クレジットを落とす場合）"),
+    variants.push_back({c.dropOnly ? "BIG終了後" : "BIG終了後（クレジットを落とす場合）",
                         ctx.dropSeq.get(), ctx.dropSeqPrefix, l, 0, ctx.dropJudgePlay[j], j});
     if (!c.dropOnly) {
-      variants.push_back({U8(u8"BIG終了後（クレジットを落とさない場合）"), ctx.keepSeq.get(),
+      variants.push_back({"BIG終了後（クレジットを落とさない場合）", ctx.keepSeq.get(),
                           ctx.keepSeqPrefix, l, j - 50, ctx.keepJudgePlay[j], j});
     }
   }
@@ -389,7 +390,7 @@ TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
   engine::JudgeContext ctx;
   Dump dump;
   ChartOf(s, ctx, dump);
-  if (HasFatalFailure()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_EQ(dump.panels.size(), 1u);
   const PanelDump& p = dump.panels[0];
   const auto& xt = p.xticks;
@@ -453,7 +454,7 @@ TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
       ASSERT_TRUE(covered) << "P " << r;
     }
   }
-  EXPECT_TRUE(Has(dump.headingLabels, U8(u8"次が判別Pとなる払い出し")));
+  EXPECT_TRUE(Has(dump.headingLabels, "次が判別Pとなる払い出し"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
