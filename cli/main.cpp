@@ -5,9 +5,10 @@
 //
 // --svg FILE also writes the chart of the procedure; the report goes where it goes without it.
 //
-// Exit codes: 0 report written (or entries listed), 1 the report cannot be made or the
-// preset file cannot be read (its message on stderr), 2 usage error (also a szPreset
-// that names no entry: the command line never picks another machine on its own).
+// Exit codes: 0 report written (or entries listed), 1 the report cannot be made, the
+// preset file cannot be read or a file cannot be written (the message on stderr), 2 usage
+// error (also a szPreset that names no entry: the command line never picks another
+// machine on its own).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -124,18 +125,21 @@ struct LoadedPresets {
   ~LoadedPresets() { presets::FreePresets(selector); }
 };
 
-// Writes the chart of the settings to path; false after printing why not.
+// Replaces the file at path with bytes; false after saying why not.
+bool WriteFile(const char* path, std::string_view bytes) {
+  if (platform::WriteFileReplacing(path, bytes)) return true;
+  std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", path, std::strerror(errno));
+  return false;
+}
+
+// Writes the chart of the settings to path; false after saying why not.
 bool WriteChart(const char* path, const settings::Settings& s, const report::PresetSelection& selection) {
   std::string svg;
   if (int code = chart::GenerateChart(s, selection, svg); code != 0) {
     std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(engine::ErrorMessage(code)).c_str());
     return false;
   }
-  if (!platform::WriteFileReplacing(path, svg)) {
-    std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", path, std::strerror(errno));
-    return false;
-  }
-  return true;
+  return WriteFile(path, svg);
 }
 
 std::string ForOutput(std::string_view cp932, bool sjis) {
@@ -251,13 +255,7 @@ int main(int argc, char** argv) {
   }
   std::string_view bytes(text.get());
   if (svgPath != nullptr && !WriteChart(svgPath, s, selection)) return 1;
-  if (outPath != nullptr) {
-    if (!platform::WriteFileReplacing(outPath, bytes)) {
-      std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));
-      return 1;
-    }
-    return 0;
-  }
+  if (outPath != nullptr) return WriteFile(outPath, bytes) ? 0 : 1;
 #ifdef _WIN32
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
