@@ -40,7 +40,7 @@ struct Dump {
   std::vector<PanelDump> panels;
 };
 
-std::vector<XY> ParsePoints(const std::string& text) {
+[[maybe_unused]] std::vector<XY> ParsePoints(const std::string& text) {
   std::vector<XY> points;
   std::istringstream in(text);
   std::string pair;
