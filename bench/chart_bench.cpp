@@ -45,4 +45,18 @@ BENCHMARK_CAPTURE(BM_Chart, LongCycle_A995_T333_C332_J0, engine::MethodSlomaga, 
 BENCHMARK_CAPTURE(BM_Chart, Slogai999_A256_T100_C90, engine::MethodSlogai, 256, 100, 90, 30, -1)
     ->Unit(benchmark::kMicrosecond);
 
+// The whole road the web page takes on a change: settings in, computation, chart out
+// (both variants, for the latest judge play at a judge CR the dialog allows).
+void BM_GenerateChart(benchmark::State& state) {
+  const settings::Settings s{.uCR = 1, .bResetOO = 0, .bFixedMB = 1, .uMaxBet = 11, .uAdd = 999,
+                             .uHigh = 666, .uLow = 665};
+  std::string svg;
+  for (auto _ : state) {
+    if (chart::GenerateChart(s, {}, svg) != 0) state.SkipWithError("no chart");
+    benchmark::DoNotOptimize(svg.data());
+  }
+  state.counters["bytes"] = static_cast<double>(svg.size());
+}
+BENCHMARK(BM_GenerateChart)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

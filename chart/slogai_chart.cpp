@@ -56,7 +56,7 @@ void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target
   std::snprintf(text, sizeof text, "スロガイ式　%dPまで%s", ctx.maxPlays,
                 ctx.evenOnly ? "　偶数払い出しのみ" : "");
   BeginDocument(svg, kPlotTop + kPlotHeight + 760, title);
-  DrawHeading(svg, title, text, target, compared, "次が判別Pとなる払い出し");
+  DrawHeading(svg, title, text, target, compared, "band", "次が判別Pとなる払い出し");
   svg.Put("<g class=\"panel\">\n");
   DrawAxes(svg, plot, TicksOf(0, rows, TickStep(rows, 6), x, 2), TicksOf(0, payTop, payStep, y, 2),
            "消化プレイ数 P", "払い出し枚数 OUT");

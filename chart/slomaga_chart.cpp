@@ -137,7 +137,6 @@ struct Panel {
   int64_t base;
   int64_t judgePlay;  // 0: no judge play (the SS cycle)
   int64_t plays;
-  std::string lineLabel;
   int32_t reference;  // the credit the line is drawn at: J, or 0 for the limit CR
 };
 
@@ -192,9 +191,15 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
   std::vector<Tick> xTicks = TicksOf(0, panel.plays, TickStep(panel.plays, 6), x);
   std::vector<Tick> yTicks;
   const int64_t step = TickStep(creditTop - creditBottom, 5);
+  // The line's own credit is always labelled; ticks too close to it give way.
   for (int64_t c = CeilDiv(creditBottom, step) * step; c <= creditTop; c += step) {
-    yTicks.push_back({c, y.At((j - c) * a)});
+    const Tenths at = y.At((j - c) * a);
+    if (c < j && at < lineY + 120) continue;
+    if (c > j && at > lineY - 120) continue;
+    if (c > j && (yTicks.empty() || yTicks.back().label < j)) yTicks.push_back({j, lineY});
+    if (c != j) yTicks.push_back({c, at});
   }
+  if (yTicks.empty() || yTicks.back().label < j) yTicks.push_back({j, lineY});
 
   svg.Put("<g class=\"panel\">\n");
   svg.Text("head", kPlotLeft, top + 180, "start", panel.head);
@@ -205,7 +210,6 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
   svg.Line("jline", kPlotLeft, lineY, right, lineY);
   DrawLine(svg, "compared", lines.compared, x, y, lineY);
   DrawLine(svg, "target", lines.target, x, y, lineY);
-  svg.Text("lab halo", right - 40, lineY - 50, "end", panel.lineLabel);
   if (panel.judgePlay > 0) {
     const Tenths jx = x.At(panel.judgePlay);
     svg.Line("judge", jx, plot.top, jx, plot.Bottom());
@@ -227,8 +231,6 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
   char text[96];
   std::vector<Panel> panels;
   auto tail = [&](int64_t p) { return p + std::max<int64_t>(2 * int64_t{l}, CeilDiv(p, 5)); };
-  std::snprintf(text, sizeof text, "判別CR %d", j);
-  const std::string judgeLine = text;
   if (ctx.noReset) {
     // Repeated from the limit CR until the faster line has moved five credits (at least
     // eight cycles, and no more than about 20000 plays unless eight cycles take longer).
@@ -238,27 +240,30 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
     int64_t cycles = std::max<int64_t>(8, CeilDiv(5 * int64_t{a}, fastest));
     cycles = std::min(cycles, std::max<int64_t>(8, 20000 / l));
     panels.push_back({"SS（リミットCRから周期を繰り返す）", ctx.limitCycle.get(), 0, l, 0, 0,
-                      cycles * l, "リミットCR", 0});
+                      cycles * l, 0});
   } else {
     const int64_t pd = ctx.dropJudgePlay[j];
     panels.push_back({ctx.dropOnly ? "BIG終了後" : "BIG終了後（クレジットを落とす場合）",
-                      ctx.dropSeq.get(), ctx.dropSeqPrefix, l, 0, pd, tail(pd), judgeLine, j});
+                      ctx.dropSeq.get(), ctx.dropSeqPrefix, l, 0, pd, tail(pd), j});
     if (!ctx.dropOnly) {
       const int64_t pk = ctx.keepJudgePlay[j];
       panels.push_back({"BIG終了後（クレジットを落とさない場合）", ctx.keepSeq.get(),
-                        ctx.keepSeqPrefix, l, j - 50, pk, tail(pk), judgeLine, j});
+                        ctx.keepSeqPrefix, l, j - 50, pk, tail(pk), j});
     }
   }
 
   const Tenths height = kHeadingHeight + kPanelHeight * static_cast<Tenths>(panels.size()) + 760;
   const std::string title = ChartTitle(ctx.title, a, target, compared);
   BeginDocument(svg, height, title);
+  char line[32];
   if (ctx.noReset) {
     std::snprintf(text, sizeof text, "スロマガ式　ノーリセット機（SS）");
+    std::snprintf(line, sizeof line, "リミットCR");
   } else {
     std::snprintf(text, sizeof text, "スロマガ式　判別CR %d", j);
+    std::snprintf(line, sizeof line, "判別CR %d", j);
   }
-  DrawHeading(svg, title, text, target, compared, "");
+  DrawHeading(svg, title, text, target, compared, "jline", line);
   Tenths top = kHeadingHeight;
   for (const Panel& panel : panels) {
     DrawPanel(svg, top, panel, a, target, compared);

@@ -205,7 +205,7 @@ void BeginDocument(SvgWriter& svg, Tenths height, std::string_view title) {
 void EndDocument(SvgWriter& svg) { svg.Put("</svg>\n"); }
 
 void DrawHeading(SvgWriter& svg, std::string_view title, std::string_view subtitle, int target,
-                 int compared, std::string_view bandLabel) {
+                 int compared, const char* thirdClass, std::string_view thirdLabel) {
   svg.Text("title", kPlotLeft, 260, "start", title);
   svg.Text("sub", kPlotLeft, 470, "start", subtitle);
   char label[64];
@@ -216,15 +216,17 @@ void DrawHeading(SvgWriter& svg, std::string_view title, std::string_view subtit
   svg.Line("compared", kPlotLeft + 2100, y - 40, kPlotLeft + 2440, y - 40);
   std::snprintf(label, sizeof label, "比較対象 (減算値%d)", compared);
   svg.Text("legend", kPlotLeft + 2500, y, "start", label);
-  if (!bandLabel.empty()) {
+  if (std::string_view(thirdClass) == "band") {
     svg.Put("<rect class=\"band\"");
     svg.Attr("x", kPlotLeft + 4200);
     svg.Attr("y", y - 100);
     svg.Attr("width", 340);
     svg.Attr("height", 120);
     svg.Put("/>\n");
-    svg.Text("legend", kPlotLeft + 4600, y, "start", bandLabel);
+  } else {
+    svg.Line(thirdClass, kPlotLeft + 4200, y - 40, kPlotLeft + 4540, y - 40);
   }
+  svg.Text("legend", kPlotLeft + 4600, y, "start", thirdLabel);
 }
 
 std::string ChartTitle(const char (&titleCp932)[engine::kTextSize], int addValue, int target,

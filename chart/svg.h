@@ -87,11 +87,12 @@ std::vector<Tick> TicksOf(int64_t lo, int64_t hi, int64_t step, const Scale& sca
 void BeginDocument(SvgWriter& svg, Tenths height, std::string_view title);
 void EndDocument(SvgWriter& svg);
 
-// The heading block: title, subtitle and legend of the two subtract values (and a band
-// entry when bandLabel is not empty). Ends at kHeadingHeight.
+// The heading block: title, subtitle and the legend: the lines of the two subtract values
+// and a third entry, thirdLabel beside a sample of class thirdClass ("band" or a line's
+// class). Ends at kHeadingHeight.
 constexpr Tenths kHeadingHeight = 780;
 void DrawHeading(SvgWriter& svg, std::string_view title, std::string_view subtitle, int target,
-                 int compared, std::string_view bandLabel);
+                 int compared, const char* thirdClass, std::string_view thirdLabel);
 
 // The chart's title: the preset's title (Shift-JIS) as UTF-8, or for manual input the
 // add value and the two subtract values.

@@ -3,6 +3,7 @@
 // balances and thresholds computed here from the engine's sequences and the definitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -200,6 +201,10 @@ void CheckSlomagaPanel(const PanelDump& p, const Variant& v, const SlomagaCase& 
   ASSERT_GE(p.yticks.size(), 2u);
   ASSERT_EQ(p.lines.count("target") + p.lines.count("compared"), 2u);
   const double lineY = p.jline[0];
+  // The line's credit is a tick of its own.
+  EXPECT_TRUE(std::any_of(p.yticks.begin(), p.yticks.end(), [&](const auto& t) {
+    return t.first == v.reference && t.second == lineY;
+  }));
 
   // Scales read off the ticks: units per credit and per play.
   const auto& yt = p.yticks;
@@ -243,11 +248,8 @@ void CheckSlomagaPanel(const PanelDump& p, const Variant& v, const SlomagaCase& 
     char label[64];
     std::snprintf(label, sizeof label, "判別P %lldP", static_cast<long long>(jp));
     EXPECT_TRUE(Has(p.labels, label)) << label;
-    std::snprintf(label, sizeof label, "判別CR %d", c.credit);
-    EXPECT_TRUE(Has(p.labels, label)) << label;
   } else {
     EXPECT_TRUE(p.judge.empty());
-    EXPECT_TRUE(Has(p.labels, "リミットCR"));
   }
 
   for (const auto* line : {&lt, &lc}) {
@@ -315,6 +317,8 @@ TEST_P(SlomagaChart, PointsTicksAndJudgePlayFollowTheBalances) {
   EXPECT_TRUE(Has(dump.headingLabels, legend)) << legend;
   std::snprintf(legend, sizeof legend, "比較対象 (減算値%d)", c.compared);
   EXPECT_TRUE(Has(dump.headingLabels, legend)) << legend;
+  std::snprintf(legend, sizeof legend, "判別CR %d", c.credit);
+  EXPECT_TRUE(Has(dump.headingLabels, c.noReset ? "リミットCR" : legend)) << legend;
 
   std::vector<Variant> variants;
   const int64_t j = c.credit, l = ctx.limitCycleLen;
