@@ -21,7 +21,8 @@
 namespace chart {
 
 // The chart of ctx after a successful engine::ComputeJudge and before FreeResults.
-// Returns 0 with the document in svg, or engine::ErrorNoMemory with svg empty.
+// Returns 0 with the document in svg, or with svg empty engine::ErrorNoMemory, or
+// engine::ErrorBadSubtract when ctx holds no results of its method to draw.
 int RenderChart(const engine::JudgeContext& ctx, std::string& svg);
 
 // The chart of the settings (and of the selection when s.bPreset is on), computed as the

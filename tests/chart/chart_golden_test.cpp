@@ -56,6 +56,15 @@ TEST(Chart, SettingsThatMakeNoReportMakeNoChart) {
   s.bPreset = 1;  // the preset input with nothing selected
   std::string svg;
   EXPECT_EQ(chart::GenerateChart(s, {}, svg), engine::ErrorBadSubtract);
+
+  // A context that was never computed (or whose results were released) draws nothing.
+  for (int32_t method : {engine::MethodSlomaga, engine::MethodSlogai}) {
+    engine::JudgeContext ctx;
+    ctx.method = method;
+    svg = "stale";
+    EXPECT_EQ(chart::RenderChart(ctx, svg), engine::ErrorBadSubtract);
+    EXPECT_EQ(svg, "");
+  }
 }
 
 TEST(Chart, MachineNamesAreEscapedAndControlCharactersDropped) {
