@@ -11,8 +11,8 @@ namespace chart {
 
 // Up to this many plays a line has a point per play; beyond, the plays are cut into
 // kBuckets equal runs (see slomaga_chart.cpp).
-constexpr int64_t kPlainPlays = 2400;
-constexpr int64_t kBuckets = 600;
+constexpr int64_t kPlainPlays = 1600;
+constexpr int64_t kBuckets = 400;
 
 struct Point {
   int64_t play, balance;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/slomaga_chart.h"
 #include "report/generate.h"
 
 #ifndef _WIN32
@@ -271,10 +272,10 @@ void CheckSlomagaPanel(const PanelDump& p, const Variant& v, const SlomagaCase& 
     }
     // Thinned: every point is a play near its x, and every play on either side of a
     // crossing of J, and the judge play with the one before it, is a point.
-    ASSERT_GT(plays, 2400);
+    ASSERT_GT(plays, chart::kPlainPlays);
     int64_t crossings = 0;
     for (int64_t n = 1; n <= plays; ++n) crossings += Sign(b[n]) != Sign(b[n - 1]);
-    EXPECT_LE(line->size(), size_t(4 * 600 + 2 * crossings + 3));
+    EXPECT_LE(line->size(), size_t(4 * chart::kBuckets + 2 * crossings + 3));
     for (size_t i = 0; i < line->size(); ++i) {
       const XY& q = (*line)[i];
       if (i > 0) {
@@ -419,7 +420,7 @@ TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
   const std::vector<Bar> bars = ParseBand(p.band);
   const std::vector<XY>& lt = p.lines.at("target");
   const std::vector<XY>& lc = p.lines.at("compared");
-  if (c.maxPlays <= 2400) {
+  if (c.maxPlays <= chart::kPlainPlays) {
     // One bar per row that lists payouts, from C − ½ to the last listed payout + ½.
     size_t k = 0;
     for (int64_t r = 0; r < c.maxPlays; ++r) {
@@ -443,8 +444,8 @@ TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
     }
   } else {
     // Thinned: every listed payout of every row lies within the bar over that row.
-    EXPECT_LE(bars.size(), 600u);
-    EXPECT_LE(lt.size(), 1200u);
+    EXPECT_LE(bars.size(), size_t(chart::kBuckets));
+    EXPECT_LE(lt.size(), size_t(2 * chart::kBuckets));
     for (int64_t r = 0; r < c.maxPlays; ++r) {
       const Row& row = rows[r];
       if (row.c >= row.t) continue;

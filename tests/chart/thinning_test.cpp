@@ -73,7 +73,7 @@ TEST(Thinning, KeepsEveryCrossingEvenWhenThatIsEveryPlay) {
   // and back onto 0 on every play; target s 40 stays below (a line that never crosses).
   const int32_t codes[] = {1, 2, 0};
   const Sequence q{codes, 0, 2, 0};
-  for (int64_t plays : {int64_t{2400}, int64_t{2401}, int64_t{9000}}) {
+  for (int64_t plays : {chart::kPlainPlays, chart::kPlainPlays + 1, int64_t{9000}}) {
     SCOPED_TRACE(plays);
     const chart::Lines lines = chart::WalkLines(codes, 0, 2, 0, 100, 50, 40, plays, 0);
     CheckLine(lines.target, Balances(q, 100, 50, plays), 0);
