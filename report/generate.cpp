@@ -63,13 +63,18 @@ int ComputeJudgeForSettings(const settings::Settings& s, const PresetSelection& 
   return code;
 }
 
-ReportText GenerateReport(const settings::Settings& s, const PresetSelection& selection, int& code) {
+Generation GenerateReport(const settings::Settings& s, const PresetSelection& selection) {
+  Generation out;
   engine::JudgeContext ctx;
-  code = ComputeJudgeForSettings(s, selection, ctx);
-  if (code != 0) return nullptr;
-  ReportText text = RenderReport(ctx);
-  engine::FreeResults(ctx);
-  return text;
+  if ((out.code = ComputeJudgeForSettings(s, selection, ctx)) == 0) {
+    out.text = RenderReport(ctx);
+    engine::FreeResults(ctx);
+  }
+  if (!out.text) {
+    const char* message = engine::ErrorMessage(out.code != 0 ? out.code : engine::ErrorNoMemory);
+    out.message = message != nullptr ? message : "";
+  }
+  return out;
 }
 
 }  // namespace report

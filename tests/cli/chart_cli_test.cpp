@@ -72,16 +72,21 @@ TEST(ChartCli, SettingsWithoutAReportFailAsTheReportDoesAndWriteNoChart) {
   }
 }
 
-TEST(ChartCli, AChartThatCannotBeWrittenExitsOne) {
+TEST(ChartCli, AChartThatCannotBeWrittenExitsOneAndOneWithoutAReportTwo) {
   const std::string dir = testsupport::MakeTempDir();
   testsupport::CliResult r = RunCli({"--svg", dir + "/missing/chart.svg"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write " + dir + "/missing/chart.svg"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 
-  r = RunCli({"--svg"});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("--svg needs a file name"), std::string::npos) << r.err;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--svg"}, {"--list-presets", "--svg", dir + "/c.svg"}, {"--stats", "--svg", dir + "/c.svg"}}) {
+    SCOPED_TRACE(args[0]);
+    r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir + "/c.svg"));
+  }
 }
 
 TEST(ChartCli, APresetChartIsTitledWithTheMachine) {
