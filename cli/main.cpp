@@ -18,11 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "chart/chart.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -282,9 +277,7 @@ int main(int argc, char** argv) {
   std::string_view bytes(made.text.get());
   if (svgPath != nullptr && !WriteChart(svgPath, s, selection)) return 1;
   if (outPath != nullptr) return WriteFile(outPath, bytes) ? 0 : 1;
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  platform::SetStdoutBinary();
   std::string out = sjis ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
