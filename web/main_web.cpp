@@ -146,6 +146,15 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
   return gReport.c_str();
 }
 
+// The chart of the procedure for the current controls (SVG, UTF-8), valid until the next
+// call; null when the controls give no procedure.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_chart() {
+  if (!gHost) return nullptr;
+  gText.clear();
+  if (gHost->GenerateChart(gText) != 0) return nullptr;
+  return gText.c_str();
+}
+
 // The selected preset entry whose judge sub-roles the panel under the report shows: its
 // text (UTF-8), the key under which the page keeps its tally; null when the preset input
 // is not chosen or the entry has no sub-roles whose rates can be told apart.

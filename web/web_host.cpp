@@ -7,8 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#include "chart/chart.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
+#include "platform/sjis.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
@@ -198,6 +200,21 @@ void WebHost::Notify(int id, ui::Event event) {
 }
 
 report::ReportText WebHost::GenerateReport() { return std::move(ui::GenerateProcedure(*this, record_).text); }
+
+int WebHost::GenerateChart(std::string& svg) {
+  const settings::Settings& s = ReadSettings();
+  report::PresetSelection selection;
+  std::string text;
+  int selected = selector_.Selected();
+  if (selected >= 0) {
+    // The entry's text as the generation takes it: at most 255 bytes, whole characters.
+    text = selector_.ItemText(selected);
+    text.resize(platform::SjisCutLength(text.data(), text.size(), 255));
+    selection.choice = selector_.ItemData(selected);
+    selection.text = text.c_str();
+  }
+  return chart::GenerateChart(s, selection, svg);
+}
 
 const settings::Settings& WebHost::ReadSettings() {
   ui::ReadControls(*this, record_);

@@ -77,6 +77,9 @@ class WebHost : public ui::DialogHost {
   const settings::Settings& ReadSettings();
   // The whole report for the controls as they stand (GenerateProcedure), or empty.
   report::ReportText GenerateReport();
+  // The chart of the procedure for the controls as they stand: 0 with the SVG document
+  // in svg, or the report's error code.
+  int GenerateChart(std::string& svg);
 
   // --- the user, as the page reports it ---
 

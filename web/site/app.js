@@ -4,6 +4,7 @@ import createReelbo from './reelbo.js';
 import { page, controlId, clearMessages, showMessage, decode } from './page.js';
 import * as storage from './storage.js';
 import { createJudgePanel } from './judge.js';
+import { createChart } from './chart.js';
 
 const DIR = '/reelbo';
 
@@ -36,7 +37,9 @@ reelbo._reelbo_start();
 
 // What stands under the report follows every change of the dialog.
 const judge = createJudgePanel(reelbo);
+const chart = createChart(reelbo);
 function changed() {
+  chart.show();
   judge.show();
 }
 changed();
