@@ -38,9 +38,16 @@ reelbo._reelbo_start();
 // What stands under the report follows every change of the dialog.
 const judge = createJudgePanel(reelbo);
 const chart = createChart(reelbo);
+// The chart follows once a frame, so that typing is never held up by drawing it.
+let chartDue = false;
 function changed() {
-  chart.show();
   judge.show();
+  if (chartDue) return;
+  chartDue = true;
+  requestAnimationFrame(() => {
+    chartDue = false;
+    chart.show();
+  });
 }
 changed();
 document.body.dataset.ready = '1';

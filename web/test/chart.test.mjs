@@ -11,7 +11,9 @@ const site = useSite();
 const golden = (name) => readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..',
   'tests', 'data', 'golden', name), 'utf8');
 
+// The chart once it has followed the last change (it is drawn in the next frame).
 const chart = (page) => page.evaluate(async () => {
+  await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const figure = document.getElementById('chart');
   const image = document.getElementById('chart-image');
   if (figure.hidden) return null;

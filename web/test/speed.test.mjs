@@ -69,6 +69,7 @@ test('the first report within 1 s of navigation; under 400 KB transferred (gzip)
     const firstFiles = new Set();
     first.on('response', (response) => {
       const url = new URL(response.url());
+      if (url.protocol === 'blob:' || url.protocol === 'data:') return;  // made by the page itself
       assert.equal(url.host, `127.0.0.1:${site.server.port}`, 'nothing from elsewhere');
       firstFiles.add(url.pathname === '/' ? '/index.html' : url.pathname);
     });
