@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every test suite: native debug,
 # the address + undefined-behaviour sanitizer build (both with the benchmark and the
-# sweep tool built), the Windows build under Wine with the real dialog, and the web page
-# in headless Chromium.
+# sweep tool built), and the Windows build under Wine with the real dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
