@@ -19,26 +19,26 @@ int32_t TruncateClamped(double v, int32_t lo, int32_t hi) {
 
 }  // namespace
 
-void AppendReportHeader(const engine::JudgeContext& ctx) {
+void AppendReportHeader(ReportBuffer& out, const engine::JudgeContext& ctx) {
   if (ctx.title[0] != '\0') {
-    ReportAppend("[");
-    ReportAppend(ctx.title);
-    ReportAppend("]\r\n");
+    ReportAppend(out, "[");
+    ReportAppend(out, ctx.title);
+    ReportAppend(out, "]\r\n");
     return;
   }
   int target = 0, compared = 0;
   engine::PickSubtractValues(ctx, target, compared);
-  ReportAppendF(sj<"[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n">, ctx.addValue, target, compared);
+  ReportAppendF(out, sj<"[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n">, ctx.addValue, target, compared);
 }
 
-void AppendRoleList(const engine::JudgeContext& ctx) {
+void AppendRoleList(ReportBuffer& out, const engine::JudgeContext& ctx) {
   if (ctx.roleNames[0] == '\0') return;
-  ReportAppend(sj<"●判別子役\r\n">);
-  ReportAppend(ctx.roleNames);
-  ReportAppend("\r\n");
+  ReportAppend(out, sj<"●判別子役\r\n">);
+  ReportAppend(out, ctx.roleNames);
+  ReportAppend(out, "\r\n");
 }
 
-void AppendRoleRateCriterion(const engine::JudgeContext& ctx) {
+void AppendRoleRateCriterion(ReportBuffer& out, const engine::JudgeContext& ctx) {
   if (ctx.roleNames[0] == '\0') return;
   const int s = ctx.targetSetting;
   if (s < 1 || s > 6) return;
@@ -58,15 +58,15 @@ void AppendRoleRateCriterion(const engine::JudgeContext& ctx) {
   // inside 32 bits so that formatting them stays defined.
   const int32_t hiPct = TruncateClamped(5.0 * std::floor(20.0 * hi), -2000000000, 2000000000);
   const int32_t loPct = TruncateClamped(5.0 * std::ceil(20.0 * lo), -2000000000, 2000000000);
-  ReportAppend(sj<"●判別子役出現率\r\n">);
-  if (passHigh) ReportAppendF(sj<"%d%%以上なら%s\r\n">, hiPct, sj<"合格">);
-  else if (hiPct > loPct) ReportAppendF(sj<"%d%%以上なら%s\r\n">, hiPct, sj<"不合格">);
-  if (!passHigh) ReportAppendF(sj<"%d%%以下なら%s\r\n">, loPct, sj<"合格">);
-  else if (hiPct > loPct) ReportAppendF(sj<"%d%%以下なら%s\r\n">, loPct, sj<"不合格">);
+  ReportAppend(out, sj<"●判別子役出現率\r\n">);
+  if (passHigh) ReportAppendF(out, sj<"%d%%以上なら%s\r\n">, hiPct, sj<"合格">);
+  else if (hiPct > loPct) ReportAppendF(out, sj<"%d%%以上なら%s\r\n">, hiPct, sj<"不合格">);
+  if (!passHigh) ReportAppendF(out, sj<"%d%%以下なら%s\r\n">, loPct, sj<"合格">);
+  else if (hiPct > loPct) ReportAppendF(out, sj<"%d%%以下なら%s\r\n">, loPct, sj<"不合格">);
   // The next multiple of 10 above the trial count. Counts beyond 32 bits (rates a
   // hair apart) are held at 2147483639, which shows as 2147483640.
   const int32_t n = TruncateClamped(trials, INT32_MIN, 2147483639);
-  ReportAppendF(sj<"※最低%d回の試行を行う事\r\n">, (n / 10 + 1) * 10);
+  ReportAppendF(out, sj<"※最低%d回の試行を行う事\r\n">, (n / 10 + 1) * 10);
 }
 
 }  // namespace report

@@ -29,16 +29,15 @@ char* PutNumber(char* out, int value, int width) {
 
 }  // namespace
 
-int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx) {
-  ReportBegin(destination);
-  AppendReportHeader(ctx);
-  ReportAppend(sj<"●判別P\r\n">);
-  ReportAppend(sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n">);
-  AppendRoleRateCriterion(ctx);
-  AppendRoleList(ctx);
-  ReportAppend(sj<"●判別表\r\n">);
-  if (ctx.evenOnly) ReportAppend(sj<"※偶数払い出しのみ\r\n">);
-  ReportAppend(" P  : OUT\r\n");
+int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
+  AppendReportHeader(out, ctx);
+  ReportAppend(out, sj<"●判別P\r\n">);
+  ReportAppend(out, sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n">);
+  AppendRoleRateCriterion(out, ctx);
+  AppendRoleList(out, ctx);
+  ReportAppend(out, sj<"●判別表\r\n">);
+  if (ctx.evenOnly) ReportAppend(out, sj<"※偶数払い出しのみ\r\n">);
+  ReportAppend(out, " P  : OUT\r\n");
   const int step = ctx.evenOnly ? 2 : 1;
   // Each row is formatted into a local buffer and appended once: with 999 plays the
   // table is most of the work of a generation.
@@ -51,29 +50,29 @@ int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx) {
       c += c & 1;
     }
     if (c >= t) continue;
-    char* out = PutNumber(row, i - 1, 3);  // "%3d : %3d"
-    *out++ = ' ';
-    *out++ = ':';
-    *out++ = ' ';
-    out = PutNumber(out, c, 3);
+    char* end = PutNumber(row, i - 1, 3);  // "%3d : %3d"
+    *end++ = ' ';
+    *end++ = ':';
+    *end++ = ' ';
+    end = PutNumber(end, c, 3);
     const bool asRange = ctx.rangeDisplay || (t - 1 - c) / step + 1 > kMaxListedPayouts;
     if (asRange) {
       if (t - step > c) {
-        *out++ = '-';
-        out = PutNumber(out, t - step, 3);
+        *end++ = '-';
+        end = PutNumber(end, t - step, 3);
       }
     } else {
       for (int x = c + step; x < t; x += step) {
-        *out++ = ',';
-        out = PutNumber(out, x, 3);
+        *end++ = ',';
+        end = PutNumber(end, x, 3);
       }
     }
-    *out++ = '\r';
-    *out++ = '\n';
-    *out = '\0';
-    ReportAppend(row);
+    *end++ = '\r';
+    *end++ = '\n';
+    *end = '\0';
+    ReportAppend(out, row);
   }
-  return gReport.length;
+  return out.length;
 }
 
 }  // namespace report
