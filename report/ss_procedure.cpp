@@ -10,6 +10,9 @@ namespace report {
 
 namespace {
 
+// Read in place of a limit cycle that was never built: no plays.
+constexpr int32_t kNoCycle[] = {0};
+
 // Expected fall of the credit display per cycle under subtract value s:
 // (A × S − 3 × s × L) ÷ A, the numerator an exact integer and the quotient a double.
 // The numerator is formed in 64 bits: a preset's other settings may hold any value,
@@ -39,7 +42,6 @@ void AppendSSProcedure(ReportBuffer& out, const engine::JudgeContext& ctx) {
   ReportAppend(out, sj<"\r\n[SS設定判別手順]\r\n">);
   ReportAppend(out, sj<"●手順\r\n">);
   ReportAppendF(out, sj<"%2d.リミットCRを探す\r\n">, stepNumber++);
-  static const int32_t kNoCycle[] = {0};
   AppendStepSequence(out, ctx.limitCycle ? ctx.limitCycle.get() : kNoCycle, 0, stepNumber, ctx.maxLine);
   ReportAppend(out, sj<"を繰り返し、リミットCR移行ペースを観察する\r\n">);
   ReportAppend(out, sj<"●リミットCR移行ペース\r\n">);
