@@ -9,6 +9,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file_io.h"
+#include "platform/program_path.h"
 #include "platform/sjis.h"
 
 namespace presets {
@@ -28,6 +29,8 @@ const char* const kErrorTooMany =
 const char* const kErrorNoMemory = sj<"メモリ不足です。\n">;
 
 long long gAllocLimitForTests = -1;
+
+std::filesystem::path PresetFilePath() { return platform::ProgramFilePath().parent_path() / "preset.dat"; }
 
 namespace {
 

@@ -56,6 +56,9 @@ class PresetSelector {
   virtual void Reset() = 0;
 };
 
+// Where the programs look for the preset file: preset.dat in the program file's folder.
+std::filesystem::path PresetFilePath();
+
 // Reads the preset file at path into the machine list and fills the selector with one
 // entry "%s設定%d" per machine and distinguishable setting, selecting the entry whose
 // text equals savedText (the last such), else the first. Returns null on success or one

@@ -55,20 +55,22 @@ bool FillJudgeContext(const settings::Settings& s, const PresetSelection& select
   return true;
 }
 
-ReportText GenerateReport(const settings::Settings& s, const PresetSelection& selection, int& code) {
+Generation GenerateReport(const settings::Settings& s, const PresetSelection& selection) {
+  Generation out;
   engine::JudgeContext ctx;
   if (!FillJudgeContext(s, selection, ctx)) {
-    code = engine::ErrorBadSubtract;
-    return nullptr;
+    out.code = engine::ErrorBadSubtract;
+  } else if ((out.code = engine::ComputeJudge(ctx)) != 0) {
+    if (ctx.method == engine::MethodSlogai && ctx.noReset) out.code = engine::ErrorNoReset;
+  } else {
+    out.text = RenderReport(ctx);
+    engine::FreeResults(ctx);
   }
-  code = engine::ComputeJudge(ctx);
-  if (code != 0) {
-    if (ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::ErrorNoReset;
-    return nullptr;
+  if (!out.text) {
+    const char* message = engine::ErrorMessage(out.code != 0 ? out.code : engine::ErrorNoMemory);
+    out.message = message != nullptr ? message : "";
   }
-  ReportText text = RenderReport(ctx);
-  engine::FreeResults(ctx);
-  return text;
+  return out;
 }
 
 }  // namespace report

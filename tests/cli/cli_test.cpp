@@ -15,9 +15,8 @@ namespace {
 using testsupport::RunCli;
 
 std::string Expected(const settings::Settings& s) {
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, {}, code);
-  return text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, {});
+  return made.text ? std::string(made.text.get()) : std::string();
 }
 
 settings::Settings SlogaiDefaults() {
@@ -84,6 +83,7 @@ TEST(Cli, UsageErrorsExitTwo) {
   const std::vector<std::vector<std::string>> bad = {
       {"uFoo=1"}, {"uAdd=12a"}, {"uAdd="}, {"uAdd=1.5"}, {"uAdd=99999999999"},
       {"uAdd=-2147483649"}, {"bSlogai"}, {"=1"}, {"-o"}, {"--bogus"},
+      {"lPosX=10"}, {"lPosY=10"}, {"Version=4.0"},  // INI keys that are no report setting
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args[0]);
@@ -94,7 +94,12 @@ TEST(Cli, UsageErrorsExitTwo) {
   }
   testsupport::CliResult help = RunCli({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("usage: reelbo-report"), std::string::npos);
+  EXPECT_EQ(help.out.rfind("usage: reelbo-report", 0), 0u);
+  // Every key an argument may set, as the help has always listed them.
+  EXPECT_NE(help.out.find("\nKeys: bSlogai uMax bEven bScope uCR bResetOO bFixedMB uMaxBet bResetSS bMorning\n"
+                          "      uRange nTestPlay uMaxLine bPreset bNoReset uAdd uHigh uLow, and szPreset=TEXT\n\n"),
+            std::string::npos)
+      << help.out;
 }
 
 TEST(Cli, HoldsValuesAsTheDialogsControlsWould) {

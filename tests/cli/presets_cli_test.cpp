@@ -52,9 +52,8 @@ std::string LibraryReport(const char* entry, const settings::Settings& s) {
   presets::PresetMachine* machines = nullptr;
   EXPECT_EQ(presets::ParsePresets(bytes, sel, entry, machines), nullptr);
   report::PresetSelection selection{sel.ItemData(sel.Selected()), entry};
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  std::string out = text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, selection);
+  std::string out = made.text ? std::string(made.text.get()) : std::string();
   presets::FreeMachines(machines);
   for (int i = 0; i < sel.Count(); ++i) delete sel.ItemData(i);
   return out;

@@ -11,9 +11,40 @@
 namespace {
 
 std::string Generate(const settings::Settings& s, const report::PresetSelection& sel, int& code) {
-  code = 12345;
-  report::ReportText text = report::GenerateReport(s, sel, code);
-  return text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, sel);
+  code = made.code;
+  // A message exactly when there is no report.
+  EXPECT_EQ(made.message == nullptr, made.text != nullptr);
+  return made.text ? std::string(made.text.get()) : std::string();
+}
+
+// The message is the one the dialog shows and the command line prints for each failure.
+TEST(Generate, EachFailureComesWithItsFixedMessage) {
+  settings::Settings badValues;
+  badValues.uHigh = badValues.uLow;
+  settings::Settings noReset;
+  noReset.bSlogai = 1;
+  noReset.bNoReset = 1;
+  settings::Settings noSelection;
+  noSelection.bPreset = 1;
+  const struct {
+    const char* name;
+    const settings::Settings& s;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"equal subtract values", badValues, -1, sj<"減算値が異常です。">},
+      {"Slogai with a no-reset machine", noReset, -4, sj<"ノーリセット機の判別は不可能です。">},
+      {"preset input with nothing selected", noSelection, -1, sj<"減算値が異常です。">},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    report::Generation made = report::GenerateReport(c.s, {});
+    EXPECT_FALSE(made.text);
+    EXPECT_EQ(made.code, c.code);
+    ASSERT_NE(made.message, nullptr);
+    EXPECT_SAME_TEXT(made.message, c.message);
+  }
 }
 
 TEST(Generate, SlogaiWithANoResetMachineIsAlwaysTheNoResetError) {

@@ -118,10 +118,9 @@ TEST(SlomagaBounds, SSPaceOfAnyPresetSubtractValue) {
   presets::PresetChoice choice{&m, 6};
   settings::Settings s;
   s.bPreset = 1;
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, {&choice, sj<"X設定6">}, code);
-  ASSERT_TRUE(text);
-  const std::string report = text.get();
+  report::Generation made = report::GenerateReport(s, {&choice, sj<"X設定6">});
+  ASSERT_TRUE(made.text);
+  const std::string report = made.text.get();
   EXPECT_NE(report.find(sj<"\r\n設定1 :   0.0Pで1CR上がる\r\n設定2 :   0.0Pで1CR下がる\r\n設定3 :  54.9Pで1CR下がる\r\n">),
             std::string::npos);
 }

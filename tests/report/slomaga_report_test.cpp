@@ -15,10 +15,9 @@ namespace {
 using testsupport::CrLfLines;
 
 std::string Generate(const settings::Settings& s, const report::PresetSelection& selection = {}) {
-  int code = 12345;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  EXPECT_EQ(code, 0);
-  return text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, selection);
+  EXPECT_EQ(made.code, 0);
+  return made.text ? std::string(made.text.get()) : std::string();
 }
 
 const std::string kHeader = CrLfLines({sj<"[加算値256／高設定減算値100／低設定減算値97での高設定判別]">});

@@ -77,6 +77,40 @@ TEST(SettingsFilePath, ReplacesOrAppendsTheExtension) {
   EXPECT_EQ(self.filename(), "settings_tests.ini");
 }
 
+// What the dialog's controls make of every stored number: the spins' ranges, flags as 0
+// or 1, the MAX-BET count made positive, and the numbers without a control untouched.
+TEST(HoldAsDialog, HoldsEveryNumberAsItsControlDoes) {
+  struct Case {
+    int32_t Settings::*field;
+    int32_t stored;
+    int32_t held;
+  };
+  const Case cases[] = {
+      {&Settings::uMax, 0, 1},          {&Settings::uMax, 1000, 999},    {&Settings::uMax, 999, 999},
+      {&Settings::uCR, 0, 1},           {&Settings::uCR, 51, 50},        {&Settings::uCR, 1, 1},
+      {&Settings::uRange, -1, 0},       {&Settings::uRange, 51, 50},     {&Settings::uRange, 0, 0},
+      {&Settings::uAdd, -1, 0},         {&Settings::uAdd, 1000, 999},    {&Settings::uAdd, 0, 0},
+      {&Settings::uHigh, INT32_MIN, 0}, {&Settings::uHigh, INT32_MAX, 999},
+      {&Settings::uLow, -5, 0},         {&Settings::uLow, 998, 998},
+      {&Settings::bSlogai, 2, 1},       {&Settings::bEven, -1, 1},       {&Settings::bScope, 0, 0},
+      {&Settings::bResetOO, 7, 1},      {&Settings::bFixedMB, 2, 1},     {&Settings::bResetSS, 3, 1},
+      {&Settings::bMorning, 4, 1},      {&Settings::bPreset, 5, 1},      {&Settings::bNoReset, 6, 1},
+      {&Settings::uMaxBet, -11, 11},    {&Settings::uMaxBet, INT32_MIN, INT32_MAX},
+      {&Settings::uMaxBet, 0, 0},       {&Settings::nTestPlay, -5, -5},  {&Settings::uMaxLine, -3, -3},
+      {&Settings::uMaxLine, 100000, 100000}, {&Settings::lPosX, -32000, -32000},
+      {&Settings::lPosY, INT32_MIN, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.*c.field = c.stored;
+    Settings expected = s;
+    expected.*c.field = c.held;
+    settings::HoldAsDialog(s);
+    EXPECT_TRUE(SameSettings(s, expected))
+        << "case " << (&c - cases) << ": " << c.stored << " held as " << s.*c.field << ", not " << c.held;
+  }
+}
+
 TEST_F(SettingsFile, FirstRunGivesDefaultsAndCreatesTheFileInTableOrder) {
   Settings s;
   std::memset(static_cast<void*>(&s), 0x55, sizeof s);  // every field must be set by the load

@@ -58,7 +58,6 @@ TEST_F(Session, ChangesSurviveClosingAndTheNextStartShowsTheSameReport) {
   EXPECT_EQ(saved.uAdd, 256);  // manual values untouched
   EXPECT_EQ(saved.uMaxBet, 11);
 
-  ui::gSettings = settings::Settings{};
   testui::MemoryHost next;
   next.Start();
   ASSERT_FALSE(next.ended());
@@ -69,6 +68,31 @@ TEST_F(Session, ChangesSurviveClosingAndTheNextStartShowsTheSameReport) {
   EXPECT_SAME_TEXT(next.Text(IDC_REPORT), shown);
   EXPECT_EQ(next.Position().x, 120);
   next.PressEscape();
+}
+
+TEST_F(Session, TwoDialogsKeepRecordsOfTheirOwn) {
+  // The first dialog starts from one file; a second one starts while it is open, from a
+  // changed file and without a preset file, and ends at once. The first one's record is
+  // untouched by that: it still saves the values without a control it loaded, and the
+  // input values its controls hold.
+  WriteIni(sj<"[リール坊]\r\nuMaxLine=3\r\nnTestPlay=-5\r\n">);
+  WritePresets(kPresets);
+  host.Start();
+  ASSERT_FALSE(host.ended());
+  host.Type(IDC_ADD, "300");
+
+  WriteIni(sj<"[リール坊]\r\nuMaxLine=7\r\nnTestPlay=9\r\nuAdd=123\r\n">);
+  std::filesystem::remove(Dir() / "preset.dat");
+  testui::MemoryHost second;
+  second.Start();
+  ASSERT_EQ(second.endCode(), ui::kEndPresetError);
+  EXPECT_EQ(LoadedSettings().uMaxLine, 7);
+
+  host.PressEscape();
+  settings::Settings saved = LoadedSettings();
+  EXPECT_EQ(saved.uMaxLine, 3);
+  EXPECT_EQ(saved.nTestPlay, -5);
+  EXPECT_EQ(saved.uAdd, 300);
 }
 
 TEST_F(Session, PresetFileWithoutEntriesForcesManualInput) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -80,19 +81,22 @@ HWND FindMainDialog() {
   return FindThreadWindow([](HWND w) { return IsDialogClass(w) && GetDlgItem(w, IDC_REPORT) != nullptr; });
 }
 
-// A message box: a system dialog with its text in static 0xFFFF and no report box.
-HWND FindMessageBox() {
-  return FindThreadWindow([](HWND w) {
-    return IsDialogClass(w) && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF) != nullptr &&
-           GetDlgItem(w, IDC_REPORT) == nullptr && gRun->closedBoxes.count(w) == 0;
-  });
-}
-
 std::string TextOf(HWND window) {
   int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
   return win32::NarrowCp932(text);
+}
+
+// The system's save-file prompt, found by the title the dialog gives it.
+bool IsSavePrompt(HWND w) { return IsDialogClass(w) && IsWindowVisible(w) && TextOf(w) == sj<"判別手順の保存">; }
+
+// A message box: a system dialog with its text in static 0xFFFF and no report box.
+HWND FindMessageBox() {
+  return FindThreadWindow([](HWND w) {
+    return IsDialogClass(w) && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF) != nullptr &&
+           GetDlgItem(w, IDC_REPORT) == nullptr && !IsSavePrompt(w) && gRun->closedBoxes.count(w) == 0;
+  });
 }
 
 void CALLBACK ScriptTimer(HWND, UINT, UINT_PTR id, DWORD) {
@@ -174,10 +178,8 @@ bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 // What the report box must show for these settings: the report (cut for display) or
 // the message of its failure, straight from the core.
 std::string ExpectedBoxText(const settings::Settings& s, const report::PresetSelection& selection = {}) {
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  if (text) return ui::DisplayText(text.get());
-  return engine::ErrorMessage(code != 0 ? code : engine::ErrorNoMemory);
+  report::Generation made = report::GenerateReport(s, selection);
+  return made.text ? ui::DisplayText(made.text.get()) : std::string(made.message);
 }
 
 // ---------------------------------------------------------------------------
@@ -466,6 +468,64 @@ TEST_F(DialogWin32Test, SaveButtonIsDisabledWhileTheBoxShowsAnError) {
   EXPECT_EQ(code, 1);
 }
 
+// Every value of a numeric edit's range shows whole: "999" (the widest value of every
+// range) measured with the edit's own font fits the edit's formatting rectangle, and no
+// part of that rectangle lies under the attached spin. The edit and its spin together stay
+// inside the template's rectangle of the edit, at its place.
+TEST_F(DialogWin32Test, EveryNumericEditShowsThreeDigitsClearOfItsSpin) {
+  WritePresets();
+  const struct {
+    int edit, spin;
+    RECT units;  // the edit in the template: x, y, width, height in dialog units
+  } edits[] = {
+      {IDC_MAX, IDC_MAX_SPIN, {64, 28, 24, 14}},     {IDC_CR, IDC_CR_SPIN, {51, 80, 24, 14}},
+      {IDC_RANGE, IDC_RANGE_SPIN, {86, 80, 24, 14}}, {IDC_ADD, IDC_ADD_SPIN, {85, 211, 24, 14}},
+      {IDC_HIGH, IDC_HIGH_SPIN, {85, 227, 24, 14}},  {IDC_LOW, IDC_LOW_SPIN, {85, 243, 24, 14}},
+  };
+  int code = RunDialog(run_, [&](HWND dialog) {
+    for (const auto& e : edits) {
+      SCOPED_TRACE(e.edit);
+      HWND edit = GetDlgItem(dialog, e.edit);
+      HWND spin = GetDlgItem(dialog, e.spin);
+      ASSERT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), edit);
+      RECT format{};
+      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+      // The spin in the edit's client coordinates; where it overlaps the text, it covers it.
+      RECT spinRect{};
+      GetWindowRect(spin, &spinRect);
+      MapWindowPoints(nullptr, edit, reinterpret_cast<POINT*>(&spinRect), 2);
+      LONG visibleRight = format.right;
+      if (spinRect.left < format.right && spinRect.right > format.left && spinRect.top < format.bottom &&
+          spinRect.bottom > format.top) {
+        visibleRight = std::min(visibleRight, spinRect.left);
+      }
+      HDC dc = GetDC(edit);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, L"999", 3, &extent);
+      SelectObject(dc, old);
+      ReleaseDC(edit, dc);
+      EXPECT_LE(extent.cx, visibleRight - format.left)
+          << "\"999\" is " << extent.cx << " px wide; formatting rectangle " << format.left << ".." << format.right
+          << ", spin " << spinRect.left << ".." << spinRect.right;
+
+      RECT expected{e.units.left, e.units.top, e.units.left + e.units.right, e.units.top + e.units.bottom};
+      MapDialogRect(dialog, &expected);
+      RECT editWindow{}, spinWindow{}, both{};
+      GetWindowRect(edit, &editWindow);
+      GetWindowRect(spin, &spinWindow);
+      UnionRect(&both, &editWindow, &spinWindow);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&both), 2);
+      // (The up-down control itself may end a little short of the template's right edge.)
+      EXPECT_EQ(both.left, expected.left);
+      EXPECT_EQ(both.top, expected.top);
+      EXPECT_LE(both.right, expected.right);
+    }
+    PostKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(code, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Ending the dialog
 
@@ -544,6 +604,33 @@ TEST(ReachablePosition, KeepsAPositionThatTouchesAMonitor) {
   EXPECT_NE(MonitorFromRect(&placed, MONITOR_DEFAULTTONULL), nullptr);
 }
 
+// What the dialog procedure passes on for each WM_COMMAND it receives.
+TEST(CommandEvent, MapsTheWin32NotificationsOntoTheDialogsEvents) {
+  const struct {
+    int id;
+    int code;
+    ui::Event event;
+  } cases[] = {
+      {IDC_SLOGAI, BN_CLICKED, ui::Event::kClicked},
+      {IDC_SAVE, BN_CLICKED, ui::Event::kClicked},
+      {IDOK, BN_CLICKED, ui::Event::kClicked},  // the Enter key; the dialog ignores id 1
+      {IDCANCEL, BN_CLICKED, ui::Event::kCancel},
+      {IDC_ADD, EN_CHANGE, ui::Event::kEditChanged},
+      {IDC_PRESET_LIST, CBN_SELENDOK, ui::Event::kSelectionConfirmed},
+      {IDCANCEL, 1, ui::Event::kOther},
+      {IDC_SLOGAI, BN_DOUBLECLICKED, ui::Event::kOther},
+      {IDC_ADD, EN_SETFOCUS, ui::Event::kOther},
+      {IDC_ADD, EN_UPDATE, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_SELCHANGE, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_SELENDCANCEL, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_DROPDOWN, ui::Event::kOther},
+      {IDC_ADD, 0xFFFF, ui::Event::kOther},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(win32::CommandEvent(c.id, c.code), c.event) << "id " << c.id << " code " << c.code;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 
@@ -554,6 +641,36 @@ std::optional<fs::path> AnswerSavePrompt(const ui::SaveFilePrompt& prompt) {
   gPrompts.push_back(prompt);
   if (gSaveAnswer.empty()) return std::nullopt;
   return gSaveAnswer;
+}
+
+// Cancels the save prompt as soon as it is up.
+bool gPromptSeen = false;
+void CALLBACK CancelSavePromptTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND prompt = FindThreadWindow(IsSavePrompt);
+  if (prompt == nullptr) return;
+  KillTimer(nullptr, id);
+  gPromptSeen = true;
+  PostMessageW(prompt, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(DialogWin32Test, TheSaveDialogsLibraryIsLoadedOnlyForTheFirstSavePrompt) {
+  WritePresets();
+  WriteIni({"bSlogai=1"});
+  gPromptSeen = false;
+  int code = RunDialog(run_, [&](HWND dialog) {
+    EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "loaded before any save";
+    SetTimer(nullptr, 0, 50, CancelSavePromptTimer);
+    Click(dialog, IDC_SAVE);  // returns once the real prompt has been cancelled
+    EXPECT_TRUE(gPromptSeen);
+    EXPECT_NE(GetModuleHandleW(L"comdlg32.dll"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(dialog));  // the prompt's owner is usable again
+    PostKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(run_.boxes.empty());
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.path().extension() == ".txt";
+  EXPECT_EQ(files, 0u);
 }
 
 TEST_F(DialogWin32Test, SaveWritesTheExactReportBytes) {
