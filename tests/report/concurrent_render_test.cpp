@@ -22,9 +22,9 @@ struct Job {
 };
 
 std::string Generate(const settings::Settings& s, int& code) {
-  code = 12345;
-  report::ReportText text = report::GenerateReport(s, {}, code);
-  return text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, {});
+  code = made.code;
+  return made.text ? std::string(made.text.get()) : std::string();
 }
 
 // Generates the job's report again and again, once both threads have started, so
