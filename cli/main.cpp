@@ -2,10 +2,12 @@
 //
 //   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
+//   reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]
 //
-// Exit codes: 0 report written (or entries listed), 1 the report cannot be made or the
-// preset file cannot be read (its message on stderr), 2 usage error (also a szPreset
-// that names no entry: the command line never picks another machine on its own).
+// Exit codes: 0 report written (or entries listed, or statistics printed), 1 the report
+// (or the statistics) cannot be made or the preset file cannot be read (its message on
+// stderr), 2 usage error (also a szPreset that names no entry: the command line never
+// picks another machine on its own).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "presets/memory_selector.h"
 #include "presets/presets.h"
 #include "report/generate.h"
+#include "report/role_stats.h"
 #include "settings/settings.h"
 
 namespace {
@@ -35,6 +38,7 @@ bool IsArgumentKey(const settings::Key& k) { return k.held != settings::Held::kW
 const char kUsageHead[] =
     "usage: reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]\n"
     "       reelbo-report --list-presets [--presets FILE] [--sjis]\n"
+    "       reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]\n"
     "\n"
     "Writes the setting-discrimination report for the given settings. Every key not\n"
     "given takes its default. Values are whole numbers; flags count as on when nonzero.\n";
@@ -47,6 +51,9 @@ const char kUsageTail[] =
     "                   --list-presets prints it); no such entry is a usage error\n"
     "  --presets FILE   the preset file (default: preset.dat beside this program)\n"
     "  --list-presets   print the preset entries, one a line, in the selector's order\n"
+    "  --stats    print, as one JSON object, how often the judge sub-role criterion of the\n"
+    "             chosen entry passes and fails, and its sequential test (-o FILE: there)\n"
+    "  --tally K/N  with --stats: also judge K appearances of the sub-roles in N trials\n"
     "  --sjis     write to standard output as Shift-JIS bytes (default: UTF-8)\n"
     "  -o FILE    write the report's exact Shift-JIS bytes to FILE\n"
     "  --help     show this text\n"
@@ -95,11 +102,42 @@ bool ParseWholeNumber(std::string_view text, int32_t& value) {
   return true;
 }
 
+// A tally "K/N" of whole numbers, 0 <= K <= N <= stats::kMaxTallyTrials.
+bool ParseTally(std::string_view text, stats::Tally& tally) {
+  size_t slash = text.find('/');
+  int32_t k = 0, n = 0;
+  if (slash == std::string_view::npos || !ParseWholeNumber(text.substr(0, slash), k) ||
+      !ParseWholeNumber(text.substr(slash + 1), n)) {
+    return false;
+  }
+  tally = {k, n};
+  return stats::IsValidTally(tally);
+}
+
 // The presets, released on every way out of main.
 struct LoadedPresets {
   presets::MemorySelector selector;
   ~LoadedPresets() { presets::FreePresets(selector); }
 };
+
+// The --stats output: the JSON object and a line end, on standard output or into outPath.
+int WriteStats(const settings::Settings& s, const report::PresetSelection& selection,
+               const stats::Tally* tally, const char* outPath) {
+  std::string json;
+  report::EntryStatsResult result = report::EntryRoleStatsJson(s, selection, tally, json);
+  if (result != report::EntryStatsResult::Ok) {
+    std::fprintf(stderr, "reelbo-report: %s\n", report::EntryStatsProblem(result));
+    return 1;
+  }
+  json += '\n';
+  if (outPath != nullptr) {
+    if (platform::WriteFileReplacing(outPath, json)) return 0;
+    std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));
+    return 1;
+  }
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 std::string ForOutput(std::string_view cp932, bool sjis) {
   return sjis ? std::string(cp932) : platform::Cp932ToUtf8(cp932);
@@ -111,6 +149,9 @@ int main(int argc, char** argv) {
   settings::Settings s;
   bool sjis = false;
   bool listPresets = false;
+  bool wantStats = false;
+  const char* tallyText = nullptr;
+  stats::Tally tally;
   const char* outPath = nullptr;
   const char* iniPath = nullptr;
   const char* presetsPath = nullptr;
@@ -129,6 +170,15 @@ int main(int argc, char** argv) {
       listPresets = true;
       continue;
     }
+    if (arg == "--stats") {
+      wantStats = true;
+      continue;
+    }
+    if (arg == "--tally") {
+      if (i + 1 >= argc || !ParseTally(argv[i + 1], tally)) return Usage("--tally needs K/N, 0 <= K <= N");
+      tallyText = argv[++i];
+      continue;
+    }
     if (arg == "-o" || arg == "--ini" || arg == "--presets") {
       if (i + 1 >= argc) return Usage((std::string(arg) + " needs a file name").c_str());
       const char*& target = arg == "-o" ? outPath : arg == "--ini" ? iniPath : presetsPath;
@@ -141,6 +191,7 @@ int main(int argc, char** argv) {
     }
     assignments.push_back(arg);
   }
+  if (tallyText != nullptr && !wantStats) return Usage("--tally goes with --stats");
 
   // The INI file first, read as the dialog reads it; the arguments go on top.
   if (iniPath != nullptr) {
@@ -196,6 +247,8 @@ int main(int argc, char** argv) {
     selection.choice = loaded.selector.ItemData(at);
     selection.text = selectedText.c_str();
   }
+
+  if (wantStats) return WriteStats(s, selection, tallyText != nullptr ? &tally : nullptr, outPath);
 
   report::Generation made = report::GenerateReport(s, selection);
   if (!made.text) {
