@@ -33,7 +33,10 @@ void AppendRoleList(ReportBuffer& out, const engine::JudgeContext& ctx);
 // The renderers append a whole report to out, just started with ReportBegin, and
 // return its length in bytes (out.length).
 
-// Slogai report. Called after a successful BuildThresholdTable.
+// Slogai report, or -1 when it would not fit in 32 bits (only a hand-filled context with
+// far more plays than the dialog allows). Its table is formatted in the writing pass
+// only; the measuring pass counts it from the thresholds. Called after a successful
+// BuildThresholdTable.
 int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx);
 
 // Slomaga report. Called after a successful BuildBetCycle.
