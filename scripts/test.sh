@@ -15,3 +15,4 @@ for preset in debug sanitize; do
 done
 
 bash scripts/test-windows.sh
+bash scripts/test-web.sh

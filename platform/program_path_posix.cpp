@@ -1,0 +1,30 @@
+// The program's own path on Linux, and the web page's fixed one.
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/native.h"
+
+namespace platform::native {
+
+std::filesystem::path ModuleFilePath() {
+#ifdef __EMSCRIPTEN__
+  // The web page has no program file: a fixed place in its in-memory file system, where
+  // the page puts the INI file and preset.dat from the browser's storage.
+  return "/reelbo/reelbo.exe";
+#else
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<size_t>(n));
+      return std::filesystem::path(buffer);
+    }
+    if (buffer.size() >= 65536) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+#endif
+}
+
+}  // namespace platform::native
