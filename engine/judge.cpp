@@ -16,6 +16,11 @@ const char* ErrorMessage(int code) {
   }
 }
 
+IntArray AllocInts(int64_t n) {
+  Allocations unlimited;
+  return Allocate<int32_t>(unlimited, n);
+}
+
 int ComputeJudge(JudgeContext& ctx) {
   Allocations allocations;
   return ComputeJudge(ctx, allocations);

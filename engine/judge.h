@@ -38,6 +38,10 @@ struct Allocations {
   int64_t made = 0;        // allocations asked for so far, failed ones included
 };
 
+// Allocates n zeroed entries through that function, without a limit; empty on failure.
+// For callers that fill a result array themselves.
+IntArray AllocInts(int64_t n);
+
 struct JudgeContext {
   // Inputs, filled by the generation step.
   int32_t method = MethodSlomaga;
