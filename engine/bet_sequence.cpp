@@ -69,7 +69,7 @@ struct Balances {
 };
 
 // ---------------------------------------------------------------------------
-// Judge point and completion (steps A to C)
+// The judge point and the completion of the offset's group
 
 struct Plan {
   JudgePoint point;   // N, BT(N), BC(N), UT, UC
@@ -253,9 +253,9 @@ class CountedSlots {
   }
   bool PlaceGroups(int32_t run, int32_t count) {
     if (count == 0) return true;
-    if (stretches_ == 2 || k < int64_t{run} * count) return false;
-    if (stretches_ == 0) kG_ = k;
-    stretch_[stretches_++] = {run, count};
+    if (spreads_ == 2 || k < int64_t{run} * count) return false;
+    if (spreads_ == 0) kG_ = k;
+    spread_[spreads_++] = {run, count};
     k -= run * count;
     twos_ += count;
     kH_ = k;
@@ -266,7 +266,6 @@ class CountedSlots {
     k -= count;
     front_ = code;
     Count(code, count);
-    if (stretches_ == 0) kG_ = kH_ = k + count;
     return true;
   }
   bool TakeBackGroup(int32_t ones) {
@@ -285,8 +284,8 @@ class CountedSlots {
     }
     if (slot >= kH_) {
       int32_t d = kG_ - 1 - slot;  // distance below the top of the spread
-      for (int32_t s = 0; s < stretches_; ++s) {
-        const int32_t run = stretch_[s].run, plays = run * stretch_[s].count;
+      for (int32_t s = 0; s < spreads_; ++s) {
+        const int32_t run = spread_[s].run, plays = run * spread_[s].count;
         if (d < plays) return d % run == 0 ? 2 : 1;
         d -= plays;
       }
@@ -310,7 +309,7 @@ class CountedSlots {
   }
 
  private:
-  struct Stretch {
+  struct Spread {  // count equal groups of run plays
     int32_t run, count;
   };
 
@@ -339,8 +338,8 @@ class CountedSlots {
   int32_t t_, tailEnd_;
   int32_t kD_, kF_, kG_, kH_;
   int32_t firstF_ = 0, lastOnes_ = 0, lastOther_ = 0, extended_ = 0;
-  Stretch stretch_[2] = {};
-  int32_t stretches_ = 0;
+  Spread spread_[2] = {};
+  int32_t spreads_ = 0;
   int32_t front_ = 0;
   int32_t twos_ = 0, threes_ = 0;
 
@@ -349,7 +348,7 @@ class CountedSlots {
 };
 
 // ---------------------------------------------------------------------------
-// The candidate of one offset (steps D to K)
+// The candidate of one offset: the steps after the judge point
 
 template <class Slots>
 struct Candidate {
@@ -395,7 +394,7 @@ int32_t TakeTailGroups(const Cycle& c, Stepping stepping, Pool& pool, int32_t rr
   return placed;
 }
 
-// D. The tail: whole cycle groups in cycle order, ending at the end of the offset's
+// The tail: whole cycle groups in cycle order, ending at the end of the offset's
 // group, as many as the pool holds; without one, the rest of the offset's group.
 template <class Slots>
 bool PlaceTail(Candidate<Slots>& s) {
@@ -453,7 +452,7 @@ bool PlaceTail(Candidate<Slots>& s) {
   return true;
 }
 
-// E. Walk back from N while the judge condition holds: P ends one above the highest
+// Walk back from N while the judge condition holds: P ends one above the highest
 // point from k to N at which it fails, or at k. All of it lies in the tail, so the
 // stepping by runs reads the cycle: whole groups of one kind at once, runs of one code,
 // and after a cycle's worth of plays whole cycles.
@@ -491,7 +490,7 @@ void WalkBack(Candidate<Slots>& s) {
   s.b = {walk.bt, walk.bc};
 }
 
-// F. Extend backward below k while the judge condition still holds: codes 1 first,
+// Extend backward below k while the judge condition still holds: codes 1 first,
 // then codes 2, then (keep variant, nothing else left) codes 3.
 template <class Slots>
 bool ExtendBackward(Candidate<Slots>& s) {
@@ -536,7 +535,7 @@ bool ExtendBackward(Candidate<Slots>& s) {
   }
 }
 
-// G. Spread the remaining codes 1 and 2 as groups that never grow toward the front,
+// Spread the remaining codes 1 and 2 as groups that never grow toward the front,
 // first taking back the lowest group when the spread can lay it again as long or longer.
 template <class Slots>
 bool SpreadRest(Candidate<Slots>& s) {
@@ -571,7 +570,7 @@ bool SpreadRest(Candidate<Slots>& s) {
   return true;
 }
 
-// H. The front: the reserved code 1, or the remaining BET-button plays. I. Then every
+// The front: the reserved code 1, or the remaining BET-button plays; then every
 // planned play is placed.
 template <class Slots>
 bool PlaceFront(Candidate<Slots>& s) {
@@ -585,7 +584,7 @@ bool PlaceFront(Candidate<Slots>& s) {
   return s.slots.k == 0 && pool.ones == 0 && pool.twos == 0;
 }
 
-// J. The prefix ends at a group boundary of the cycle.
+// The prefix ends at a group boundary of the cycle.
 template <class Slots>
 void EndPrefixAtGroup(Candidate<Slots>& s) {
   if (s.prefixLength > 0 && s.slots.CodeAt(s.prefixLength - 1) == 1) {
@@ -603,7 +602,7 @@ struct Built {
   JudgePoint point;
 };
 
-// Steps D to K over the slots; A to C are in plan.
+// The steps after the judge point, over the slots; plan holds the judge point.
 template <class Slots>
 bool BuildOn(const Cycle& c, int32_t i, Stepping stepping, const Plan& plan, Slots slots,
              Built& out) {
@@ -612,7 +611,7 @@ bool BuildOn(const Cycle& c, int32_t i, Stepping stepping, const Plan& plan, Slo
   WalkBack(s);
   if (!ExtendBackward(s) || !SpreadRest(s) || !PlaceFront(s)) return false;
   EndPrefixAtGroup(s);
-  // K. The candidate.
+  // The candidate.
   int32_t prefixTwos = 0;
   s.slots.CountBelow(s.prefixLength, prefixTwos, out.betButtons);
   out.candidate = {s.p, prefixTwos, s.prefixLength, s.rotation};
