@@ -1,4 +1,5 @@
 // The Slomaga method: the walk back, and the judge play of every credit display.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -134,7 +135,7 @@ void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
     // longer one passes whole cycles at once. The walk only goes down, and so does its
     // stretch of the prefix.
     bool skipped = !runs;
-    int32_t stretch = played.stretchCount - 1;
+    int32_t stretch = -1;  // of the next play, once the walk is in the prefix
     int32_t inCycle = -1, position = 0;  // of the next play, once the walk is in the cycle part
     for (int32_t walked = 0; walk.Going() && y > 1;) {
       const int32_t index = y - 2;  // of the play taken back next
@@ -143,6 +144,14 @@ void FillJudgePlays(JudgeContext& ctx, Variant variant, const JudgePoint& point,
         if (!runs) {
           taken = walk.TakeBack(sequence[index], 1);
         } else {
+          if (stretch < 0) {
+            // The last stretch that starts at or below the index.
+            const PrefixStretch* end = played.stretches + played.stretchCount;
+            stretch = static_cast<int32_t>(
+                std::upper_bound(played.stretches, end, index,
+                                 [](int32_t at, const PrefixStretch& x) { return at < x.start; }) -
+                played.stretches) - 1;
+          }
           while (played.stretches[stretch].start > index) --stretch;
           taken = TakeBackInStretch(walk, played.stretches[stretch], index);
         }

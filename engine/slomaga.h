@@ -115,8 +115,17 @@ struct Walk {
 inline int32_t Walk::TakeBack(int32_t x, int32_t run) {
   const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
   // Codes 1 raise both balances, so only BT can end the walk; codes 2 and 3 lower both,
-  // so only BC can.
+  // so only BC can. A short run goes play by play, which costs less than a quotient.
   int32_t taken = run;
+  if (run <= 16) {
+    for (taken = 0; taken < run && (x == 1 || bc >= 0);) {
+      ++taken;
+      bt += upT;
+      bc += upC;
+      if (bt >= 0) break;
+    }
+    return taken;
+  }
   if (x == 1) {
     if (bt + int64_t{run} * upT >= 0) taken = (-bt + upT - 1) / upT;  // until BT reaches 0
   } else {
