@@ -25,41 +25,6 @@ void FindRuns(const int32_t* codes, int32_t n, int32_t* runDown, int32_t* groups
   }
 }
 
-int32_t Walk::TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t available) {
-  if (available <= 0) return 0;
-  // The highest BT after a play and the lowest BC before one, over one cycle, relative
-  // to the start; each cycle then moves both by -dt and -dc. Within a run both move by
-  // a constant step, so the extremes lie at its ends.
-  const int32_t l = cycle.length;
-  int32_t riseT = 0, fallC = 0, maxT = INT32_MIN, minC = 0;
-  for (int32_t left = l, pos = start; left > 0;) {
-    const int32_t x = cycle.stretch.codes[pos];
-    const int32_t run = cycle.stretch.runDown[pos] < left ? cycle.stretch.runDown[pos] : left;
-    const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
-    const int32_t highT = upT > 0 ? riseT + run * upT : riseT + upT;
-    const int32_t lowC = upC < 0 ? fallC + (run - 1) * upC : fallC;
-    if (highT > maxT) maxT = highT;
-    if (lowC < minC) minC = lowC;
-    riseT += run * upT;
-    fallC += run * upC;
-    left -= run;
-    pos -= run;
-    if (pos < 0) pos += l;
-  }
-  if (bt + maxT >= 0 || bc + minC < 0) return 0;
-  int32_t cycles = available;
-  if (cycle.dt < 0) {
-    const int32_t byT = (-(bt + maxT) - 1) / -cycle.dt + 1;
-    if (byT < cycles) cycles = byT;
-  }
-  if (cycle.dc > 0) {
-    const int32_t byC = (bc + minC) / cycle.dc + 1;
-    if (byC < cycles) cycles = byC;
-  }
-  bt -= cycles * cycle.dt;
-  bc -= cycles * cycle.dc;
-  return cycles;
-}
 
 int32_t FindStretches(const int32_t* codes, int32_t n, PrefixStretch* out) {
   // A group of run at j: run - 1 codes 1, then a code 2.

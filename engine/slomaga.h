@@ -2,6 +2,7 @@
 // the judge-play tables (and by the tests and the sweep tool).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "engine/judge.h"
@@ -166,6 +167,42 @@ inline int32_t Walk::TakeBackFrom(const Stretch& stretch, int32_t at, int32_t li
     if (passed > 0) return passed * run;
   }
   return TakeBack(x, stretch.runDown[at] < limit ? stretch.runDown[at] : limit);
+}
+
+inline int32_t Walk::TakeBackCycles(const CycleRuns& cycle, int32_t start, int32_t available) {
+  if (available <= 0) return 0;
+  // The highest BT after a play and the lowest BC before one, over one cycle, relative
+  // to the start; each cycle then moves both by -dt and -dc. Within a run both move by
+  // a constant step, so the extremes lie at its ends.
+  const int32_t l = cycle.length;
+  int32_t riseT = 0, fallC = 0, maxT = INT32_MIN, minC = 0;
+  for (int32_t left = l, pos = start; left > 0;) {
+    const int32_t x = cycle.stretch.codes[pos];
+    const int32_t run = cycle.stretch.runDown[pos] < left ? cycle.stretch.runDown[pos] : left;
+    const int32_t upT = 3 * sT - a * x, upC = 3 * sC - a * x;
+    const int32_t highT = upT > 0 ? riseT + run * upT : riseT + upT;
+    const int32_t lowC = upC < 0 ? fallC + (run - 1) * upC : fallC;
+    if (highT > maxT) maxT = highT;
+    if (lowC < minC) minC = lowC;
+    riseT += run * upT;
+    fallC += run * upC;
+    left -= run;
+    pos -= run;
+    if (pos < 0) pos += l;
+  }
+  if (bt + maxT >= 0 || bc + minC < 0) return 0;
+  int32_t cycles = available;
+  if (cycle.dt < 0) {
+    const int32_t byT = (-(bt + maxT) - 1) / -cycle.dt + 1;
+    if (byT < cycles) cycles = byT;
+  }
+  if (cycle.dc > 0) {
+    const int32_t byC = (bc + minC) / cycle.dc + 1;
+    if (byC < cycles) cycles = byC;
+  }
+  bt -= cycles * cycle.dt;
+  bc -= cycles * cycle.dc;
+  return cycles;
 }
 
 // A stretch of a stored prefix: count groups of run plays (a code 2 over run - 1 codes
