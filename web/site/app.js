@@ -1,7 +1,7 @@
 // Starts the page: the compiled dialog, its files from the browser's storage (or the
 // sample preset.dat), the events of the page, and the service worker.
 import createReelbo from './reelbo.js';
-import { page, controlId, clearMessages, showMessage, decode } from './page.js';
+import { page, controlId, clearMessages, showMessage } from './page.js';
 import * as storage from './storage.js';
 import { createJudgePanel } from './judge.js';
 import { createChart } from './chart.js';
@@ -132,9 +132,7 @@ document.getElementById('preset-sample').addEventListener('click', async () => {
 
 function fullReport() {
   const at = reelbo._reelbo_report();
-  if (at === 0) return null;
-  const heap = reelbo.HEAPU8;
-  return decode(heap.subarray(at, heap.indexOf(0, at)));
+  return at === 0 ? null : reelbo.UTF8ToString(at);
 }
 
 document.getElementById('copy').addEventListener('click', async () => {

@@ -3,9 +3,8 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
-  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage,
-  listEntries, listedEntries,
-  useSite,
+  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, copied, expectedBox, expectedEnabling, freshPage,
+  iniBytes, listEntries, listedEntries, reloadWithIni, useSite,
 } from './support.mjs';
 
 const site = useSite();
@@ -160,5 +159,18 @@ describe('changes regenerate the report as reelbo-report writes it', () => {
         await close();
       }
     });
+  }
+});
+
+test('a test-play list with credit ranges shows ～ as reelbo-report writes it, in the box and in a copy', async () => {
+  const { page, context, close } = await freshPage(site);
+  try {
+    await reloadWithIni(page, iniBytes({ nTestPlay: 30, uLow: 90 }));
+    const shown = await box(page);
+    assert.equal(shown, expectedBox(['nTestPlay=30', 'uLow=90']));
+    assert.match(shown, /^ 12P 1MED2BET 判別CR=29\uFF5E30 ←CR=29の連続開始点\r$/m);
+    assert.equal(await copied(page, context, site), shown);
+  } finally {
+    await close();
   }
 });
