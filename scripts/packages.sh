@@ -15,6 +15,8 @@ ensure_packages() {
 
 NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
+# The web page: Emscripten, Python's http.server, and Chromium with Node.js for its tests.
+WEB_PACKAGES=(cmake make emscripten python3 chromium nodejs)
 # The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine and Japanese fonts.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig)
 

@@ -22,3 +22,4 @@ for t in report_tests ui_tests presets_tests platform_tests; do
 done
 
 bash scripts/test-windows.sh
+bash scripts/test-web.sh
