@@ -73,13 +73,19 @@ form.addEventListener('click', (event) => {
   }
 });
 
-form.addEventListener('input', (event) => {
+// An input method's text being composed is not the edit's yet: the edit changes when it
+// is committed, as a Win32 edit does (repairing a text mid-composition would break it).
+function editChanged(event) {
   const id = controlId(event.target);
   if (id !== 0 && event.target.type === 'text') {
     reelbo._reelbo_edit_changed(id);
     changed();
   }
+}
+form.addEventListener('input', (event) => {
+  if (!event.isComposing) editChanged(event);
 });
+form.addEventListener('compositionend', editChanged);
 
 form.addEventListener('keydown', (event) => {
   if (event.target.type !== 'text') return;

@@ -174,3 +174,30 @@ test('a test-play list with credit ranges shows ～ as reelbo-report writes it, 
     await close();
   }
 });
+
+test('text an input method composes is the edit\'s once committed, as in a Win32 edit', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    const cdp = await page.createCDPSession();
+    const value = () => page.$eval('#ctl-1006', (e) => e.value);
+    await page.focus('#ctl-1006');
+    await page.$eval('#ctl-1006', (e) => e.select());
+    for (const text of ['３', '３０']) {
+      await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+      assert.equal(await value(), text, 'composing');
+    }
+    assert.equal(await box(page), expectedBox([]), 'no change while composing');
+    await cdp.send('Input.insertText', { text: '30' });
+    assert.equal(await value(), '30');
+    assert.equal(await box(page), expectedBox(['uAdd=30']));
+
+    // Full-width digits committed are no number: the last valid value comes back.
+    await page.$eval('#ctl-1006', (e) => e.select());
+    await cdp.send('Input.imeSetComposition', { text: '４０', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: '４０' });
+    assert.equal(await value(), '30');
+    assert.equal(await box(page), expectedBox(['uAdd=30']));
+  } finally {
+    await close();
+  }
+});
