@@ -14,5 +14,12 @@ for preset in debug sanitize; do
   ctest --preset "$preset" -j "$JOBS"
 done
 
+echo "== tsan (the test programs that run threads)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$JOBS" --target report_tests ui_tests presets_tests platform_tests
+for t in report_tests ui_tests presets_tests platform_tests; do
+  TSAN_OPTIONS=halt_on_error=1 "build/tsan/tests/$t" --gtest_brief=1
+done
+
 bash scripts/test-windows.sh
 bash scripts/test-web.sh
