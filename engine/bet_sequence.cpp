@@ -105,9 +105,40 @@ bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) 
       pool.twos = static_cast<int32_t>(least);
     }
   }
+  // Where the passes creep on, the least twos are found by stepping instead. The fewest
+  // ones for twos w are O(w) = floor((cT - UT + beta w) / alpha) + 1, and w is enough
+  // for them when gamma O(w) <= delta w - (UC - cC); with
+  // r(w) = (cT - UT + beta w) mod alpha that is
+  //   (alpha delta - beta gamma) w + gamma r(w) >= gamma (cT - UT) + alpha (UC - cC + gamma).
+  // Stepping w up from the twos reached, r moves by beta mod alpha, and the least such
+  // w comes within gamma alpha / (alpha delta - beta gamma) steps. It lies at or below
+  // the passes' end (ones above O(w) only raise the twos needed), so the passes go on
+  // from there to the same point.
+  auto stepTwos = [&]() -> bool {
+    const int64_t alpha = 3 * sT - a, beta = 2 * a - 3 * sT;
+    const int64_t gamma = 3 * sC - a, delta = 2 * a - 3 * sC;
+    const int64_t threes = pool.threes;
+    const int64_t cT = int64_t{a} * (3 * threes + c.base) - 3 * int64_t{sT} * threes;
+    const int64_t cC = int64_t{a} * (3 * threes + c.base) - 3 * int64_t{sC} * threes;
+    const int64_t den = alpha * delta - beta * gamma;
+    const int64_t x = cT - ut, need = gamma * x + alpha * (uc - cC + gamma);
+    int64_t w = pool.twos;
+    int64_t r = (x + beta * w) % alpha;
+    if (r < 0) r += alpha;
+    const int64_t betaStep = beta % alpha;
+    while (den * w + gamma * r < need) {
+      ++w;
+      r += betaStep;
+      if (r >= alpha) r -= alpha;
+    }
+    if (w + pool.ones + pool.threes > kMaxSequencePlays) return false;
+    pool.twos = static_cast<int32_t>(w);
+    return true;
+  };
   // Each pass adds at least one play, so the bound on the plays also bounds the passes.
   int32_t n = 0, bt = 0, bc = 0;
-  for (;;) {
+  for (int32_t passes = 0;; ++passes) {
+    if (stepping == Stepping::kRun && passes == 4 && !stepTwos()) return false;
     n = pool.ones + pool.twos + pool.threes;
     const int32_t credits = pool.ones + 2 * pool.twos + 3 * pool.threes + c.base;
     bt = a * credits - 3 * sT * n;
