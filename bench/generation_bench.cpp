@@ -38,7 +38,9 @@ void BM_Generation(benchmark::State& state, Inputs in) {
 // The dialog's defaults.
 BENCHMARK_CAPTURE(BM_Generation, Default, Inputs{256, 100, 97, 30, 0, 11});
 // The slowest computation the domain sweep (reelbo_sweep --top) finds.
-BENCHMARK_CAPTURE(BM_Generation, Slowest, Inputs{995, 554, 553, 2, 1, 8});
+BENCHMARK_CAPTURE(BM_Generation, Slowest, Inputs{998, 665, 664, 0, 1, 0});
+// Subtract values one apart at 5 / 9 of the add value: the judge-point search creeps.
+BENCHMARK_CAPTURE(BM_Generation, CreepingSearch_A995_T554_C553_J2_M8, Inputs{995, 554, 553, 2, 1, 8});
 // Add values near 1000 with the two subtract values one apart near two thirds of it,
 // MAX-BET fixed at a few plays: long runs of code-2 plays bring the full credit down to
 // J (the slowest inputs before the candidates were counted in runs).
