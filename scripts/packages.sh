@@ -14,7 +14,8 @@ ensure_packages() {
 }
 
 NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev)
-JOBS=$(nproc 2>/dev/null || echo 2)
+# Parallel build and test jobs: JOBS from the environment, else one per core.
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine and Japanese fonts.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig)
 
@@ -24,9 +25,11 @@ start_xvfb() {
   numfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
+  # Up to a minute: a loaded machine can be slow to start it.
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 600); do
     [ -s "$numfile" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
   if [ ! -s "$numfile" ]; then
