@@ -17,10 +17,9 @@ struct Inputs {
 void Generate(benchmark::State& state, const settings::Settings& s) {
   const report::PresetSelection none;
   for (auto _ : state) {
-    int code = 0;
-    report::ReportText text = report::GenerateReport(s, none, code);
-    benchmark::DoNotOptimize(text.get());
-    if (code != 0) state.SkipWithError("generation failed");
+    report::Generation made = report::GenerateReport(s, none);
+    benchmark::DoNotOptimize(made.text.get());
+    if (!made.text) state.SkipWithError("generation failed");
   }
 }
 

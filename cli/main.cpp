@@ -2,10 +2,12 @@
 //
 //   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
+//   reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]
 //
-// Exit codes: 0 report written (or entries listed), 1 the report cannot be made or the
-// preset file cannot be read (its message on stderr), 2 usage error (also a szPreset
-// that names no entry: the command line never picks another machine on its own).
+// Exit codes: 0 report written (or entries listed, or statistics printed), 1 the report
+// (or the statistics) cannot be made or the preset file cannot be read (its message on
+// stderr), 2 usage error (also a szPreset that names no entry: the command line never
+// picks another machine on its own).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,24 +22,27 @@
 #endif
 
 #include "platform/file_io.h"
-#include "platform/program_path.h"
 #include "platform/text.h"
 #include "presets/memory_selector.h"
 #include "presets/presets.h"
 #include "report/generate.h"
+#include "report/role_stats.h"
 #include "settings/settings.h"
 
 namespace {
 
+// The keys an argument may set: every key of the settings but the window's position.
+bool IsArgumentKey(const settings::Key& k) { return k.held != settings::Held::kWindowPosition; }
+
 // Messages of the front end itself; kept ASCII so that they survive any exec charset.
-const char kUsage[] =
+const char kUsageHead[] =
     "usage: reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]\n"
     "       reelbo-report --list-presets [--presets FILE] [--sjis]\n"
+    "       reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]\n"
     "\n"
     "Writes the setting-discrimination report for the given settings. Every key not\n"
-    "given takes its default. Values are whole numbers; flags count as on when nonzero.\n"
-    "Keys: bSlogai uMax bEven bScope uCR bResetOO bFixedMB uMaxBet bResetSS bMorning\n"
-    "      uRange nTestPlay uMaxLine bPreset bNoReset uAdd uHigh uLow, and szPreset=TEXT\n"
+    "given takes its default. Values are whole numbers; flags count as on when nonzero.\n";
+const char kUsageTail[] =
     "\n"
     "  --ini FILE       read the settings from an INI file of the dialog first; KEY=VALUE\n"
     "                   arguments then change them\n"
@@ -46,6 +51,9 @@ const char kUsage[] =
     "                   --list-presets prints it); no such entry is a usage error\n"
     "  --presets FILE   the preset file (default: preset.dat beside this program)\n"
     "  --list-presets   print the preset entries, one a line, in the selector's order\n"
+    "  --stats    print, as one JSON object, how often the judge sub-role criterion of the\n"
+    "             chosen entry passes and fails, and its sequential test (-o FILE: there)\n"
+    "  --tally K/N  with --stats: also judge K appearances of the sub-roles in N trials\n"
     "  --sjis     write to standard output as Shift-JIS bytes (default: UTF-8)\n"
     "  -o FILE    write the report's exact Shift-JIS bytes to FILE\n"
     "  --help     show this text\n"
@@ -53,27 +61,26 @@ const char kUsage[] =
     "Exit status: 0 report written, 1 no report for these settings (or the preset file\n"
     "cannot be read), 2 usage error.\n";
 
-struct NumberKey {
-  const char* name;
-  int32_t settings::Settings::*field;
-};
-
-constexpr NumberKey kKeys[] = {
-    {"bSlogai", &settings::Settings::bSlogai},     {"uMax", &settings::Settings::uMax},
-    {"bEven", &settings::Settings::bEven},         {"bScope", &settings::Settings::bScope},
-    {"uCR", &settings::Settings::uCR},             {"bResetOO", &settings::Settings::bResetOO},
-    {"bFixedMB", &settings::Settings::bFixedMB},   {"uMaxBet", &settings::Settings::uMaxBet},
-    {"bResetSS", &settings::Settings::bResetSS},   {"bMorning", &settings::Settings::bMorning},
-    {"uRange", &settings::Settings::uRange},       {"nTestPlay", &settings::Settings::nTestPlay},
-    {"uMaxLine", &settings::Settings::uMaxLine},   {"bPreset", &settings::Settings::bPreset},
-    {"bNoReset", &settings::Settings::bNoReset},
-    {"uAdd", &settings::Settings::uAdd},           {"uHigh", &settings::Settings::uHigh},
-    {"uLow", &settings::Settings::uLow},
-};
+// The help text, with the list of keys taken from the settings: the numbers in the order
+// of the record, lines filled to at most 79 columns, then the one text key.
+std::string UsageText() {
+  std::string text = kUsageHead;
+  std::string line = "Keys:";
+  for (const settings::Key& k : settings::kKeys) {
+    if (!IsArgumentKey(k) || k.number == nullptr) continue;
+    if (line.size() + 1 + std::strlen(k.name) > 79) {
+      text += line + "\n";
+      line = "     ";
+    }
+    line += std::string(" ") + k.name;
+  }
+  text += line + ", and szPreset=TEXT\n";
+  return text + kUsageTail;
+}
 
 int Usage(const char* problem) {
   if (problem != nullptr) std::fprintf(stderr, "reelbo-report: %s\n", problem);
-  std::fputs(kUsage, stderr);
+  std::fputs(UsageText().c_str(), stderr);
   return 2;
 }
 
@@ -95,21 +102,16 @@ bool ParseWholeNumber(std::string_view text, int32_t& value) {
   return true;
 }
 
-// Holds the settings as the dialog's controls would: the six spin values within their
-// ranges, a negative MAX-BET count made positive, flags as 0 or 1.
-void HoldAsDialog(settings::Settings& s) {
-  using settings::ClampToRange;
-  s.uMax = ClampToRange(s.uMax, settings::kMaxRange);
-  s.uCR = ClampToRange(s.uCR, settings::kCreditRange);
-  s.uRange = ClampToRange(s.uRange, settings::kRangeRange);
-  s.uAdd = ClampToRange(s.uAdd, settings::kValueRange);
-  s.uHigh = ClampToRange(s.uHigh, settings::kValueRange);
-  s.uLow = ClampToRange(s.uLow, settings::kValueRange);
-  s.uMaxBet = settings::AbsMaxBet(s.uMaxBet);
-  for (int32_t* flag : {&s.bSlogai, &s.bEven, &s.bScope, &s.bResetOO, &s.bFixedMB, &s.bResetSS,
-                        &s.bMorning, &s.bPreset, &s.bNoReset}) {
-    *flag = *flag != 0;
+// A tally "K/N" of whole numbers, 0 <= K <= N <= stats::kMaxTallyTrials.
+bool ParseTally(std::string_view text, stats::Tally& tally) {
+  size_t slash = text.find('/');
+  int32_t k = 0, n = 0;
+  if (slash == std::string_view::npos || !ParseWholeNumber(text.substr(0, slash), k) ||
+      !ParseWholeNumber(text.substr(slash + 1), n)) {
+    return false;
   }
+  tally = {k, n};
+  return stats::IsValidTally(tally);
 }
 
 // The presets, released on every way out of main.
@@ -117,6 +119,25 @@ struct LoadedPresets {
   presets::MemorySelector selector;
   ~LoadedPresets() { presets::FreePresets(selector); }
 };
+
+// The --stats output: the JSON object and a line end, on standard output or into outPath.
+int WriteStats(const settings::Settings& s, const report::PresetSelection& selection,
+               const stats::Tally* tally, const char* outPath) {
+  std::string json;
+  report::EntryStatsResult result = report::EntryRoleStatsJson(s, selection, tally, json);
+  if (result != report::EntryStatsResult::Ok) {
+    std::fprintf(stderr, "reelbo-report: %s\n", report::EntryStatsProblem(result));
+    return 1;
+  }
+  json += '\n';
+  if (outPath != nullptr) {
+    if (platform::WriteFileReplacing(outPath, json)) return 0;
+    std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));
+    return 1;
+  }
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 std::string ForOutput(std::string_view cp932, bool sjis) {
   return sjis ? std::string(cp932) : platform::Cp932ToUtf8(cp932);
@@ -128,6 +149,9 @@ int main(int argc, char** argv) {
   settings::Settings s;
   bool sjis = false;
   bool listPresets = false;
+  bool wantStats = false;
+  const char* tallyText = nullptr;
+  stats::Tally tally;
   const char* outPath = nullptr;
   const char* iniPath = nullptr;
   const char* presetsPath = nullptr;
@@ -135,7 +159,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(UsageText().c_str(), stdout);
       return 0;
     }
     if (arg == "--sjis") {
@@ -144,6 +168,15 @@ int main(int argc, char** argv) {
     }
     if (arg == "--list-presets") {
       listPresets = true;
+      continue;
+    }
+    if (arg == "--stats") {
+      wantStats = true;
+      continue;
+    }
+    if (arg == "--tally") {
+      if (i + 1 >= argc || !ParseTally(argv[i + 1], tally)) return Usage("--tally needs K/N, 0 <= K <= N");
+      tallyText = argv[++i];
       continue;
     }
     if (arg == "-o" || arg == "--ini" || arg == "--presets") {
@@ -158,6 +191,7 @@ int main(int argc, char** argv) {
     }
     assignments.push_back(arg);
   }
+  if (tallyText != nullptr && !wantStats) return Usage("--tally goes with --stats");
 
   // The INI file first, read as the dialog reads it; the arguments go on top.
   if (iniPath != nullptr) {
@@ -170,7 +204,9 @@ int main(int argc, char** argv) {
   for (std::string_view arg : assignments) {
     size_t eq = arg.find('=');
     std::string_view key = arg.substr(0, eq), value = arg.substr(eq + 1);
-    if (key == "szPreset") {
+    const settings::Key* found = settings::FindKey(key);
+    if (found == nullptr || !IsArgumentKey(*found)) return Usage(("unknown key: " + std::string(key)).c_str());
+    if (found->number == nullptr) {  // szPreset
       std::string text;
       if (!platform::Utf8ToCp932(value, text)) {
         return Usage(("szPreset is no text of Shift-JIS characters: " + std::string(value)).c_str());
@@ -180,24 +216,18 @@ int main(int argc, char** argv) {
       std::memcpy(s.szPreset, text.data(), text.size());
       continue;
     }
-    const NumberKey* found = nullptr;
-    for (const NumberKey& k : kKeys) {
-      if (key == k.name) found = &k;
-    }
-    if (found == nullptr) return Usage(("unknown key: " + std::string(key)).c_str());
-    if (!ParseWholeNumber(value, s.*(found->field))) {
+    if (!ParseWholeNumber(value, s.*(found->number))) {
       return Usage(("not a whole number: " + std::string(arg)).c_str());
     }
   }
-  HoldAsDialog(s);
+  settings::HoldAsDialog(s);
 
   // The presets are read only when something asks for them.
   LoadedPresets loaded;
   report::PresetSelection selection;
   std::string selectedText;
   if (listPresets || s.bPreset) {
-    std::filesystem::path path = presetsPath != nullptr ? std::filesystem::path(presetsPath)
-                                                        : platform::ProgramFilePath().parent_path() / "preset.dat";
+    std::filesystem::path path = presetsPath != nullptr ? std::filesystem::path(presetsPath) : presets::PresetFilePath();
     if (const char* error = presets::LoadPresets(loaded.selector, path, s.szPreset)) {
       std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(error).c_str());
       return 1;
@@ -218,14 +248,14 @@ int main(int argc, char** argv) {
     selection.text = selectedText.c_str();
   }
 
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  if (!text) {
-    const char* message = engine::ErrorMessage(code != 0 ? code : engine::ErrorNoMemory);
-    std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(message).c_str());
+  if (wantStats) return WriteStats(s, selection, tallyText != nullptr ? &tally : nullptr, outPath);
+
+  report::Generation made = report::GenerateReport(s, selection);
+  if (!made.text) {
+    std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(made.message).c_str());
     return 1;
   }
-  std::string_view bytes(text.get());
+  std::string_view bytes(made.text.get());
   if (outPath != nullptr) {
     if (!platform::WriteFileReplacing(outPath, bytes)) {
       std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));

@@ -2,14 +2,16 @@
 
 #include <new>
 
+#include "platform/cp932.h"
+
 namespace engine {
 
 const char* ErrorMessage(int code) {
   switch (code) {
-    case ErrorBadSubtract: return "減算値が異常です。";
-    case ErrorReturnRate: return "対応していない子役還元率です。";
-    case ErrorNoMemory: return "メモリ不足により手順の作成を断念しました。";
-    case ErrorNoReset: return "ノーリセット機の判別は不可能です。";
+    case ErrorBadSubtract: return sj<"減算値が異常です。">;
+    case ErrorReturnRate: return sj<"対応していない子役還元率です。">;
+    case ErrorNoMemory: return sj<"メモリ不足により手順の作成を断念しました。">;
+    case ErrorNoReset: return sj<"ノーリセット機の判別は不可能です。">;
     default: return nullptr;
   }
 }

@@ -1,100 +1,71 @@
 #include "platform/text.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#include <iconv.h>
-#endif
+#include <iterator>
+
+#include "platform/cp932.h"
+#include "platform/cp932_decode_table.h"
+#include "platform/sjis.h"
 
 namespace platform {
 
-#ifdef _WIN32
-
 namespace {
-std::wstring Widen(std::string_view in, UINT codePage, DWORD flags, bool& ok) {
-  ok = true;
-  if (in.empty()) return {};
-  int n = MultiByteToWideChar(codePage, flags, in.data(), static_cast<int>(in.size()), nullptr, 0);
-  if (n <= 0) {
-    ok = false;
-    return {};
+
+// The code point of a CP932 code (below 0x100 for one byte), or -1 when the code is no
+// character. A binary search over the sorted table; ASCII is itself.
+int32_t Decode(uint32_t code) {
+  if (code < 0x80) return static_cast<int32_t>(code);
+  const uint32_t* begin = std::begin(cp932::kDecode);
+  const uint32_t* end = std::end(cp932::kDecode);
+  while (begin < end) {
+    const uint32_t* mid = begin + (end - begin) / 2;
+    uint32_t key = *mid >> 16;
+    if (key == code) return static_cast<int32_t>(*mid & 0xFFFF);
+    if (key < code) begin = mid + 1;
+    else end = mid;
   }
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(codePage, flags, in.data(), static_cast<int>(in.size()), w.data(), n);
-  return w;
+  return -1;
 }
 
-std::string Narrow(const std::wstring& w, UINT codePage, bool& ok) {
-  if (w.empty()) return {};
-  BOOL lossy = FALSE;
-  BOOL* lossyOut = codePage == CP_UTF8 ? nullptr : &lossy;
-  int n = WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, lossyOut);
-  std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, lossyOut);
-  if (lossy) ok = false;
-  return s;
-}
-}  // namespace
-
-std::string Cp932ToUtf8(std::string_view cp932) {
-  bool ok;
-  std::wstring w = Widen(cp932, 932, 0, ok);
-  return Narrow(w, CP_UTF8, ok);
-}
-
-bool Utf8ToCp932(std::string_view utf8, std::string& out) {
-  bool ok;
-  std::wstring w = Widen(utf8, CP_UTF8, MB_ERR_INVALID_CHARS, ok);
-  if (!ok) {
-    out.clear();
-    return false;
+void AppendUtf8(uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-  out = Narrow(w, 932, ok);
-  return ok;
 }
 
-#else
-
-namespace {
-// Converts with iconv; an unconvertible byte is replaced (or dropped) and reported.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
-             const char* replacement) {
-  out.clear();
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  bool ok = true;
-  char* src = const_cast<char*>(in.data());
-  size_t srcLeft = in.size();
-  char buffer[1024];
-  while (srcLeft > 0) {
-    char* dst = buffer;
-    size_t dstLeft = sizeof buffer;
-    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buffer, static_cast<size_t>(dst - buffer));
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-      ok = false;
-      out += replacement;
-      ++src;  // skip the offending byte and go on
-      --srcLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  iconv_close(cd);
-  return ok;
-}
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   std::string out;
-  Convert("UTF-8", "CP932", cp932, out, "?");
+  out.reserve(cp932.size() * 3 / 2);
+  for (size_t i = 0; i < cp932.size();) {
+    unsigned char b = static_cast<unsigned char>(cp932[i]);
+    // A lead byte whose pair is no character stands for itself, and the next byte is read anew.
+    if (IsSjisLeadByte(b) && i + 1 < cp932.size()) {
+      int32_t cp = Decode(static_cast<uint32_t>(b) << 8 | static_cast<unsigned char>(cp932[i + 1]));
+      if (cp >= 0) {
+        AppendUtf8(static_cast<uint32_t>(cp), out);
+        i += 2;
+        continue;
+      }
+    }
+    int32_t cp = Decode(b);
+    if (cp >= 0) AppendUtf8(static_cast<uint32_t>(cp), out);
+    else out += '?';
+    ++i;
+  }
   return out;
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
-  return Convert("CP932", "UTF-8", utf8, out, "");
+  out.clear();
+  return cp932::EncodeUtf8(utf8, [&](char c) { out += c; });
 }
-
-#endif
 
 }  // namespace platform

@@ -7,26 +7,30 @@
 #include <new>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
+#include "platform/program_path.h"
 #include "platform/sjis.h"
 
 namespace presets {
 
-const char kErrorNotFound[] =
-    "プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
-    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-    "（データを独自に編集した場合はファイル名を確認して下さい。）";
-const char kErrorDamaged[] =
-    "プリセットデータのファイルが破損しています。\n"
-    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-    "（データを独自に編集した場合は内容を確認して下さい。）";
-const char kErrorTooMany[] =
-    "プリセットデータが多すぎます。\n"
-    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-    "（データを独自に編集した場合は内容を確認して下さい。）";
-const char kErrorNoMemory[] = "メモリ不足です。\n";
+const char* const kErrorNotFound =
+    sj<"プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
+       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+       "（データを独自に編集した場合はファイル名を確認して下さい。）">;
+const char* const kErrorDamaged =
+    sj<"プリセットデータのファイルが破損しています。\n"
+       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+       "（データを独自に編集した場合は内容を確認して下さい。）">;
+const char* const kErrorTooMany =
+    sj<"プリセットデータが多すぎます。\n"
+       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+       "（データを独自に編集した場合は内容を確認して下さい。）">;
+const char* const kErrorNoMemory = sj<"メモリ不足です。\n">;
 
 long long gAllocLimitForTests = -1;
+
+std::filesystem::path PresetFilePath() { return platform::ProgramFilePath().parent_path() / "preset.dat"; }
 
 namespace {
 
@@ -177,7 +181,7 @@ const char* EnterEntries(const PresetMachine& m, PresetSelector& selector, std::
   for (int k = 1; k < 6; ++k) {
     if (m.subtractValues[k] == m.subtractValues[runStart]) continue;
     runStart = k;
-    std::string text = std::string(m.name) + "設定" + std::to_string(k + 1);
+    std::string text = std::string(m.name) + sj<"設定"> + std::to_string(k + 1);
     int position = selector.AddSorted(text.c_str());
     if (position < 0) return kErrorTooMany;
     if (text == saved) selector.Select(position);
@@ -196,7 +200,7 @@ const char* EnterEntries(const PresetMachine& m, PresetSelector& selector, std::
 // Appends a sub-role name to roleNames unless it (with its "と") does not fit; then
 // roleNames is closed to further names of the same machine.
 void AppendRoleName(PresetMachine& m, std::string_view name, bool& full) {
-  static const char kJoin[] = "と";
+  constexpr auto& kJoin = sj<"と">;
   if (full) return;
   size_t used = strnlen(m.roleNames, kTextSize);
   size_t join = used > 0 ? sizeof kJoin - 1 : 0;

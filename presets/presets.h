@@ -56,6 +56,9 @@ class PresetSelector {
   virtual void Reset() = 0;
 };
 
+// Where the programs look for the preset file: preset.dat in the program file's folder.
+std::filesystem::path PresetFilePath();
+
 // Reads the preset file at path into the machine list and fills the selector with one
 // entry "%s設定%d" per machine and distinguishable setting, selecting the entry whose
 // text equals savedText (the last such), else the first. Returns null on success or one
@@ -67,10 +70,10 @@ const char* LoadPresets(PresetSelector& selector, const std::filesystem::path& p
 void FreePresets(PresetSelector& selector);
 
 // The four texts LoadPresets returns (Shift-JIS; "\n" breaks the message box's lines).
-extern const char kErrorNotFound[];
-extern const char kErrorDamaged[];
-extern const char kErrorTooMany[];
-extern const char kErrorNoMemory[];
+extern const char* const kErrorNotFound;
+extern const char* const kErrorDamaged;
+extern const char* const kErrorTooMany;
+extern const char* const kErrorNoMemory;
 
 // The reader behind LoadPresets, on the file's bytes. Empties the selector (without
 // releasing item data), reads the lines and fills it; on success stores the machine list

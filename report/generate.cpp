@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/cp932.h"
 #include "platform/sjis.h"
 
 namespace report {
@@ -45,7 +46,7 @@ bool FillJudgeContext(const settings::Settings& s, const PresetSelection& select
   ctx.roleNames[sizeof ctx.roleNames - 1] = '\0';
   // The title is the entry text followed by "判別". Entry texts are far shorter than
   // the title; a longer one is cut at a whole character so the suffix always fits.
-  static const char kSuffix[] = "判別";
+  constexpr auto& kSuffix = sj<"判別">;
   const char* text = selection.text != nullptr ? selection.text : "";
   const size_t room = sizeof ctx.title - sizeof kSuffix;
   size_t n = platform::SjisCutLength(text, strnlen(text, 255), room);
@@ -54,20 +55,22 @@ bool FillJudgeContext(const settings::Settings& s, const PresetSelection& select
   return true;
 }
 
-ReportText GenerateReport(const settings::Settings& s, const PresetSelection& selection, int& code) {
+Generation GenerateReport(const settings::Settings& s, const PresetSelection& selection) {
+  Generation out;
   engine::JudgeContext ctx;
   if (!FillJudgeContext(s, selection, ctx)) {
-    code = engine::ErrorBadSubtract;
-    return nullptr;
+    out.code = engine::ErrorBadSubtract;
+  } else if ((out.code = engine::ComputeJudge(ctx)) != 0) {
+    if (ctx.method == engine::MethodSlogai && ctx.noReset) out.code = engine::ErrorNoReset;
+  } else {
+    out.text = RenderReport(ctx);
+    engine::FreeResults(ctx);
   }
-  code = engine::ComputeJudge(ctx);
-  if (code != 0) {
-    if (ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::ErrorNoReset;
-    return nullptr;
+  if (!out.text) {
+    const char* message = engine::ErrorMessage(out.code != 0 ? out.code : engine::ErrorNoMemory);
+    out.message = message != nullptr ? message : "";
   }
-  ReportText text = RenderReport(ctx);
-  engine::FreeResults(ctx);
-  return text;
+  return out;
 }
 
 }  // namespace report

@@ -20,10 +20,19 @@ struct PresetSelection {
 bool FillJudgeContext(const settings::Settings& s, const PresetSelection& selection,
                       engine::JudgeContext& ctx);
 
+// The outcome of one generation: the report, or why there is none.
+struct Generation {
+  ReportText text;  // the report; empty on failure
+  // 0 with a report; on failure -1..-4 (-4 for the Slogai method with a no-reset
+  // machine), or 0 when only the text's allocation failed.
+  int code = 0;
+  // With no report, the fixed message that says why (that of -3 when only the text's
+  // allocation failed); null with a report.
+  const char* message = nullptr;
+};
+
 // Computes and renders the report of the settings (and the selection, when s.bPreset
-// is on). On success returns the text and sets code to 0. On failure returns empty and
-// sets code to -1..-4 (-4 for the Slogai method with a no-reset machine), or to 0 when
-// only the text's allocation failed.
-ReportText GenerateReport(const settings::Settings& s, const PresetSelection& selection, int& code);
+// is on).
+Generation GenerateReport(const settings::Settings& s, const PresetSelection& selection);
 
 }  // namespace report

@@ -1,6 +1,7 @@
 // The Slomaga report: BIG-end procedures, SS procedure and morning procedure.
 #include <cstdint>
 
+#include "platform/cp932.h"
 #include "report/report.h"
 
 namespace report {
@@ -64,9 +65,9 @@ void AppendTestPlays(const engine::JudgeContext& ctx, const int32_t* sequence, i
   if (first + count - 1 > kMaxListedPlay) first = kMaxListedPlay - count + 1;
   const int64_t last = first + count - 1;
 
-  ReportAppend("●テストプレイ（");
-  if (centred) ReportAppend("判別開始P前後");
-  ReportAppendF("%lldプレイ分）\r\n", static_cast<long long>(count));
+  ReportAppend(sj<"●テストプレイ（">);
+  if (centred) ReportAppend(sj<"判別開始P前後">);
+  ReportAppendF(sj<"%lldプレイ分）\r\n">, static_cast<long long>(count));
 
   const int64_t a = ctx.addValue;
   EndlessReader reader(sequence, length, prefix);
@@ -79,22 +80,22 @@ void AppendTestPlays(const engine::JudgeContext& ctx, const int32_t* sequence, i
     const int64_t t = (a + 3 * i * target - 1) / a;
     const int64_t c = (a + 3 * i * compared - 1) / a;
     if (c < t) {
-      ReportAppendF(" 判別CR=%2lld", static_cast<long long>(credit + c));
+      ReportAppendF(sj<" 判別CR=%2lld">, static_cast<long long>(credit + c));
       const bool upper = t - 1 > c;
-      if (upper) ReportAppendF("～%2lld", static_cast<long long>(credit + t - 1));
+      if (upper) ReportAppendF(sj<"～%2lld">, static_cast<long long>(credit + t - 1));
       bool marked = false;
       for (int d = 0; d < engine::kCreditDisplays; ++d) {
         if (table[d] != i) continue;
         if (!marked) {
           if (!upper) ReportAppend("    ");
-          ReportAppend(" ←CR=");
+          ReportAppend(sj<" ←CR=">);
         } else {
           ReportAppend(",");
         }
         ReportAppendF("%d", d);
         marked = true;
       }
-      if (marked) ReportAppend("の連続開始点");
+      if (marked) ReportAppend(sj<"の連続開始点">);
     }
     ReportAppend("\r\n");
   }
@@ -114,44 +115,44 @@ void AppendBigEndProcedure(const engine::JudgeContext& ctx, int morningMode, int
   int stepNumber = 1;
 
   if (morningMode) {
-    ReportAppend("\r\n[朝一設定変更判別手順]\r\n");
+    ReportAppend(sj<"\r\n[朝一設定変更判別手順]\r\n">);
   } else {
-    ReportAppend("\r\n[BIG終了後設定判別手順");
-    if (!ctx.dropOnly) ReportAppend(drop ? "（クレジットを落とす場合）" : "（クレジットを落とさない場合）");
+    ReportAppend(sj<"\r\n[BIG終了後設定判別手順">);
+    if (!ctx.dropOnly) ReportAppend(drop ? sj<"（クレジットを落とす場合）"> : sj<"（クレジットを落とさない場合）">);
     ReportAppend("]\r\n");
   }
-  ReportAppend("●手順\r\n");
+  ReportAppend(sj<"●手順\r\n">);
 
   // The fixed first steps cover the plays before the step lines.
   int64_t skip = 0;
   if (drop) {
     const int64_t k0 = sequence[0];
-    if (!morningMode) ReportAppendF("%2d.BIG終了後にCRを落とす\r\n", stepNumber++);
-    ReportAppendF("%2d.コインを%lld枚投入（CRは%lld）\r\n", stepNumber++, static_cast<long long>(j + 3 - k0),
+    if (!morningMode) ReportAppendF(sj<"%2d.BIG終了後にCRを落とす\r\n">, stepNumber++);
+    ReportAppendF(sj<"%2d.コインを%lld枚投入（CRは%lld）\r\n">, stepNumber++, static_cast<long long>(j + 3 - k0),
                   static_cast<long long>(j - k0));
-    ReportAppendF("%2d.そのまま1P消化\r\n", stepNumber++);
+    ReportAppendF(sj<"%2d.そのまま1P消化\r\n">, stepNumber++);
     skip = 1;
   } else if (ctx.betButtonPlays > 0) {
-    ReportAppendF("%2d.BIG終了後にBETボタンで%dP消化\r\n", stepNumber++, ctx.betButtonPlays);
+    ReportAppendF(sj<"%2d.BIG終了後にBETボタンで%dP消化\r\n">, stepNumber++, ctx.betButtonPlays);
     skip = ctx.betButtonPlays;
   }
   if (skip > length) skip = length;
   int64_t cycleIndex = prefix - skip;
   if (cycleIndex < 0) cycleIndex = 0;
   AppendStepSequence(sequence + skip, static_cast<int>(cycleIndex), stepNumber, ctx.maxLine);
-  ReportAppend("を繰り返す\r\n");
+  ReportAppend(sj<"を繰り返す\r\n">);
 
   if (morningMode) {
-    ReportAppend("●リミットCR\r\n");
-    ReportAppendF("%d付近なら設定変更の可能性大\r\n", ctx.judgeCredit);
-    ReportAppend("※クロスカウンターを仕込んでおくと効果的\r\n");
+    ReportAppend(sj<"●リミットCR\r\n">);
+    ReportAppendF(sj<"%d付近なら設定変更の可能性大\r\n">, ctx.judgeCredit);
+    ReportAppend(sj<"※クロスカウンターを仕込んでおくと効果的\r\n">);
     AppendRoleList(ctx);
     return;
   }
 
-  ReportAppend("●判別P\r\n");
-  ReportAppendF("%dP目以降でCR表示が%dの時\r\n", Entry(table, j), ctx.judgeCredit);
-  ReportAppend("※3枚掛け完了時のCR表示\r\n");
+  ReportAppend(sj<"●判別P\r\n">);
+  ReportAppendF(sj<"%dP目以降でCR表示が%dの時\r\n">, Entry(table, j), ctx.judgeCredit);
+  ReportAppend(sj<"※3枚掛け完了時のCR表示\r\n">);
 
   // The other displays within creditRange of J, trimmed to ends that hold a play.
   int64_t lo = j - ctx.creditRange;
@@ -161,7 +162,7 @@ void AppendBigEndProcedure(const engine::JudgeContext& ctx, int morningMode, int
   while (lo < hi && lo < j && Entry(table, lo) == 0) ++lo;
   while (lo < hi && hi > j && Entry(table, hi) == 0) --hi;
   if (lo < hi) {
-    ReportAppend("それ以外のCR表示の場合\r\n");
+    ReportAppend(sj<"それ以外のCR表示の場合\r\n">);
     for (int64_t c = lo; c <= hi; ++c) {
       if (c != j) ReportAppendF("%2d : %4dP\r\n", static_cast<int>(c), Entry(table, c));
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/cp932.h"
 #include "report/report.h"
 
 namespace report {
@@ -27,7 +28,7 @@ double Drift(int32_t addValue, int32_t cyclePlays, int32_t cycleLen, int32_t s) 
 // Plays per credit of drift, always positive, and its direction word.
 double Pace(int32_t cycleLen, double drift, const char*& direction) {
   const double q = cycleLen / drift;
-  direction = q > 0 ? "下" : "上";
+  direction = q > 0 ? sj<"下"> : sj<"上">;
   return std::fabs(q);
 }
 
@@ -35,13 +36,13 @@ double Pace(int32_t cycleLen, double drift, const char*& direction) {
 
 void AppendSSProcedure(const engine::JudgeContext& ctx) {
   int stepNumber = 1;
-  ReportAppend("\r\n[SS設定判別手順]\r\n");
-  ReportAppend("●手順\r\n");
-  ReportAppendF("%2d.リミットCRを探す\r\n", stepNumber++);
+  ReportAppend(sj<"\r\n[SS設定判別手順]\r\n">);
+  ReportAppend(sj<"●手順\r\n">);
+  ReportAppendF(sj<"%2d.リミットCRを探す\r\n">, stepNumber++);
   static const int32_t kNoCycle[] = {0};
   AppendStepSequence(ctx.limitCycle ? ctx.limitCycle.get() : kNoCycle, 0, stepNumber, ctx.maxLine);
-  ReportAppend("を繰り返し、リミットCR移行ペースを観察する\r\n");
-  ReportAppend("●リミットCR移行ペース\r\n");
+  ReportAppend(sj<"を繰り返し、リミットCR移行ペースを観察する\r\n">);
+  ReportAppend(sj<"●リミットCR移行ペース\r\n">);
 
   const int32_t a = ctx.addValue;
   const int32_t cyclePlays = ctx.limitCyclePlays;
@@ -50,16 +51,16 @@ void AppendSSProcedure(const engine::JudgeContext& ctx) {
   if (ctx.targetSetting == 0) {
     // Target line first, then the compared line.
     const int32_t values[2] = {ctx.subtractValues[1], ctx.subtractValues[0]};
-    const char* verdicts[2] = {"合格", "不合格"};
+    const char* verdicts[2] = {sj<"合格">, sj<"不合格">};
     for (int k = 0; k < 2; ++k) {
       const double g = Drift(a, cyclePlays, cycleLen, values[k]);
       if (k == 0) kept = g;
       if (g == 0.0) {
-        ReportAppend("移行しなければ");
+        ReportAppend(sj<"移行しなければ">);
       } else {
         const char* direction = nullptr;
         const double pace = Pace(cycleLen, g, direction);
-        ReportAppendF("%.1fPで1CR%sがれば", pace, direction);
+        ReportAppendF(sj<"%.1fPで1CR%sがれば">, pace, direction);
       }
       ReportAppendF("%s\r\n", verdicts[k]);
     }
@@ -67,20 +68,20 @@ void AppendSSProcedure(const engine::JudgeContext& ctx) {
     for (int n = 1; n <= 6; ++n) {
       const double g = Drift(a, cyclePlays, cycleLen, ctx.subtractValues[n - 1]);
       if (n == ctx.targetSetting) kept = g;
-      ReportAppendF("設定%d : ", n);
+      ReportAppendF(sj<"設定%d : ">, n);
       if (g == 0.0) {
-        ReportAppend("移行しない\r\n");
+        ReportAppend(sj<"移行しない\r\n">);
       } else {
         const char* direction = nullptr;
         const double pace = Pace(cycleLen, g, direction);
-        ReportAppendF("%5.1fPで1CR%sがる\r\n", pace, direction);
+        ReportAppendF(sj<"%5.1fPで1CR%sがる\r\n">, pace, direction);
       }
     }
   }
   if (kept != 0.0) {
-    ReportAppend("※リミットCRが増加傾向なら合格\r\n");
+    ReportAppend(sj<"※リミットCRが増加傾向なら合格\r\n">);
   } else {
-    ReportAppend("※リミットCRが減少傾向でなければ合格\r\n");
+    ReportAppend(sj<"※リミットCRが減少傾向でなければ合格\r\n">);
   }
   AppendRoleList(ctx);
 }

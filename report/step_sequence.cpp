@@ -2,6 +2,7 @@
 // or one line per block of equal groups when the numbering would run past maxLine.
 #include <cstdint>
 
+#include "platform/cp932.h"
 #include "report/report.h"
 
 namespace report {
@@ -13,7 +14,7 @@ void AppendStepLabel(int stepNumber, int64_t handCoins) {
   if (handCoins < 2) {
     ReportAppendF("%2d.1MED2BET", stepNumber);
   } else {
-    ReportAppendF("%2d.%lld枚手持ち", stepNumber, static_cast<long long>(handCoins));
+    ReportAppendF(sj<"%2d.%lld枚手持ち">, stepNumber, static_cast<long long>(handCoins));
   }
 }
 
@@ -40,7 +41,7 @@ void AppendStepSequence(const int32_t* sequence, int cycleIndex, int& stepNumber
     if (fold) {
       if (blockGroups > 0 && groupHand != blockHand) {
         AppendStepLabel(stepNumber++, blockHand);
-        ReportAppendF("を%d回\r\n", blockGroups);
+        ReportAppendF(sj<"を%d回\r\n">, blockGroups);
         blockGroups = 0;
       }
       blockHand = groupHand;
@@ -62,15 +63,15 @@ void AppendStepSequence(const int32_t* sequence, int cycleIndex, int& stepNumber
   }
   if (fold && blockGroups > 0) {
     AppendStepLabel(stepNumber++, blockHand);
-    ReportAppendF("を%d回\r\n", blockGroups);
+    ReportAppendF(sj<"を%d回\r\n">, blockGroups);
   }
 
-  ReportAppend("※以後は");
+  ReportAppend(sj<"※以後は">);
   if (stepNumber == firstStep) return;  // no group at all: nothing to name
   const int last = stepNumber - 1;
   // A repeating part without a whole group is never built; name the last step then.
   if (!repeatFound) repeatStart = last;
-  for (int j = repeatStart; j < last; ++j) ReportAppendF("%d→", j);
+  for (int j = repeatStart; j < last; ++j) ReportAppendF(sj<"%d→">, j);
   ReportAppendF("%d", last);
 }
 

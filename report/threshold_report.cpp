@@ -1,4 +1,5 @@
 // The Slogai report: payout thresholds per play count.
+#include "platform/cp932.h"
 #include "report/report.h"
 
 namespace report {
@@ -31,12 +32,12 @@ char* PutNumber(char* out, int value, int width) {
 int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx) {
   ReportBegin(destination);
   AppendReportHeader(ctx);
-  ReportAppend("●判別P\r\n");
-  ReportAppend("BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n");
+  ReportAppend(sj<"●判別P\r\n">);
+  ReportAppend(sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n">);
   AppendRoleRateCriterion(ctx);
   AppendRoleList(ctx);
-  ReportAppend("●判別表\r\n");
-  if (ctx.evenOnly) ReportAppend("※偶数払い出しのみ\r\n");
+  ReportAppend(sj<"●判別表\r\n">);
+  if (ctx.evenOnly) ReportAppend(sj<"※偶数払い出しのみ\r\n">);
   ReportAppend(" P  : OUT\r\n");
   const int step = ctx.evenOnly ? 2 : 1;
   // Each row is formatted into a local buffer and appended once: with 999 plays the

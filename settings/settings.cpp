@@ -4,36 +4,17 @@
 #include <string>
 #include <system_error>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/ini.h"
 #include "platform/program_path.h"
+#include "reelbo_version.h"
 
 namespace settings {
 
 namespace {
 
-const char kSection[] = "リール坊";
-
-struct NumberKey {
-  const char* name;
-  int32_t Settings::*field;
-};
-
-// The keys in the order of the record; szPreset stands between bPreset and bNoReset.
-constexpr NumberKey kBefore[] = {
-    {"lPosX", &Settings::lPosX},         {"lPosY", &Settings::lPosY},
-    {"bSlogai", &Settings::bSlogai},     {"uMax", &Settings::uMax},
-    {"bEven", &Settings::bEven},         {"bScope", &Settings::bScope},
-    {"uCR", &Settings::uCR},             {"bResetOO", &Settings::bResetOO},
-    {"bFixedMB", &Settings::bFixedMB},   {"uMaxBet", &Settings::uMaxBet},
-    {"bResetSS", &Settings::bResetSS},   {"bMorning", &Settings::bMorning},
-    {"uRange", &Settings::uRange},       {"nTestPlay", &Settings::nTestPlay},
-    {"uMaxLine", &Settings::uMaxLine},   {"bPreset", &Settings::bPreset},
-};
-constexpr NumberKey kAfter[] = {
-    {"bNoReset", &Settings::bNoReset}, {"uAdd", &Settings::uAdd},
-    {"uHigh", &Settings::uHigh},       {"uLow", &Settings::uLow},
-};
+constexpr const char* kSection = sj<"リール坊">;
 
 }  // namespace
 
@@ -56,18 +37,39 @@ void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
 
 void ReadSettingsText(std::string_view file, Settings& s) {
   const Settings defaults;
-  for (const NumberKey& k : kBefore) s.*k.field = platform::IniReadNumber(file, kSection, k.name, defaults.*k.field);
-  std::string preset = platform::IniReadText(file, kSection, "szPreset", "", kPresetTextSize);
-  std::memset(s.szPreset, 0, sizeof s.szPreset);
-  std::memcpy(s.szPreset, preset.data(), preset.size());
-  for (const NumberKey& k : kAfter) s.*k.field = platform::IniReadNumber(file, kSection, k.name, defaults.*k.field);
+  for (const Key& k : kKeys) {
+    if (k.number != nullptr) {
+      s.*k.number = platform::IniReadNumber(file, kSection, k.name, defaults.*k.number);
+      continue;
+    }
+    std::string preset = platform::IniReadText(file, kSection, k.name, "", kPresetTextSize);
+    std::memset(s.szPreset, 0, sizeof s.szPreset);
+    std::memcpy(s.szPreset, preset.data(), preset.size());
+  }
 }
 
 void WriteSettingsText(std::string& file, const Settings& s) {
-  platform::IniSetKey(file, kSection, "Version", "4.0");
-  for (const NumberKey& k : kBefore) platform::IniSetKey(file, kSection, k.name, std::to_string(s.*k.field));
-  platform::IniSetKey(file, kSection, "szPreset", std::string_view(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1)));
-  for (const NumberKey& k : kAfter) platform::IniSetKey(file, kSection, k.name, std::to_string(s.*k.field));
+  platform::IniSetKey(file, kSection, "Version", REELBO_VERSION_TEXT);
+  for (const Key& k : kKeys) {
+    if (k.number != nullptr) {
+      platform::IniSetKey(file, kSection, k.name, std::to_string(s.*k.number));
+    } else {
+      platform::IniSetKey(file, kSection, k.name, std::string_view(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1)));
+    }
+  }
+}
+
+const Key* FindKey(std::string_view name) {
+  for (const Key& k : kKeys) {
+    if (name == k.name) return &k;
+  }
+  return nullptr;
+}
+
+void HoldAsDialog(Settings& s) {
+  for (const Key& k : kKeys) {
+    if (k.number != nullptr) s.*k.number = HeldValue(s.*k.number, k.held, k.range);
+  }
 }
 
 bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {

@@ -39,20 +39,78 @@ struct SpinRange {
   int32_t lower;
   int32_t upper;
 };
-constexpr SpinRange kMaxRange{1, 999};    // uMax
-constexpr SpinRange kCreditRange{1, 50};  // uCR
-constexpr SpinRange kRangeRange{0, 50};   // uRange
-constexpr SpinRange kValueRange{0, 999};  // uAdd, uHigh, uLow
 
-// Clamps v into r: the value a spin control holds when it is given v.
-constexpr int32_t ClampToRange(int32_t v, SpinRange r) {
-  return v < r.lower ? r.lower : v > r.upper ? r.upper : v;
+// How the dialog's controls hold a stored number: what becomes of it between loading the
+// record and saving it again, and what every generation sees.
+enum class Held {
+  kWindowPosition,  // the window's corner; no part of any report
+  kAsStored,        // no control: passes unchanged from one run to the next
+  kFlag,            // a check box or radio pair: exactly 0 or 1
+  kSpin,            // a numeric edit with its spin: clamped into the key's range
+  kAbsolute,        // the MAX-BET count: a negative one is shown and kept as its absolute value
+};
+
+// One key of the INI section, named as its field. szPreset, the one text, has no number.
+struct Key {
+  const char* name;
+  int32_t Settings::*number;  // null for szPreset
+  Held held;
+  SpinRange range;  // kSpin only
+};
+
+// The rows of kKeys, one maker per kind of key.
+namespace key {
+constexpr Key Window(const char* name, int32_t Settings::*field) { return {name, field, Held::kWindowPosition, {}}; }
+constexpr Key Stored(const char* name, int32_t Settings::*field) { return {name, field, Held::kAsStored, {}}; }
+constexpr Key Flag(const char* name, int32_t Settings::*field) { return {name, field, Held::kFlag, {}}; }
+constexpr Key Spin(const char* name, int32_t Settings::*field, int32_t lower, int32_t upper) {
+  return {name, field, Held::kSpin, {lower, upper}};
+}
+constexpr Key Absolute(const char* name, int32_t Settings::*field) { return {name, field, Held::kAbsolute, {}}; }
+constexpr Key Text(const char* name) { return {name, nullptr, Held::kAsStored, {}}; }
+}  // namespace key
+
+// Every key in the order of the record, which is also the order they are written in.
+inline constexpr Key kKeys[] = {
+    key::Window("lPosX", &Settings::lPosX),       key::Window("lPosY", &Settings::lPosY),
+    key::Flag("bSlogai", &Settings::bSlogai),     key::Spin("uMax", &Settings::uMax, 1, 999),
+    key::Flag("bEven", &Settings::bEven),         key::Flag("bScope", &Settings::bScope),
+    key::Spin("uCR", &Settings::uCR, 1, 50),      key::Flag("bResetOO", &Settings::bResetOO),
+    key::Flag("bFixedMB", &Settings::bFixedMB),   key::Absolute("uMaxBet", &Settings::uMaxBet),
+    key::Flag("bResetSS", &Settings::bResetSS),   key::Flag("bMorning", &Settings::bMorning),
+    key::Spin("uRange", &Settings::uRange, 0, 50), key::Stored("nTestPlay", &Settings::nTestPlay),
+    key::Stored("uMaxLine", &Settings::uMaxLine), key::Flag("bPreset", &Settings::bPreset),
+    key::Text("szPreset"),                        key::Flag("bNoReset", &Settings::bNoReset),
+    key::Spin("uAdd", &Settings::uAdd, 0, 999),   key::Spin("uHigh", &Settings::uHigh, 0, 999),
+    key::Spin("uLow", &Settings::uLow, 0, 999),
+};
+
+// The key named name (compared exactly), or null.
+const Key* FindKey(std::string_view name);
+
+// The range the spin of a kSpin field holds it in; {0, 0} for any other field.
+constexpr SpinRange SpinRangeOf(int32_t Settings::*field) {
+  for (const Key& k : kKeys) {
+    if (k.number == field && k.held == Held::kSpin) return k.range;
+  }
+  return {0, 0};
 }
 
-// |v| as the dialog stores a negative MAX-BET count; -2147483648 becomes 2147483647.
-constexpr int32_t AbsMaxBet(int32_t v) {
-  return v >= 0 ? v : v == INT32_MIN ? INT32_MAX : -v;
+// The value a number of kind held has once the dialog's controls hold it: a spin clamps it
+// into range, a flag becomes 0 or 1, a negative MAX-BET count its absolute value
+// (-2147483648 becomes 2147483647); every other number stays.
+constexpr int32_t HeldValue(int32_t v, Held held, SpinRange range = {}) {
+  switch (held) {
+    case Held::kSpin: return v < range.lower ? range.lower : v > range.upper ? range.upper : v;
+    case Held::kFlag: return v != 0 ? 1 : 0;
+    case Held::kAbsolute: return v >= 0 ? v : v == INT32_MIN ? INT32_MAX : -v;
+    default: return v;
+  }
 }
+
+// Holds every number of s as the dialog's controls would once they show it: what the
+// command line does to the settings it is given, so it reports what the dialog would.
+void HoldAsDialog(Settings& s);
 
 // The INI file: the program file's path with its extension replaced by ".ini".
 std::filesystem::path SettingsFilePath();
@@ -75,7 +133,7 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
 
 // The same on the INI text in memory. Reading sets every field (numbers: optional sign
 // and leading digits, else the default; szPreset at most 259 bytes, cut at a whole
-// character). Writing sets "Version" to "4.0", then every key in the order of the record,
+// character). Writing sets "Version" to the program's version ("4.0"), then every key in the order of the record,
 // numbers in signed decimal, keeping other sections, keys and comments.
 void ReadSettingsText(std::string_view file, Settings& s);
 void WriteSettingsText(std::string& file, const Settings& s);

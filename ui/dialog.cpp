@@ -4,43 +4,33 @@
 #include <cstring>
 #include <string>
 
-#include "platform/program_path.h"
+#include "platform/cp932.h"
 #include "platform/sjis.h"
 #include "presets/presets.h"
+#include "reelbo_version.h"
 #include "ui/control_ids.h"
 #include "ui/procedure.h"
 
 namespace ui {
 
-settings::Settings gSettings;
-
 namespace {
-
-// Set once InitControls has given the input controls (the input radio pair, the
-// selector, the no-reset check and the three value spins) their values. After a
-// preset-file error they hold nothing the user chose, so ReadControls leaves the
-// settings they stand for as the INI file held them.
-bool gInputControlsFilled = false;
 
 struct SpinBinding {
   int spinId;
-  settings::SpinRange range;
   int32_t settings::Settings::*field;
 };
 
 // Every spin in the order Refresh repairs them.
 constexpr SpinBinding kSpins[] = {
-    {IDC_MAX_SPIN, settings::kMaxRange, &settings::Settings::uMax},
-    {IDC_CR_SPIN, settings::kCreditRange, &settings::Settings::uCR},
-    {IDC_RANGE_SPIN, settings::kRangeRange, &settings::Settings::uRange},
-    {IDC_ADD_SPIN, settings::kValueRange, &settings::Settings::uAdd},
-    {IDC_HIGH_SPIN, settings::kValueRange, &settings::Settings::uHigh},
-    {IDC_LOW_SPIN, settings::kValueRange, &settings::Settings::uLow},
+    {IDC_MAX_SPIN, &settings::Settings::uMax},   {IDC_CR_SPIN, &settings::Settings::uCR},
+    {IDC_RANGE_SPIN, &settings::Settings::uRange}, {IDC_ADD_SPIN, &settings::Settings::uAdd},
+    {IDC_HIGH_SPIN, &settings::Settings::uHigh}, {IDC_LOW_SPIN, &settings::Settings::uLow},
 };
 
-void InitSpin(DialogHost& host, const SpinBinding& spin) {
-  host.SetSpinRange(spin.spinId, spin.range.lower, spin.range.upper);
-  host.SetSpinValue(spin.spinId, gSettings.*spin.field);
+void InitSpin(DialogHost& host, const settings::Settings& s, const SpinBinding& spin) {
+  const settings::SpinRange range = settings::SpinRangeOf(spin.field);
+  host.SetSpinRange(spin.spinId, range.lower, range.upper);
+  host.SetSpinValue(spin.spinId, s.*spin.field);
 }
 
 // The value a spin stands for: the low 16 bits of its reading, also when the reading is
@@ -104,44 +94,41 @@ bool IsNumericEdit(int id) {
 
 }  // namespace
 
-std::filesystem::path PresetFilePath() {
-  return platform::ProgramFilePath().parent_path() / "preset.dat";
-}
-
 // ---------------------------------------------------------------------------
 // Start-up and closing
 
-bool OnInitDialog(DialogHost& host) {
-  gInputControlsFilled = false;
+bool OnInitDialog(DialogHost& host, DialogRecord& dialog) {
+  dialog.inputControlsFilled = false;
   char title[256];
-  std::snprintf(title, sizeof title, "リール坊%d号", 4);
+  std::snprintf(title, sizeof title, sj<"リール坊%d号">, REELBO_VERSION_MAJOR);
   host.SetText(kDialogWindowId, title);
-  settings::LoadSettings(gSettings);
-  host.MoveTo({gSettings.lPosX, gSettings.lPosY});
-  InitControls(host);
+  settings::LoadSettings(dialog.settings);
+  host.MoveTo({dialog.settings.lPosX, dialog.settings.lPosY});
+  InitControls(host, dialog);
   host.SetInitializedMark();
   return true;
 }
 
-void InitControls(DialogHost& host) {
-  host.SetCheck(gSettings.bSlogai ? IDC_SLOGAI : IDC_SLOMAGA, true);
-  InitSpin(host, kSpins[0]);
-  host.SetCheck(IDC_EVEN, gSettings.bEven != 0);
-  host.SetCheck(IDC_SCOPE, gSettings.bScope != 0);
-  InitSpin(host, kSpins[1]);
-  InitSpin(host, kSpins[2]);
-  host.SetCheck(IDC_RESETOO, gSettings.bResetOO != 0);
-  host.SetCheck(IDC_FIXEDMB, gSettings.bFixedMB != 0);
-  host.SetCheck(IDC_RESETSS, gSettings.bResetSS != 0);
-  host.SetCheck(IDC_MORNING, gSettings.bMorning != 0);
+void InitControls(DialogHost& host, DialogRecord& dialog) {
+  settings::Settings& s = dialog.settings;
+  host.SetCheck(s.bSlogai ? IDC_SLOGAI : IDC_SLOMAGA, true);
+  InitSpin(host, s, kSpins[0]);
+  host.SetCheck(IDC_EVEN, s.bEven != 0);
+  host.SetCheck(IDC_SCOPE, s.bScope != 0);
+  InitSpin(host, s, kSpins[1]);
+  InitSpin(host, s, kSpins[2]);
+  host.SetCheck(IDC_RESETOO, s.bResetOO != 0);
+  host.SetCheck(IDC_FIXEDMB, s.bFixedMB != 0);
+  host.SetCheck(IDC_RESETSS, s.bResetSS != 0);
+  host.SetCheck(IDC_MORNING, s.bMorning != 0);
 
-  gSettings.uMaxBet = settings::AbsMaxBet(gSettings.uMaxBet);
+  s.uMaxBet = settings::HeldValue(s.uMaxBet, settings::Held::kAbsolute);
   host.SetText(IDC_FIXEDMB,
-               FormatMaxBetLabel(TextUpTo(host.Text(IDC_FIXEDMB), 255), gSettings.uMaxBet).c_str());
+               FormatMaxBetLabel(TextUpTo(host.Text(IDC_FIXEDMB), 255), s.uMaxBet).c_str());
 
   presets::PresetSelector& list = host.PresetList();
   presets::FreePresets(list);
-  if (const char* error = presets::LoadPresets(list, PresetFilePath(), gSettings.szPreset)) {
+  if (const char* error = presets::LoadPresets(list, presets::PresetFilePath(), s.szPreset)) {
     host.ShowError(error, ErrorBoxOwner::kNone);
     host.EndDialog(kEndPresetError);
     return;
@@ -149,20 +136,20 @@ void InitControls(DialogHost& host) {
   if (list.Selected() < 0) {
     host.Enable(IDC_PRESET, false);
     host.Enable(IDC_PRESET_LIST, false);
-    gSettings.bPreset = 0;
+    s.bPreset = 0;
   }
-  host.SetCheck(gSettings.bPreset ? IDC_PRESET : IDC_MANUAL, true);
-  host.SetCheck(IDC_NORESET, gSettings.bNoReset != 0);
-  InitSpin(host, kSpins[3]);
-  InitSpin(host, kSpins[4]);
-  InitSpin(host, kSpins[5]);
-  gInputControlsFilled = true;
-  Refresh(host);
+  host.SetCheck(s.bPreset ? IDC_PRESET : IDC_MANUAL, true);
+  host.SetCheck(IDC_NORESET, s.bNoReset != 0);
+  InitSpin(host, s, kSpins[3]);
+  InitSpin(host, s, kSpins[4]);
+  InitSpin(host, s, kSpins[5]);
+  dialog.inputControlsFilled = true;
+  Refresh(host, dialog);
 }
 
-void OnDestroy(DialogHost& host) {
-  ReadControls(host);
-  settings::SaveSettings(gSettings);
+void OnDestroy(DialogHost& host, DialogRecord& dialog) {
+  ReadControls(host, dialog);
+  settings::SaveSettings(dialog.settings);
   presets::FreePresets(host.PresetList());
   host.RemoveInitializedMark();
 }
@@ -170,31 +157,35 @@ void OnDestroy(DialogHost& host) {
 // ---------------------------------------------------------------------------
 // Notifications
 
-void OnCommand(DialogHost& host, int id, int code) {
+void OnCommand(DialogHost& host, DialogRecord& dialog, int id, Event event) {
   if (!host.HasInitializedMark()) return;
-  if (id == kCancelCommandId && code == kClicked) {
-    host.EndDialog(kEndClosed);
-    return;
-  }
-  if (code == kClicked && IsRefreshingClick(id)) {
-    Refresh(host);
-  } else if (code == kEditChanged && IsNumericEdit(id)) {
-    Refresh(host);
-  } else if (code == kSelectionOk && id == IDC_PRESET_LIST) {
-    Refresh(host);
-  } else if (code == kClicked && id == IDC_SAVE) {
-    SaveProcedure(host);
+  switch (event) {
+    case Event::kCancel:
+      host.EndDialog(kEndClosed);
+      break;
+    case Event::kClicked:
+      if (IsRefreshingClick(id)) Refresh(host, dialog);
+      else if (id == IDC_SAVE) SaveProcedure(host, dialog);
+      break;
+    case Event::kEditChanged:
+      if (IsNumericEdit(id)) Refresh(host, dialog);
+      break;
+    case Event::kSelectionConfirmed:
+      if (id == IDC_PRESET_LIST) Refresh(host, dialog);
+      break;
+    case Event::kOther:
+      break;
   }
 }
 
-void Refresh(DialogHost& host) {
+void Refresh(DialogHost& host, DialogRecord& dialog) {
   for (const SpinBinding& spin : kSpins) {
     SpinReading reading = host.ReadSpin(spin.spinId);
     // The rewrite raises the buddy's change notification, which runs a nested Refresh
     // that finds every text valid.
     if (!reading.valid) host.SetSpinValue(spin.spinId, reading.value);
   }
-  bool shown = ShowProcedure(host, IDC_REPORT);
+  bool shown = ShowProcedure(host, dialog, IDC_REPORT);
   host.Enable(IDC_SAVE, shown);
   UpdateEnabling(host);
 }
@@ -216,33 +207,34 @@ void UpdateEnabling(DialogHost& host) {
   }
 }
 
-void ReadControls(DialogHost& host) {
+void ReadControls(DialogHost& host, DialogRecord& dialog) {
+  settings::Settings& s = dialog.settings;
   WindowPosition position = host.Position();
-  gSettings.lPosX = position.x;
-  gSettings.lPosY = position.y;
-  gSettings.bSlogai = Flag(host, IDC_SLOGAI);
-  gSettings.uMax = SpinValue(host, IDC_MAX_SPIN);
-  gSettings.bEven = Flag(host, IDC_EVEN);
-  gSettings.bScope = Flag(host, IDC_SCOPE);
-  gSettings.uCR = SpinValue(host, IDC_CR_SPIN);
-  gSettings.bResetOO = Flag(host, IDC_RESETOO);
-  gSettings.bFixedMB = Flag(host, IDC_FIXEDMB);
-  gSettings.bResetSS = Flag(host, IDC_RESETSS);
-  gSettings.bMorning = Flag(host, IDC_MORNING);
-  gSettings.uRange = SpinValue(host, IDC_RANGE_SPIN);
-  if (!gInputControlsFilled) return;
-  gSettings.bPreset = Flag(host, IDC_PRESET);
+  s.lPosX = position.x;
+  s.lPosY = position.y;
+  s.bSlogai = Flag(host, IDC_SLOGAI);
+  s.uMax = SpinValue(host, IDC_MAX_SPIN);
+  s.bEven = Flag(host, IDC_EVEN);
+  s.bScope = Flag(host, IDC_SCOPE);
+  s.uCR = SpinValue(host, IDC_CR_SPIN);
+  s.bResetOO = Flag(host, IDC_RESETOO);
+  s.bFixedMB = Flag(host, IDC_FIXEDMB);
+  s.bResetSS = Flag(host, IDC_RESETSS);
+  s.bMorning = Flag(host, IDC_MORNING);
+  s.uRange = SpinValue(host, IDC_RANGE_SPIN);
+  if (!dialog.inputControlsFilled) return;
+  s.bPreset = Flag(host, IDC_PRESET);
 
   const presets::PresetSelector& list = host.PresetList();
   int selected = list.Selected();
   std::string text = selected >= 0 ? TextUpTo(list.ItemText(selected), settings::kPresetTextSize - 1)
                                    : std::string();
-  std::memcpy(gSettings.szPreset, text.c_str(), text.size() + 1);
+  std::memcpy(s.szPreset, text.c_str(), text.size() + 1);
 
-  gSettings.bNoReset = Flag(host, IDC_NORESET);
-  gSettings.uAdd = SpinValue(host, IDC_ADD_SPIN);
-  gSettings.uHigh = SpinValue(host, IDC_HIGH_SPIN);
-  gSettings.uLow = SpinValue(host, IDC_LOW_SPIN);
+  s.bNoReset = Flag(host, IDC_NORESET);
+  s.uAdd = SpinValue(host, IDC_ADD_SPIN);
+  s.uHigh = SpinValue(host, IDC_HIGH_SPIN);
+  s.uLow = SpinValue(host, IDC_LOW_SPIN);
 }
 
 }  // namespace ui

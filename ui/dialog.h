@@ -8,8 +8,19 @@
 
 namespace ui {
 
-// The one settings record of the process, loaded at start-up and saved on closing.
-extern settings::Settings gSettings;
+// The dialog's own record. The host owns one for each dialog it runs, from before
+// OnInitDialog until after OnDestroy, and passes it to every call; nothing of the dialog
+// lives anywhere else, so two dialogs (or two test runs) never share state.
+struct DialogRecord {
+  // Loaded at start-up, read back from the controls before every generation, saved on
+  // closing.
+  settings::Settings settings;
+  // Set once InitControls has given the input controls (the input radio pair, the
+  // selector, the no-reset check and the three value spins) their values. After a
+  // preset-file error they hold nothing the user chose, so ReadControls leaves the
+  // settings they stand for as the INI file held them.
+  bool inputControlsFilled = false;
+};
 
 // End codes of the dialog, which the program returns as its exit code.
 constexpr int kEndClosed = 1;       // closed by the user
@@ -17,40 +28,38 @@ constexpr int kEndPresetError = 0;  // the preset file could not be loaded
 
 // --- notifications from the host ---
 
-// WM_INITDIALOG: titles the window, loads the settings, moves the window, fills the
-// controls (which may end the dialog with kEndPresetError after an error box) and sets
-// the initialised mark. Returns true (the host lets the system place the focus).
-bool OnInitDialog(DialogHost& host);
+// WM_INITDIALOG: titles the window, loads the settings into the record, moves the window,
+// fills the controls (which may end the dialog with kEndPresetError after an error box)
+// and sets the initialised mark. Returns true (the host lets the system place the focus).
+bool OnInitDialog(DialogHost& host, DialogRecord& dialog);
 
-// WM_COMMAND with the control (or command) id and the notification code. Ignored while
-// the initialised mark is absent. Id 2 with code 0 ends the dialog with kEndClosed;
-// relevant control changes run Refresh; the save button runs SaveProcedure.
-void OnCommand(DialogHost& host, int id, int code);
+// WM_COMMAND with the control id and what it reports. Ignored while the initialised mark
+// is absent. Event::kCancel ends the dialog with kEndClosed; relevant control changes run
+// Refresh; a click on the save button runs SaveProcedure; everything else is ignored.
+void OnCommand(DialogHost& host, DialogRecord& dialog, int id, Event event);
 
-// WM_DESTROY: reads the controls into gSettings, writes the INI file, releases the
+// WM_DESTROY: reads the controls into the record, writes the INI file, releases the
 // presets and removes the initialised mark.
-void OnDestroy(DialogHost& host);
+void OnDestroy(DialogHost& host, DialogRecord& dialog);
 
 // --- steps, callable on their own ---
 
-// Copies gSettings into the controls, loads the preset file into the selector and ends
-// with a first Refresh. On a preset-file error: error box, EndDialog(kEndPresetError),
-// and the input controls are left unfilled (ReadControls then keeps their settings).
-void InitControls(DialogHost& host);
+// Copies the record's settings into the controls, loads the preset file into the selector
+// and ends with a first Refresh. On a preset-file error: error box,
+// EndDialog(kEndPresetError), and the input controls are left unfilled (ReadControls then
+// keeps their settings).
+void InitControls(DialogHost& host, DialogRecord& dialog);
 
 // Repairs invalid spin texts, shows the report (or its error message) in the report box,
 // enables the save button when a report is shown, and re-applies UpdateEnabling.
-void Refresh(DialogHost& host);
+void Refresh(DialogHost& host, DialogRecord& dialog);
 
 // Enables and disables the controls by the method, input and drop-only states.
 void UpdateEnabling(DialogHost& host);
 
-// Copies every control into gSettings. The input controls (preset radio, selector,
-// no-reset check, add and subtract values) are skipped when InitControls did not fill
-// them, so their settings keep what the INI file held.
-void ReadControls(DialogHost& host);
-
-// The path of preset.dat: in the directory of the program file.
-std::filesystem::path PresetFilePath();
+// Copies every control into the record's settings. The input controls (preset radio,
+// selector, no-reset check, add and subtract values) are skipped when InitControls did not
+// fill them, so their settings keep what the INI file held.
+void ReadControls(DialogHost& host, DialogRecord& dialog);
 
 }  // namespace ui

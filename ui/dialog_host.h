@@ -3,7 +3,8 @@
 //
 // Two directions, kept apart: the dialog code calls these operations down into the host;
 // the host reports control changes up by calling ui::OnInitDialog, ui::OnCommand and
-// ui::OnDestroy (ui/dialog.h). Every id below is a control id of ui/control_ids.h.
+// ui::OnDestroy (ui/dialog.h) with the dialog's record, which it owns for as long as the
+// dialog lives. Every id below is a control id of ui/control_ids.h.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +20,15 @@ namespace ui {
 // Addresses the dialog window itself in SetText and Text: its title bar text.
 constexpr int kDialogWindowId = 0;
 
-// Command and notification codes the host passes to ui::OnCommand unchanged.
-constexpr int kCancelCommandId = 2;  // IDCANCEL: the Esc key and the close box
-constexpr int kClicked = 0;          // BN_CLICKED
-constexpr int kEditChanged = 768;    // EN_CHANGE
-constexpr int kSelectionOk = 9;      // CBN_SELENDOK
+// What a control reports to ui::OnCommand. Each host maps its own notifications onto
+// these; the dialog decides by the event and the control id alone.
+enum class Event {
+  kClicked,             // a push button, check box or radio button was clicked
+  kEditChanged,         // an edit's text changed: typed, pasted, or rewritten by its spin
+  kSelectionConfirmed,  // an entry of the preset selector was chosen
+  kCancel,              // the user ends the dialog (the Esc key, the close box)
+  kOther,               // anything else a control reports; the dialog ignores it
+};
 
 // A spin control's reading: the value parsed from its buddy's text, or, when that text
 // is not a whole number within the range, the last valid value with valid false.
@@ -80,8 +85,9 @@ class DialogHost {
   // Sets the range (UDM_SETRANGE). Does not rewrite the buddy.
   virtual void SetSpinRange(int spinId, int32_t lower, int32_t upper) = 0;
   // Sets the value, clamped into the range (UDM_SETPOS): rewrites the buddy's text as
-  // plain decimal digits without separators, and that rewrite raises the buddy's EN_CHANGE
-  // synchronously: ui::OnCommand(host, buddyId, kEditChanged) runs before this returns.
+  // plain decimal digits without separators, and that rewrite raises the buddy's change
+  // synchronously: ui::OnCommand(host, record, buddyId, Event::kEditChanged) runs before
+  // this returns.
   virtual void SetSpinValue(int spinId, int32_t value) = 0;
   // Parses the buddy's current text (UDM_GETPOS): a whole number within the range
   // becomes the value and is returned valid; any other text (an empty one too) returns
@@ -91,8 +97,8 @@ class DialogHost {
   // --- texts ---
 
   // Sets a control's text, or the window title for kDialogWindowId (SetWindowTextA).
-  // Setting an edit's text raises its EN_CHANGE as Win32 does; the dialog ignores it for
-  // the report box 1000. The report box must accept at least 10042 bytes.
+  // Setting an edit's text raises its kEditChanged as Win32 does; the dialog ignores it
+  // for the report box 1000. The report box must accept at least 10042 bytes.
   virtual void SetText(int id, const char* text) = 0;
   // A control's text, or the window title for kDialogWindowId (GetWindowTextA, whole).
   // For the preset selector 1022 it is the selected entry's text, empty when none.

@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/judge.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/sjis.h"
-#include "report/generate.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
 
 namespace ui {
 
-const char kTruncationNotice[] = "\r\n※以下省略\r\n（ファイルには保存されます）";
-
 namespace {
 
-constexpr size_t kNoticeLength = sizeof kTruncationNotice - 1;
+constexpr auto& kNotice = sj<"\r\n※以下省略\r\n（ファイルには保存されます）">;
+constexpr size_t kNoticeLength = sizeof kNotice - 1;
 static_assert(kNoticeLength == 42);
 
 constexpr FileType kSaveFileTypes[] = {
@@ -25,13 +23,15 @@ constexpr FileType kSaveFileTypes[] = {
 };
 
 constexpr SaveFilePrompt kSavePrompt = {
-    "判別手順の保存", kSaveFileTypes, 2, "txt", true, true, 260,
+    sj<"判別手順の保存">, kSaveFileTypes, 2, "txt", true, true, 260,
 };
 
 }  // namespace
 
-report::ReportText GenerateProcedure(DialogHost& host, int& code) {
-  ReadControls(host);
+const char* const kTruncationNotice = kNotice;
+
+report::Generation GenerateProcedure(DialogHost& host, DialogRecord& dialog) {
+  ReadControls(host, dialog);
   const presets::PresetSelector& list = host.PresetList();
   int selected = list.Selected();
   std::string text;
@@ -42,7 +42,7 @@ report::ReportText GenerateProcedure(DialogHost& host, int& code) {
     selection.choice = list.ItemData(selected);
     selection.text = text.c_str();
   }
-  return report::GenerateReport(gSettings, selection, code);
+  return report::GenerateReport(dialog.settings, selection);
 }
 
 std::string DisplayText(std::string_view report) {
@@ -58,30 +58,22 @@ std::string DisplayText(std::string_view report) {
   return shown;
 }
 
-bool ShowProcedure(DialogHost& host, int boxId) {
-  int code = 0;
-  report::ReportText text = GenerateProcedure(host, code);
-  if (text) {
-    host.SetText(boxId, DisplayText(text.get()).c_str());
-    return code == 0;
-  }
-  if (code == 0) code = engine::ErrorNoMemory;
-  const char* message = engine::ErrorMessage(code);
-  host.SetText(boxId, message != nullptr ? message : "");
-  return false;
+bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId) {
+  report::Generation made = GenerateProcedure(host, dialog);
+  host.SetText(boxId, made.text ? DisplayText(made.text.get()).c_str() : made.message);
+  return made.text != nullptr;
 }
 
-void SaveProcedure(DialogHost& host) {
+void SaveProcedure(DialogHost& host, DialogRecord& dialog) {
   std::optional<std::filesystem::path> path = host.PromptSaveFile(kSavePrompt);
   if (!path) return;
-  if (!WriteProcedureFile(host, *path)) host.ShowError("保存に失敗しました。", ErrorBoxOwner::kDialog);
+  if (!WriteProcedureFile(host, dialog, *path)) host.ShowError(sj<"保存に失敗しました。">, ErrorBoxOwner::kDialog);
 }
 
-bool WriteProcedureFile(DialogHost& host, const std::filesystem::path& path) {
-  int code = 0;
-  report::ReportText text = GenerateProcedure(host, code);
-  if (!text) return false;
-  return platform::WriteFileReplacing(path, std::string_view(text.get(), std::strlen(text.get())));
+bool WriteProcedureFile(DialogHost& host, DialogRecord& dialog, const std::filesystem::path& path) {
+  report::Generation made = GenerateProcedure(host, dialog);
+  if (!made.text) return false;
+  return platform::WriteFileReplacing(path, std::string_view(made.text.get(), std::strlen(made.text.get())));
 }
 
 }  // namespace ui

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "report/report.h"
+#include "report/generate.h"
+#include "ui/dialog.h"
 #include "ui/dialog_host.h"
 
 namespace ui {
@@ -13,13 +14,12 @@ namespace ui {
 // Bytes of a report the report box shows uncut.
 constexpr size_t kDisplayLimit = 10000;
 // Appended where a longer report is cut (42 bytes).
-extern const char kTruncationNotice[];
+extern const char* const kTruncationNotice;
 
-// Reads the controls into gSettings and generates the report for them (with the
-// selector's selected entry when the preset input is chosen). On success returns the
-// text, which the caller owns, and sets code to 0; on failure returns empty and sets
-// code to -1..-4, or to 0 when only the text's allocation failed.
-report::ReportText GenerateProcedure(DialogHost& host, int& code);
+// Reads the controls into the record's settings and generates the report for them (with
+// the selector's selected entry when the preset input is chosen): the text, which the
+// caller owns, or the code and message of the failure (report::Generation).
+report::Generation GenerateProcedure(DialogHost& host, DialogRecord& dialog);
 
 // The text the report box shows for a report: the report itself up to kDisplayLimit
 // bytes; a longer one is cut after the last LF among its first kDisplayLimit bytes that
@@ -29,15 +29,15 @@ std::string DisplayText(std::string_view report);
 
 // Generates and shows the report, or the message of its failure, in the control
 // boxId. True exactly when a report is shown.
-bool ShowProcedure(DialogHost& host, int boxId);
+bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId);
 
 // The save command: prompts for a file and writes the report uncut; a failure shows
 // "保存に失敗しました。" in an error box owned by the dialog. Cancelling does nothing.
-void SaveProcedure(DialogHost& host);
+void SaveProcedure(DialogHost& host, DialogRecord& dialog);
 
 // Generates the report and writes exactly its bytes to path, replacing an existing file
 // only once the whole text is written. False when there is no report or the write fails;
 // the old file is then as it was.
-bool WriteProcedureFile(DialogHost& host, const std::filesystem::path& path);
+bool WriteProcedureFile(DialogHost& host, DialogRecord& dialog, const std::filesystem::path& path);
 
 }  // namespace ui

@@ -19,6 +19,22 @@ namespace {
 
 constexpr wchar_t kInitializedMark[] = L"initialized";
 
+using GetSaveFileNameFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
+
+// GetSaveFileNameW of the common dialog library, loaded from the system folder on the
+// first call; null when it cannot be loaded.
+GetSaveFileNameFunction SaveFileNameFunction() {
+  static const GetSaveFileNameFunction function = []() -> GetSaveFileNameFunction {
+    HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Systems without the search flags refuse them; the library is a known system one.
+    if (library == nullptr) library = LoadLibraryW(L"comdlg32.dll");
+    if (library == nullptr) return nullptr;
+    FARPROC address = GetProcAddress(library, "GetSaveFileNameW");
+    return reinterpret_cast<GetSaveFileNameFunction>(reinterpret_cast<void (*)()>(address));
+  }();
+  return function;
+}
+
 std::string WindowTextCp932(HWND window) {
   if (window == nullptr) return {};
   int length = GetWindowTextLengthW(window);
@@ -27,6 +43,79 @@ std::string WindowTextCp932(HWND window) {
   int got = GetWindowTextW(window, text.data(), length + 1);
   text.resize(static_cast<size_t>(std::max(got, 0)));
   return NarrowCp932(text);
+}
+
+// ---------------------------------------------------------------------------
+// Numeric edits
+
+// Every spin of the dialog holds values of up to three digits.
+constexpr int kSpinDigits = 3;
+// A spin never gets narrower than this, whatever the font.
+constexpr LONG kMinSpinWidth = 9;
+
+// The width of kSpinDigits of the widest digit in the edit's font.
+LONG WidestNumberWidth(HWND edit) {
+  HDC dc = GetDC(edit);
+  if (dc == nullptr) return 0;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  LONG widest = 0;
+  for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+    SIZE size{};
+    if (GetTextExtentPoint32W(dc, &digit, 1, &size)) widest = std::max(widest, size.cx);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  return widest * kSpinDigits;
+}
+
+RECT FormattingRect(HWND edit) {
+  RECT r{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+// The spin sits on the right end of its edit, over the edit's right border, and the edit
+// is narrowed to the rest. Sized in the template's dialog units, that rest can be too
+// narrow for three digits of a font with wide digits (Wine's stand-in for the dialog
+// font), which then shows the last digit cut off. Where the edit's own margins leave too
+// little room, they are dropped; where even that is not enough, the spin gives up the
+// missing pixels. Together the two keep the rectangle they had.
+void FitNumberIntoEdit(HWND dialog, HWND spin, HWND edit) {
+  const LONG needed = WidestNumberWidth(edit);
+  RECT format = FormattingRect(edit);
+  if (format.right - format.left >= needed) return;
+  SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+  format = FormattingRect(edit);
+  if (format.right - format.left >= needed) return;
+
+  RECT editRect{}, spinRect{}, client{};
+  GetWindowRect(edit, &editRect);
+  GetWindowRect(spin, &spinRect);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&editRect), 2);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&spinRect), 2);
+  GetClientRect(edit, &client);
+  // What the edit keeps between its client area and its text, and its border's width.
+  const LONG inset = client.right - (format.right - format.left);
+  const LONG border = std::max<LONG>((editRect.right - editRect.left - client.right) / 2, 0);
+  const LONG left = editRect.left;
+  const LONG right = std::max(editRect.right, spinRect.right);
+  const LONG spinWidth = spinRect.right - spinRect.left;
+  const LONG fitted = std::max(kMinSpinWidth, std::min(spinWidth, right - left - border - inset - needed));
+  SetWindowPos(edit, nullptr, left, editRect.top, right - fitted + border - left, editRect.bottom - editRect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(spin, nullptr, right - fitted, spinRect.top, fitted, spinRect.bottom - spinRect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FitNumbersIntoEdits(HWND dialog) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    if (lstrcmpiW(name, UPDOWN_CLASSW) != 0) continue;
+    if (HWND edit = reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0))) {
+      FitNumberIntoEdit(dialog, child, edit);
+    }
+  }
 }
 
 LONG ClampToLong(int64_t v) {
@@ -158,6 +247,8 @@ void Win32DialogHost::ShowError(const char* text, ui::ErrorBoxOwner owner) {
 
 std::optional<std::filesystem::path> Win32DialogHost::PromptSaveFile(const ui::SaveFilePrompt& prompt) {
   if (gSavePromptForTests != nullptr) return gSavePromptForTests(prompt);
+  GetSaveFileNameFunction getSaveFileName = SaveFileNameFunction();
+  if (getSaveFileName == nullptr) return std::nullopt;
   std::wstring filter = SaveFilterList(prompt);
   std::wstring title = WidenCp932(prompt.title != nullptr ? prompt.title : "");
   std::wstring extension = WidenCp932(prompt.defaultExtension != nullptr ? prompt.defaultExtension : "");
@@ -174,7 +265,7 @@ std::optional<std::filesystem::path> Win32DialogHost::PromptSaveFile(const ui::S
   ofn.lpstrTitle = title.c_str();
   ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   ofn.Flags = (prompt.confirmOverwrite ? OFN_OVERWRITEPROMPT : 0) | (prompt.hideReadOnly ? OFN_HIDEREADONLY : 0);
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  if (!getSaveFileName(&ofn)) return std::nullopt;
   return std::filesystem::path(name.data());
 }
 
@@ -190,6 +281,15 @@ void Win32DialogHost::RemoveInitializedMark() { RemovePropW(dialog_, kInitialize
 
 // ---------------------------------------------------------------------------
 // Helpers, the dialog procedure and the run
+
+ui::Event CommandEvent(int id, int code) {
+  switch (code) {
+    case BN_CLICKED: return id == IDCANCEL ? ui::Event::kCancel : ui::Event::kClicked;
+    case EN_CHANGE: return ui::Event::kEditChanged;
+    case CBN_SELENDOK: return ui::Event::kSelectionConfirmed;
+    default: return ui::Event::kOther;
+  }
+}
 
 std::wstring SaveFilterList(const ui::SaveFilePrompt& prompt) {
   std::wstring list;
@@ -233,14 +333,15 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       host = reinterpret_cast<Win32DialogHost*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       host->Attach(dialog);
-      return ui::OnInitDialog(*host) ? TRUE : FALSE;
+      FitNumbersIntoEdits(dialog);
+      return ui::OnInitDialog(*host, host->Record()) ? TRUE : FALSE;
     case WM_COMMAND:
       if (host == nullptr) return FALSE;
-      ui::OnCommand(*host, LOWORD(wParam), HIWORD(wParam));
+      ui::OnCommand(*host, host->Record(), LOWORD(wParam), CommandEvent(LOWORD(wParam), HIWORD(wParam)));
       return TRUE;
     case WM_DESTROY:
       if (host == nullptr) return FALSE;
-      ui::OnDestroy(*host);
+      ui::OnDestroy(*host, host->Record());
       SetWindowLongPtrW(dialog, DWLP_USER, 0);
       return TRUE;
     default:

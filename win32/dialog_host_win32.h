@@ -10,6 +10,7 @@
 #include <string>
 
 #include "presets/presets.h"
+#include "ui/dialog.h"
 #include "ui/dialog_host.h"
 
 namespace win32 {
@@ -37,6 +38,8 @@ class Win32DialogHost : public ui::DialogHost {
   // Binds the host to the dialog window; called first thing in WM_INITDIALOG.
   void Attach(HWND dialog);
   HWND Window() const { return dialog_; }
+  // The dialog's record, owned here for the life of the dialog.
+  ui::DialogRecord& Record() { return record_; }
 
   void SetCheck(int id, bool checked) override;
   bool IsChecked(int id) const override;
@@ -64,7 +67,14 @@ class Win32DialogHost : public ui::DialogHost {
 
   HWND dialog_ = nullptr;
   ComboPresetList presetList_;
+  ui::DialogRecord record_;
 };
+
+// What a WM_COMMAND with this control id and notification code reports to the dialog:
+// IDCANCEL as a click (the Esc key, the close box) is Event::kCancel; BN_CLICKED, EN_CHANGE
+// and CBN_SELENDOK are a click, an edit's change and a confirmed selection; every other
+// code is Event::kOther.
+ui::Event CommandEvent(int id, int code);
 
 // The filter list of a save prompt in GetSaveFileNameW's form: description and pattern
 // pairs, each NUL-terminated, ending in an extra NUL.
@@ -88,6 +98,10 @@ int RunMainDialog(HINSTANCE instance);
 // Registers the common control classes the template uses (the up-down control).
 void RegisterCommonControls();
 
+// The save prompt comes from the common dialog library, which is loaded when the prompt
+// is first asked for, not at start (it brings several more libraries along): a run that
+// never saves never loads it. Without the library the prompt counts as cancelled.
+//
 // Test seam: when set, PromptSaveFile calls this instead of showing the system dialog.
 using SavePromptFunction = std::optional<std::filesystem::path> (*)(const ui::SaveFilePrompt&);
 extern SavePromptFunction gSavePromptForTests;

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "cli/run_cli.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
-#include "platform/text.h"
 #include "report/generate.h"
 #include "support/golden.h"
+#include "support/iconv_cp932.h"
 
 namespace {
 
 using testsupport::RunCli;
 
 std::string Expected(const settings::Settings& s) {
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, {}, code);
-  return text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, {});
+  return made.text ? std::string(made.text.get()) : std::string();
 }
 
 settings::Settings SlogaiDefaults() {
@@ -31,7 +31,7 @@ TEST(Cli, WritesTheReportAsUtf8ShiftJisOrToAFile) {
 
   testsupport::CliResult r = RunCli({"bSlogai=1"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, platform::Cp932ToUtf8(report));
+  EXPECT_EQ(r.out, testsupport::IconvCp932ToUtf8(report));
   EXPECT_NE(r.out.find("\r\n"), std::string::npos);  // CR LF kept
 
   r = RunCli({"bSlogai=1", "--sjis"});
@@ -49,14 +49,15 @@ TEST(Cli, WritesTheReportAsUtf8ShiftJisOrToAFile) {
 }
 
 TEST(Cli, WithoutArgumentsWritesTheSlomagaReportOfTheDefaults) {
-  const std::string report = testsupport::CrLfLines(
+  // The literals are UTF-8, as standard output is.
+  const std::string utf8 = testsupport::CrLfLines(
       {"[加算値256／高設定減算値100／低設定減算値97での高設定判別]", "", "[BIG終了後設定判別手順]", "●手順",
        " 1.BIG終了後にCRを落とす", " 2.コインを32枚投入（CRは29）", " 3.そのまま1P消化", " 4.9枚手持ち",
        " 5.11枚手持ち", "※以後は5を繰り返す", "●判別P", "24P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示"});
   testsupport::CliResult r = RunCli({});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, platform::Cp932ToUtf8(report));
+  EXPECT_EQ(r.out, utf8);
 
   r = RunCli({"bSlogai=0", "bResetOO=0", "--sjis"});
   EXPECT_EQ(r.exitCode, 0);
@@ -75,13 +76,14 @@ TEST(Cli, EngineErrorPrintsItsMessageAndExitsOne) {
 
   r = RunCli({"bSlogai=1", "uHigh=97"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, platform::Cp932ToUtf8("減算値が異常です。") + "\n");
+  EXPECT_EQ(r.err, "減算値が異常です。\n");  // UTF-8
 }
 
 TEST(Cli, UsageErrorsExitTwo) {
   const std::vector<std::vector<std::string>> bad = {
       {"uFoo=1"}, {"uAdd=12a"}, {"uAdd="}, {"uAdd=1.5"}, {"uAdd=99999999999"},
       {"uAdd=-2147483649"}, {"bSlogai"}, {"=1"}, {"-o"}, {"--bogus"},
+      {"lPosX=10"}, {"lPosY=10"}, {"Version=4.0"},  // INI keys that are no report setting
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args[0]);
@@ -92,7 +94,12 @@ TEST(Cli, UsageErrorsExitTwo) {
   }
   testsupport::CliResult help = RunCli({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("usage: reelbo-report"), std::string::npos);
+  EXPECT_EQ(help.out.rfind("usage: reelbo-report", 0), 0u);
+  // Every key an argument may set, as the help has always listed them.
+  EXPECT_NE(help.out.find("\nKeys: bSlogai uMax bEven bScope uCR bResetOO bFixedMB uMaxBet bResetSS bMorning\n"
+                          "      uRange nTestPlay uMaxLine bPreset bNoReset uAdd uHigh uLow, and szPreset=TEXT\n\n"),
+            std::string::npos)
+      << help.out;
 }
 
 TEST(Cli, HoldsValuesAsTheDialogsControlsWould) {
@@ -113,7 +120,7 @@ TEST(Cli, HoldsValuesAsTheDialogsControlsWould) {
   // A compared value below the range is held at 0, which no method accepts.
   r = RunCli({"bSlogai=1", "uLow=-1"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, platform::Cp932ToUtf8("減算値が異常です。") + "\n");
+  EXPECT_EQ(r.err, "減算値が異常です。\n");  // UTF-8
 }
 
 }  // namespace

@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
-#include "platform/text.h"
 #include "presets/memory_selector.h"
 #include "presets/presets.h"
 #include "report/generate.h"
 #include "support/golden.h"
+#include "support/iconv_cp932.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Literals of this file are Shift-JIS; the command line and its messages are UTF-8.
-std::string U(std::string_view cp932) { return platform::Cp932ToUtf8(cp932); }
+// The command line and its messages are UTF-8; reports are converted by iconv.
+std::string U(std::string_view cp932) { return testsupport::IconvCp932ToUtf8(cp932); }
 
 std::string Slurp(const fs::path& p) {
   std::string s;
@@ -51,29 +52,28 @@ std::string LibraryReport(const char* entry, const settings::Settings& s) {
   presets::PresetMachine* machines = nullptr;
   EXPECT_EQ(presets::ParsePresets(bytes, sel, entry, machines), nullptr);
   report::PresetSelection selection{sel.ItemData(sel.Selected()), entry};
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  std::string out = text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, selection);
+  std::string out = made.text ? std::string(made.text.get()) : std::string();
   presets::FreeMachines(machines);
   for (int i = 0; i < sel.Count(); ++i) delete sel.ItemData(i);
   return out;
 }
 
 TEST_F(PresetsCli, PresetEntryGivesItsReportWithTheJudgeSubRoles) {
-  Result r = Run({"bSlogai=1", "bPreset=1", U("szPreset=サンプル機A設定6"), "-o", (dir_ / "r.txt").string()});
+  Result r = Run({"bSlogai=1", "bPreset=1", "szPreset=サンプル機A設定6", "-o", (dir_ / "r.txt").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string report = Slurp(dir_ / "r.txt");
   const std::string head = testsupport::CrLfLines({
-      "[サンプル機A設定6判別]",
-      "●判別P",
-      "BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P",
-      "●判別子役出現率",
-      "45%以上なら合格",
-      "40%以下なら不合格",
-      "※最低110回の試行を行う事",
-      "●判別子役",
-      "ベルとリプレイ",
-      "●判別表",
+      sj<"[サンプル機A設定6判別]">,
+      sj<"●判別P">,
+      sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P">,
+      sj<"●判別子役出現率">,
+      sj<"45%以上なら合格">,
+      sj<"40%以下なら不合格">,
+      sj<"※最低110回の試行を行う事">,
+      sj<"●判別子役">,
+      sj<"ベルとリプレイ">,
+      sj<"●判別表">,
       " P  : OUT",
       " 15 :  19",
   });
@@ -81,36 +81,36 @@ TEST_F(PresetsCli, PresetEntryGivesItsReportWithTheJudgeSubRoles) {
   settings::Settings s;
   s.bSlogai = 1;
   s.bPreset = 1;
-  EXPECT_SAME_TEXT(report, LibraryReport("サンプル機A設定6", s));
+  EXPECT_SAME_TEXT(report, LibraryReport(sj<"サンプル機A設定6">, s));
 
   // The same on standard output, in UTF-8 and as Shift-JIS.
-  Result utf8 = Run({"bSlogai=1", "bPreset=1", U("szPreset=サンプル機A設定6")});
+  Result utf8 = Run({"bSlogai=1", "bPreset=1", "szPreset=サンプル機A設定6"});
   EXPECT_EQ(utf8.exitCode, 0);
   EXPECT_EQ(utf8.out, U(report));
-  Result sjis = Run({"bSlogai=1", "bPreset=1", U("szPreset=サンプル機A設定6"), "--sjis"});
+  Result sjis = Run({"bSlogai=1", "bPreset=1", "szPreset=サンプル機A設定6", "--sjis"});
   EXPECT_EQ(sjis.out, report);
 }
 
 TEST_F(PresetsCli, ListsTheEntriesInSelectorOrder) {
   Result r = Run({"--list-presets"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, U("サンプル機A設定2\nサンプル機A設定3\nサンプル機A設定4\nサンプル機A設定5\nサンプル機A設定6\n"
-                     "サンプル機B設定3\nサンプル機B設定5\nサンプル機C設定4\nサンプル機C設定6\n"
-                     "サンプル機D設定2\nサンプル機D設定3\nサンプル機D設定5\nサンプル機D設定6\n"));
+  EXPECT_EQ(r.out, "サンプル機A設定2\nサンプル機A設定3\nサンプル機A設定4\nサンプル機A設定5\nサンプル機A設定6\n"
+                   "サンプル機B設定3\nサンプル機B設定5\nサンプル機C設定4\nサンプル機C設定6\n"
+                   "サンプル機D設定2\nサンプル機D設定3\nサンプル機D設定5\nサンプル機D設定6\n");
   fs::path own = Write("own.dat", "b,256,1,2,2,2,2,2\r\nA,256,1,1,3,3,3,3\r\n");
   r = Run({"--list-presets", "--presets", own.string()});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, U("A設定3\nb設定2\n"));
+  EXPECT_EQ(r.out, "A設定3\nb設定2\n");
   r = Run({"--list-presets", "--presets", Write("empty.dat", "; nothing\r\n").string()});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
 }
 
 TEST_F(PresetsCli, AnEntryThatDoesNotExistIsAUsageError) {
-  Result r = Run({"bSlogai=1", "bPreset=1", U("szPreset=サンプル機Z設定2")});
+  Result r = Run({"bSlogai=1", "bPreset=1", "szPreset=サンプル機Z設定2"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(U("no preset entry is named サンプル機Z設定2")), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no preset entry is named サンプル機Z設定2"), std::string::npos) << r.err;
   // No text at all names no entry either: the first entry is not taken silently.
   r = Run({"bSlogai=1", "bPreset=1"});
   EXPECT_EQ(r.exitCode, 2);
@@ -118,10 +118,10 @@ TEST_F(PresetsCli, AnEntryThatDoesNotExistIsAUsageError) {
 }
 
 TEST_F(PresetsCli, PresetFileErrorsPrintTheirTextAndExit1) {
-  const std::string damaged = U(
+  const std::string damaged =
       "プリセットデータのファイルが破損しています。\n"
       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-      "（データを独自に編集した場合は内容を確認して下さい。）\n");
+      "（データを独自に編集した場合は内容を確認して下さい。）\n";
   fs::path bad = Write("bad.dat", "X,256,97,98\r\n");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"bSlogai=1", "bPreset=1", "szPreset=X", "--presets", bad.string()},
@@ -133,7 +133,7 @@ TEST_F(PresetsCli, PresetFileErrorsPrintTheirTextAndExit1) {
   }
   Result missing = Run({"--list-presets", "--presets", (dir_ / "none.dat").string()});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find(U("が見付かりません。")), std::string::npos);
+  EXPECT_NE(missing.err.find("が見付かりません。"), std::string::npos);
   // Manual input never reads the preset file.
   Result manual = Run({"bSlogai=1", "--presets", bad.string()});
   EXPECT_EQ(manual.exitCode, 0) << manual.err;
@@ -141,28 +141,28 @@ TEST_F(PresetsCli, PresetFileErrorsPrintTheirTextAndExit1) {
 
 TEST_F(PresetsCli, IniFileFirstThenArguments) {
   fs::path ini = Write("reelbo.ini",
-                       "[リール坊]\r\nbSlogai=0\r\nbPreset=1\r\nszPreset=サンプル機A設定6\r\nuMax=20\r\n");
+                       sj<"[リール坊]\r\nbSlogai=0\r\nbPreset=1\r\nszPreset=サンプル機A設定6\r\nuMax=20\r\n">);
   Result fromIni = Run({"--ini", ini.string(), "bSlogai=1"});
   ASSERT_EQ(fromIni.exitCode, 0) << fromIni.err;
   settings::Settings s;
   s.bSlogai = 1;
   s.bPreset = 1;
   s.uMax = 20;
-  EXPECT_EQ(fromIni.out, U(LibraryReport("サンプル機A設定6", s)));
+  EXPECT_EQ(fromIni.out, U(LibraryReport(sj<"サンプル機A設定6">, s)));
   // bPreset=0 on top of the file: manual input, the preset text is not looked at.
   Result manual = Run({"bPreset=0", "--ini", ini.string(), "bSlogai=1"});
   EXPECT_EQ(manual.exitCode, 0);
-  EXPECT_EQ(manual.out.rfind(U("[加算値256／"), 0), 0u) << manual.out;
+  EXPECT_EQ(manual.out.rfind("[加算値256／", 0), 0u) << manual.out;
   Result missing = Run({"--ini", (dir_ / "none.ini").string(), "bSlogai=1"});
   EXPECT_EQ(missing.exitCode, 2);
 }
 
 TEST_F(PresetsCli, ZeroDenominatorGivesNoCriterionButTheSubRoleList) {
   fs::path p = Write("zero.dat", "Z,256,97,98,99,100,101,102\r\nY,1,0,4\r\n");
-  Result r = Run({"bSlogai=1", "bPreset=1", U("szPreset=Z設定6"), "--presets", p.string(), "--sjis"});
+  Result r = Run({"bSlogai=1", "bPreset=1", "szPreset=Z設定6", "--presets", p.string(), "--sjis"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out.find("●判別子役出現率"), std::string::npos);
-  EXPECT_NE(r.out.find("●判別子役\r\nY\r\n"), std::string::npos);
+  EXPECT_EQ(r.out.find(sj<"●判別子役出現率">), std::string::npos);
+  EXPECT_NE(r.out.find(sj<"●判別子役\r\nY\r\n">), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "engine/judge.h"
+#include "platform/cp932.h"
 
 namespace {
 
@@ -149,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ErrorCodeTest, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorMessageTest, EachCodeHasItsFixedMessage) {
-  EXPECT_STREQ(engine::ErrorMessage(-1), "減算値が異常です。");
-  EXPECT_STREQ(engine::ErrorMessage(-2), "対応していない子役還元率です。");
-  EXPECT_STREQ(engine::ErrorMessage(-3), "メモリ不足により手順の作成を断念しました。");
-  EXPECT_STREQ(engine::ErrorMessage(-4), "ノーリセット機の判別は不可能です。");
+  EXPECT_STREQ(engine::ErrorMessage(-1), sj<"減算値が異常です。">);
+  EXPECT_STREQ(engine::ErrorMessage(-2), sj<"対応していない子役還元率です。">);
+  EXPECT_STREQ(engine::ErrorMessage(-3), sj<"メモリ不足により手順の作成を断念しました。">);
+  EXPECT_STREQ(engine::ErrorMessage(-4), sj<"ノーリセット機の判別は不可能です。">);
   EXPECT_EQ(engine::ErrorMessage(0), nullptr);
   EXPECT_EQ(engine::ErrorMessage(-5), nullptr);
 }

@@ -4,26 +4,28 @@
 
 #include <string>
 
+#include "platform/cp932.h"
+
 namespace {
 
 using platform::IniReadNumber;
 using platform::IniReadText;
 using platform::IniSetKey;
 
-const char kSection[] = "リール坊";
+constexpr const char* kSection = sj<"リール坊">;
 
 TEST(IniRead, FindsKeysOfTheSectionOnly) {
   const std::string file =
-      "; a comment\r\n"
-      "uMax=1\r\n"  // before any section: no key of ours
-      "[Other]\r\n"
-      "uMax=2\r\n"
-      "[リール坊]\r\n"
-      "  UMAX = 3 \r\n"
-      ";uCR=9\r\n"
-      "uMax=4\r\n"
-      "[Next]\r\n"
-      "uCR=5\r\n";
+      sj<"; a comment\r\n"
+         "uMax=1\r\n"  // before any section: no key of ours
+         "[Other]\r\n"
+         "uMax=2\r\n"
+         "[リール坊]\r\n"
+         "  UMAX = 3 \r\n"
+         ";uCR=9\r\n"
+         "uMax=4\r\n"
+         "[Next]\r\n"
+         "uCR=5\r\n">;
   EXPECT_EQ(IniReadNumber(file, kSection, "uMax", 0), 3);  // case-blind, first wins
   EXPECT_EQ(IniReadNumber(file, kSection, "uCR", 7), 7);   // the comment and [Next] do not count
   EXPECT_EQ(IniReadNumber(file, "other", "umax", 0), 2);
@@ -31,9 +33,9 @@ TEST(IniRead, FindsKeysOfTheSectionOnly) {
 
 TEST(IniRead, SectionNameWithTrailBytesOfBrackets) {
   // ゾ is 0x83 0x5D: its trail byte is ']' and must not end the name.
-  const std::string file = "[ゾ表]\nkey=ok\n[ゾ]\nkey=no\n";
-  EXPECT_EQ(IniReadText(file, "ゾ表", "key", "", 10), "ok");
-  EXPECT_EQ(IniReadText(file, "ゾ", "key", "", 10), "no");
+  const std::string file = sj<"[ゾ表]\nkey=ok\n[ゾ]\nkey=no\n">;
+  EXPECT_EQ(IniReadText(file, sj<"ゾ表">, "key", "", 10), "ok");
+  EXPECT_EQ(IniReadText(file, sj<"ゾ">, "key", "", 10), "no");
 }
 
 TEST(IniReadNumber, ReadsLeadingDigitsElseTheDefault) {
@@ -49,15 +51,15 @@ TEST(IniReadNumber, ReadsLeadingDigitsElseTheDefault) {
       {"99999999999999999999999", INT32_MAX},
   };
   for (const Case& c : cases) {
-    std::string file = std::string("[リール坊]\r\nn=") + c.value + "\r\n";
+    std::string file = std::string(sj<"[リール坊]\r\nn=">) + c.value + "\r\n";
     EXPECT_EQ(IniReadNumber(file, kSection, "n", 99), c.expected) << c.value;
   }
   EXPECT_EQ(IniReadNumber("", kSection, "n", 99), 99);
 }
 
 TEST(IniReadText, CutsAtAWholeCharacter) {
-  const std::string file = "[リール坊]\nt=abソ\n";
-  EXPECT_EQ(IniReadText(file, kSection, "t", "", 5), "abソ");
+  const std::string file = sj<"[リール坊]\nt=abソ\n">;
+  EXPECT_EQ(IniReadText(file, kSection, "t", "", 5), sj<"abソ">);
   EXPECT_EQ(IniReadText(file, kSection, "t", "", 4), "ab");  // 3 bytes would split ソ
   EXPECT_EQ(IniReadText(file, kSection, "missing", "def", 10), "def");
   EXPECT_EQ(IniReadText(file, kSection, "t", "", 0), "");
@@ -73,20 +75,20 @@ struct SetCase {
 };
 
 const SetCase kSetCases[] = {
-    {"empty file gets the section, CR LF", "", "a", "1", "[リール坊]\r\na=1\r\n"},
-    {"existing key replaced in place", "[リール坊]\r\nx=0\r\na=old\r\ny=2\r\n", "A", "1",
-     "[リール坊]\r\nx=0\r\nA=1\r\ny=2\r\n"},
+    {"empty file gets the section, CR LF", "", "a", "1", sj<"[リール坊]\r\na=1\r\n">},
+    {"existing key replaced in place", sj<"[リール坊]\r\nx=0\r\na=old\r\ny=2\r\n">, "A", "1",
+     sj<"[リール坊]\r\nx=0\r\nA=1\r\ny=2\r\n">},
     {"missing key after the section's last line, before blank lines",
-     "[リール坊]\r\nx=0\r\n; note\r\n\r\n[Other]\r\nk=v\r\n", "a", "1",
-     "[リール坊]\r\nx=0\r\n; note\r\na=1\r\n\r\n[Other]\r\nk=v\r\n"},
+     sj<"[リール坊]\r\nx=0\r\n; note\r\n\r\n[Other]\r\nk=v\r\n">, "a", "1",
+     sj<"[リール坊]\r\nx=0\r\n; note\r\na=1\r\n\r\n[Other]\r\nk=v\r\n">},
     {"missing section appended, LF file keeps LF", "[Other]\nk=v\n", "a", "1",
-     "[Other]\nk=v\n[リール坊]\na=1\n"},
-    {"file without a final line end", "[リール坊]\r\nx=0", "a", "1", "[リール坊]\r\nx=0\r\na=1"},
-    {"other file without a final line end", "; c", "a", "1", "; c\r\n[リール坊]\r\na=1\r\n"},
+     sj<"[Other]\nk=v\n[リール坊]\na=1\n">},
+    {"file without a final line end", sj<"[リール坊]\r\nx=0">, "a", "1", sj<"[リール坊]\r\nx=0\r\na=1">},
+    {"other file without a final line end", "; c", "a", "1", sj<"; c\r\n[リール坊]\r\na=1\r\n">},
     {"section name case-blind", "[other]\r\n", "k", "v", "[other]\r\nk=v\r\n", "OTHER"},
-    {"a value cannot start a new line", "", "a", "x\r\n[evil]\r\nk=1", "[リール坊]\r\na=x\r\n"},
-    {"a comment that looks like the key is kept", "[リール坊]\r\n;a=1\r\n", "a", "2",
-     "[リール坊]\r\n;a=1\r\na=2\r\n"},
+    {"a value cannot start a new line", "", "a", "x\r\n[evil]\r\nk=1", sj<"[リール坊]\r\na=x\r\n">},
+    {"a comment that looks like the key is kept", sj<"[リール坊]\r\n;a=1\r\n">, "a", "2",
+     sj<"[リール坊]\r\n;a=1\r\na=2\r\n">},
 };
 
 TEST(IniSetKey, KeepsEverythingElse) {
@@ -99,9 +101,9 @@ TEST(IniSetKey, KeepsEverythingElse) {
 
 TEST(IniSetKey, ReadsBackWhatItWrote) {
   std::string file = "[x]\r\n";
-  IniSetKey(file, kSection, "t", "ソ表ァ");
+  IniSetKey(file, kSection, "t", sj<"ソ表ァ">);
   IniSetKey(file, kSection, "n", "-5");
-  EXPECT_EQ(IniReadText(file, kSection, "t", "", 260), "ソ表ァ");
+  EXPECT_EQ(IniReadText(file, kSection, "t", "", 260), sj<"ソ表ァ">);
   EXPECT_EQ(IniReadNumber(file, kSection, "n", 0), -5);
   IniSetKey(file, kSection, "t", "");
   EXPECT_EQ(IniReadText(file, kSection, "t", "def", 260), "");

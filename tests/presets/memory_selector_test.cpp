@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
+
 namespace {
 
 using presets::MemorySelector;
@@ -19,8 +21,8 @@ std::vector<std::string> Texts(const MemorySelector& sel) {
 TEST(MemorySelector, SortsWithoutRegardToCaseAndKeepsEqualTextsInOrder) {
   MemorySelector sel;
   PresetChoice first, second;
-  for (const char* t : {"b", "C", "a", "B", "ソ", "A"}) ASSERT_GE(sel.AddSorted(t), 0);
-  EXPECT_EQ(Texts(sel), (std::vector<std::string>{"a", "A", "b", "B", "C", "ソ"}));
+  for (const char* t : {"b", "C", "a", "B", sj<"ソ">, "A"}) ASSERT_GE(sel.AddSorted(t), 0);
+  EXPECT_EQ(Texts(sel), (std::vector<std::string>{"a", "A", "b", "B", "C", sj<"ソ">}));
   sel.Reset();
   int p1 = sel.AddSorted("Same");
   ASSERT_TRUE(sel.SetItemData(p1, &first));

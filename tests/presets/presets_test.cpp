@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/text.h"
 #include "presets/memory_selector.h"
 
@@ -18,19 +19,19 @@ using presets::MemorySelector;
 using presets::PresetMachine;
 
 // The texts as the user sees them (Shift-JIS through the literals).
-const char kDamaged[] =
-    "プリセットデータのファイルが破損しています。\n"
-    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-    "（データを独自に編集した場合は内容を確認して下さい。）";
-const char kTooMany[] =
-    "プリセットデータが多すぎます。\n"
-    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-    "（データを独自に編集した場合は内容を確認して下さい。）";
-const char kNoMemory[] = "メモリ不足です。\n";
-const char kNotFound[] =
-    "プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
-    "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-    "（データを独自に編集した場合はファイル名を確認して下さい。）";
+constexpr const char* kDamaged =
+    sj<"プリセットデータのファイルが破損しています。\n"
+       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+       "（データを独自に編集した場合は内容を確認して下さい。）">;
+constexpr const char* kTooMany =
+    sj<"プリセットデータが多すぎます。\n"
+       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+       "（データを独自に編集した場合は内容を確認して下さい。）">;
+constexpr const char* kNoMemory = sj<"メモリ不足です。\n">;
+constexpr const char* kNotFound =
+    sj<"プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
+       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+       "（データを独自に編集した場合はファイル名を確認して下さい。）">;
 
 // A machine as "name|noReset|add|s1,s2,s3,s4,s5,s6".
 std::string Describe(const PresetMachine& m) {
@@ -93,51 +94,51 @@ const std::string kLongComment = ";" + std::string(254, 'x');  // exactly one 25
 const Case kCases[] = {
     {"empty file", "", "", {}, {}, ""},
     {"comments and blank lines only",
-     CrLf({"; header, with commas, 1, 2", "", "   \t", "　", ";X,256,97,98,99,100,101,102"}), "", {}, {}, ""},
+     CrLf({"; header, with commas, 1, 2", "", "   \t", sj<"　">, ";X,256,97,98,99,100,101,102"}), "", {}, {}, ""},
     {"all settings equal: a machine without entries", CrLf({"X,256,100,100,100,100,100,100"}), "",
      {"X|0|256|100,100,100,100,100,100"}, {}, ""},
     {"runs of equal values give their lowest setting", CrLf({"X,256,97,97,98,98,100,100"}), "",
-     {"X|0|256|97,97,98,98,100,100"}, {"X設定3|3|X", "X設定5|5|X"}, "X設定3"},
-    {"all different: five entries", CrLf({"X,256,97,98,99,100,101,102"}), "X設定4",
+     {"X|0|256|97,97,98,98,100,100"}, {sj<"X設定3|3|X">, sj<"X設定5|5|X">}, sj<"X設定3">},
+    {"all different: five entries", CrLf({"X,256,97,98,99,100,101,102"}), sj<"X設定4">,
      {"X|0|256|97,98,99,100,101,102"},
-     {"X設定2|2|X", "X設定3|3|X", "X設定4|4|X", "X設定5|5|X", "X設定6|6|X"}, "X設定4"},
+     {sj<"X設定2|2|X">, sj<"X設定3|3|X">, sj<"X設定4|4|X">, sj<"X設定5|5|X">, sj<"X設定6|6|X">}, sj<"X設定4">},
     {"a value compared with its run's first, not its neighbour", CrLf({"X,256,97,98,97,97,98,98"}), "",
-     {"X|0|256|97,98,97,97,98,98"}, {"X設定2|2|X", "X設定3|3|X", "X設定5|5|X"}, "X設定2"},
+     {"X|0|256|97,98,97,97,98,98"}, {sj<"X設定2|2|X">, sj<"X設定3|3|X">, sj<"X設定5|5|X">}, sj<"X設定2">},
     {"fractions dropped toward zero, huge values held", CrLf({"X,256.9,-3.7,1e3,2.5E+1,-0.5,1e12,-1e99"}), "",
      {"X|0|256|-3,1000,25,0,2147483647,-2147483648"},
-     {"X設定2|2|X", "X設定3|3|X", "X設定4|4|X", "X設定5|5|X", "X設定6|6|X"}, "X設定2"},
+     {sj<"X設定2|2|X">, sj<"X設定3|3|X">, sj<"X設定4|4|X">, sj<"X設定5|5|X">, sj<"X設定6|6|X">}, sj<"X設定2">},
     {"white space after a comma is taken, LF line ends too", "X, 256,\t1, +2,  3,4,5,6\n", "",
-     {"X|0|256|1,2,3,4,5,6"}, {"X設定2|2|X", "X設定3|3|X", "X設定4|4|X", "X設定5|5|X", "X設定6|6|X"}, "X設定2"},
+     {"X|0|256|1,2,3,4,5,6"}, {sj<"X設定2|2|X">, sj<"X設定3|3|X">, sj<"X設定4|4|X">, sj<"X設定5|5|X">, sj<"X設定6|6|X">}, sj<"X設定2">},
     {"the NR mark in its spellings",
-     CrLf({"ANR,256,1,1,1,1,1,2", "B nr,256,1,1,1,1,1,2", "C　Nr,256,1,1,1,1,1,2", "D NR ,256,1,1,1,1,1,2",
-           "NR,256,1,1,1,1,1,2", "クR,256,1,1,1,1,1,2", "ソNR,256,1,1,1,1,1,2"}),
+     CrLf({"ANR,256,1,1,1,1,1,2", "B nr,256,1,1,1,1,1,2", sj<"C　Nr,256,1,1,1,1,1,2">, "D NR ,256,1,1,1,1,1,2",
+           "NR,256,1,1,1,1,1,2", sj<"クR,256,1,1,1,1,1,2">, sj<"ソNR,256,1,1,1,1,1,2">}),
      "",
      {"A|1|256|1,1,1,1,1,2", "B|1|256|1,1,1,1,1,2", "C|1|256|1,1,1,1,1,2", "D NR |0|256|1,1,1,1,1,2",
-      "|1|256|1,1,1,1,1,2", "クR|0|256|1,1,1,1,1,2", "ソ|1|256|1,1,1,1,1,2"},
-     {"A設定6|6|A", "B設定6|6|B", "C設定6|6|C", "D NR 設定6|6|D NR ", "クR設定6|6|クR", "ソ設定6|6|ソ",
-      "設定6|6|"},
-     "A設定6"},
+      "|1|256|1,1,1,1,1,2", sj<"クR|0|256|1,1,1,1,1,2">, sj<"ソ|1|256|1,1,1,1,1,2">},
+     {sj<"A設定6|6|A">, sj<"B設定6|6|B">, sj<"C設定6|6|C">, sj<"D NR 設定6|6|D NR ">, sj<"クR設定6|6|クR">, sj<"ソ設定6|6|ソ">,
+      sj<"設定6|6|">},
+     sj<"A設定6">},
     {"names with trail bytes 0x5C and 0x40 trim and mark by characters",
-     CrLf({"　ソ表ァ　,256,97,98,98,98,98,98", "ソ表ァ　NR,256,97,98,98,98,98,98", "メ@,256,1,2,2,2,2,2"}), "",
-     {"ソ表ァ　|0|256|97,98,98,98,98,98", "ソ表ァ|1|256|97,98,98,98,98,98", "メ@|0|256|1,2,2,2,2,2"},
-     {"ソ表ァ　設定2|2|ソ表ァ　", "ソ表ァ設定2|2|ソ表ァ", "メ@設定2|2|メ@"}, "ソ表ァ　設定2"},
+     CrLf({sj<"　ソ表ァ　,256,97,98,98,98,98,98">, sj<"ソ表ァ　NR,256,97,98,98,98,98,98">, sj<"メ@,256,1,2,2,2,2,2">}), "",
+     {sj<"ソ表ァ　|0|256|97,98,98,98,98,98">, sj<"ソ表ァ|1|256|97,98,98,98,98,98">, sj<"メ@|0|256|1,2,2,2,2,2">},
+     {sj<"ソ表ァ　設定2|2|ソ表ァ　">, sj<"ソ表ァ設定2|2|ソ表ァ">, sj<"メ@設定2|2|メ@">}, sj<"ソ表ァ　設定2">},
     {"the saved text names no entry: the first in sorted order",
-     CrLf({"b,256,1,2,2,2,2,2", "A,256,1,2,2,2,2,2"}), "c設定2", {"b|0|256|1,2,2,2,2,2", "A|0|256|1,2,2,2,2,2"},
-     {"A設定2|2|A", "b設定2|2|b"}, "A設定2"},
+     CrLf({"b,256,1,2,2,2,2,2", "A,256,1,2,2,2,2,2"}), sj<"c設定2">, {"b|0|256|1,2,2,2,2,2", "A|0|256|1,2,2,2,2,2"},
+     {sj<"A設定2|2|A">, sj<"b設定2|2|b">}, sj<"A設定2">},
     {"the selection stays on its entry when one is entered before it",
-     CrLf({"b,256,1,2,2,2,2,2", "A,256,1,2,2,2,2,2"}), "b設定2", {"b|0|256|1,2,2,2,2,2", "A|0|256|1,2,2,2,2,2"},
-     {"A設定2|2|A", "b設定2|2|b"}, "b設定2"},
+     CrLf({"b,256,1,2,2,2,2,2", "A,256,1,2,2,2,2,2"}), sj<"b設定2">, {"b|0|256|1,2,2,2,2,2", "A|0|256|1,2,2,2,2,2"},
+     {sj<"A設定2|2|A">, sj<"b設定2|2|b">}, sj<"b設定2">},
     {"a split comment line: the second piece is a line of its own",
-     kLongComment + "Y,256,1,2,2,2,2,2\r\n", "", {"Y|0|256|1,2,2,2,2,2"}, {"Y設定2|2|Y"}, "Y設定2"},
+     kLongComment + "Y,256,1,2,2,2,2,2\r\n", "", {"Y|0|256|1,2,2,2,2,2"}, {sj<"Y設定2|2|Y">}, sj<"Y設定2">},
     {"a 255-byte line then CR LF: the line end alone follows", kLongComment + "\r\nY,256,1,2,2,2,2,2\r\n", "",
-     {"Y|0|256|1,2,2,2,2,2"}, {"Y設定2|2|Y"}, "Y設定2"},
+     {"Y|0|256|1,2,2,2,2,2"}, {sj<"Y設定2|2|Y">}, sj<"Y設定2">},
     {"Ctrl-Z ends the file", "Y,256,1,2,2,2,2,2\r\n\x1A" "garbage\r\n", "", {"Y|0|256|1,2,2,2,2,2"},
-     {"Y設定2|2|Y"}, "Y設定2"},
+     {sj<"Y設定2|2|Y">}, sj<"Y設定2">},
     {"a NUL byte ends the line's text", std::string("Y,256,1,2,2,2,2,2\0junk\r\n", 25), "",
-     {"Y|0|256|1,2,2,2,2,2"}, {"Y設定2|2|Y"}, "Y設定2"},
+     {"Y|0|256|1,2,2,2,2,2"}, {sj<"Y設定2|2|Y">}, sj<"Y設定2">},
     {"more than thirteen numbers: a full sub-role line, the rest unread",
      CrLf({"X,256,1,1,1,1,1,2", "Y,1,4,4,4,4,4,4,8,8,8,8,8,8,9,junk x"}), "", {"X|0|256|1,1,1,1,1,2"},
-     {"X設定6|6|X"}, "X設定6"},
+     {sj<"X設定6|6|X">}, sj<"X設定6">},
 };
 
 TEST(ParsePresets, ReadsMachinesEntriesAndSelection) {
@@ -160,7 +161,7 @@ TEST(ParsePresets, DamagedFiles) {
       "X,256 ,97,98,99,100,101,102\r\n",     // white space before a comma
       "X ,256,97,98,99,100,101,102 x\r\n",   // something after the last number
       "X,256,97,98,99,100,101, \r\n",        // white space and then nothing
-      "X,256,97,98,99,100,101,　102\r\n",    // the full-width space is not scanf's
+      sj<"X,256,97,98,99,100,101,　102\r\n">,    // the full-width space is not scanf's
       "Y,1,4,8\r\n" + machine,               // a sub-role line before any machine
       "X,inf,97,98,99,100,101,102\r\n",      // C-library extras are not numbers here
       "X,nan,97,98,99,100,101,102\r\n",
@@ -199,7 +200,7 @@ TEST(ParsePresets, DamageAfterEntriesReleasesEverything) {
 TEST(ParsePresets, SavedTextOfTwoEntriesSelectsTheOneEnteredLast) {
   MemorySelector sel;
   PresetMachine* head = nullptr;
-  ASSERT_EQ(presets::ParsePresets(CrLf({"X,256,1,2,2,2,2,2", "X,300,1,2,2,2,2,2"}), sel, "X設定2", head), nullptr);
+  ASSERT_EQ(presets::ParsePresets(CrLf({"X,256,1,2,2,2,2,2", "X,300,1,2,2,2,2,2"}), sel, sj<"X設定2">, head), nullptr);
   ASSERT_EQ(sel.Count(), 2);
   ASSERT_GE(sel.Selected(), 0);
   EXPECT_EQ(sel.ItemData(sel.Selected())->machine->addValue, 300);
@@ -229,7 +230,7 @@ TEST(ParsePresets, SubRoleRatesAndNames) {
   ASSERT_NE(shortForm.head, nullptr);
   ASSERT_NE(fullForm.head, nullptr);
   for (const PresetMachine* m : {shortForm.head, fullForm.head}) {
-    EXPECT_STREQ(m->roleNames, "YとZ NR");  // names as read: no mark handling
+    EXPECT_STREQ(m->roleNames, sj<"YとZ NR">);  // names as read: no mark handling
     EXPECT_EQ(m->noReset, 0);
     for (int k = 0; k < 6; ++k) {
       EXPECT_EQ(m->roleRateA[k], 0.5) << k;
@@ -263,14 +264,14 @@ TEST(ParsePresets, RoleNamesThatDoNotFitAreLeftOutWhole) {
   const std::string a(100, 'a'), b(100, 'b'), c(100, 'c');
   OneMachine m("X,256,1,1,1,1,1,2\r\n" + a + ",1,2,2\r\n" + b + ",1,2,2\r\n" + c + ",1,2,2\r\nZ,1,2,2\r\n");
   ASSERT_NE(m.head, nullptr);
-  EXPECT_EQ(std::string(m.head->roleNames), a + "と" + b);  // c and the later Z stay out
+  EXPECT_EQ(std::string(m.head->roleNames), a + sj<"と"> + b);  // c and the later Z stay out
   EXPECT_EQ(m.head->roleRateA[0], 2.0);                    // but every line counts in the rates
   // The longest name a line can hold (249 bytes and ",1,2,2") always fits; after it a
   // name of 4 bytes fills roleNames to 255 bytes exactly, one of 5 does not fit.
   const std::string longest(249, 'n');
   OneMachine exact("X,256,1,1,1,1,1,2\r\n" + longest + ",1,2,2\r\nWXYZ,1,2,2\r\n");
   ASSERT_NE(exact.head, nullptr);
-  EXPECT_EQ(std::string(exact.head->roleNames), longest + "とWXYZ");
+  EXPECT_EQ(std::string(exact.head->roleNames), longest + sj<"とWXYZ">);
   OneMachine over("X,256,1,1,1,1,1,2\r\n" + longest + ",1,2,2\r\nVWXYZ,1,2,2\r\n");
   ASSERT_NE(over.head, nullptr);
   EXPECT_EQ(std::string(over.head->roleNames), longest);
@@ -341,9 +342,9 @@ TEST_F(PresetFile, LoadThenFree) {
   fs::path p = Write(CrLf({"X,256,97,97,98,98,100,100"}));
   MemorySelector sel;
   presets::FreePresets(sel);  // harmless on an empty list and selector
-  ASSERT_EQ(presets::LoadPresets(sel, p, "X設定5"), nullptr);
+  ASSERT_EQ(presets::LoadPresets(sel, p, sj<"X設定5">), nullptr);
   ASSERT_EQ(sel.Count(), 2);
-  EXPECT_EQ(sel.ItemText(sel.Selected()), "X設定5");
+  EXPECT_EQ(sel.ItemText(sel.Selected()), sj<"X設定5">);
   EXPECT_EQ(sel.ItemData(sel.Selected())->machine->addValue, 256);
   // A second load without FreePresets releases what the first one left.
   ASSERT_EQ(presets::LoadPresets(sel, p, nullptr), nullptr);
@@ -371,24 +372,24 @@ TEST(SamplePresets, ParsesWithTheExpectedEntries) {
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
   EXPECT_EQ(bytes.find("\n"), bytes.find("\r\n") + 1) << "CR LF line ends";
-  Outcome out = Parse(bytes, "サンプル機B設定5");
+  Outcome out = Parse(bytes, sj<"サンプル機B設定5">);
   EXPECT_EQ(out.error, "");
-  EXPECT_EQ(out.machines, (Lines{"サンプル機A|0|256|97,98,99,100,101,102", "サンプル機B|1|256|95,95,97,97,100,100",
-                                 "サンプル機C|0|240|80,80,80,83,83,86", "サンプル機D|0|256|96,97,98,98,99,100"}));
+  EXPECT_EQ(out.machines, (Lines{sj<"サンプル機A|0|256|97,98,99,100,101,102">, sj<"サンプル機B|1|256|95,95,97,97,100,100">,
+                                 sj<"サンプル機C|0|240|80,80,80,83,83,86">, sj<"サンプル機D|0|256|96,97,98,98,99,100">}));
   EXPECT_EQ(out.entries,
-            (Lines{"サンプル機A設定2|2|サンプル機A", "サンプル機A設定3|3|サンプル機A", "サンプル機A設定4|4|サンプル機A",
-                   "サンプル機A設定5|5|サンプル機A", "サンプル機A設定6|6|サンプル機A", "サンプル機B設定3|3|サンプル機B",
-                   "サンプル機B設定5|5|サンプル機B", "サンプル機C設定4|4|サンプル機C", "サンプル機C設定6|6|サンプル機C",
-                   "サンプル機D設定2|2|サンプル機D", "サンプル機D設定3|3|サンプル機D", "サンプル機D設定5|5|サンプル機D",
-                   "サンプル機D設定6|6|サンプル機D"}));
-  EXPECT_EQ(out.selected, "サンプル機B設定5");
+            (Lines{sj<"サンプル機A設定2|2|サンプル機A">, sj<"サンプル機A設定3|3|サンプル機A">, sj<"サンプル機A設定4|4|サンプル機A">,
+                   sj<"サンプル機A設定5|5|サンプル機A">, sj<"サンプル機A設定6|6|サンプル機A">, sj<"サンプル機B設定3|3|サンプル機B">,
+                   sj<"サンプル機B設定5|5|サンプル機B">, sj<"サンプル機C設定4|4|サンプル機C">, sj<"サンプル機C設定6|6|サンプル機C">,
+                   sj<"サンプル機D設定2|2|サンプル機D">, sj<"サンプル機D設定3|3|サンプル機D">, sj<"サンプル機D設定5|5|サンプル機D">,
+                   sj<"サンプル機D設定6|6|サンプル機D">}));
+  EXPECT_EQ(out.selected, sj<"サンプル機B設定5">);
 
   OneMachine sample(bytes);
   ASSERT_NE(sample.head, nullptr);
-  EXPECT_STREQ(sample.head->roleNames, "ベルとリプレイ");
+  EXPECT_STREQ(sample.head->roleNames, sj<"ベルとリプレイ">);
   EXPECT_EQ(sample.head->roleRateA[0], 1 / 4.0 + 1 / 7.3);
   EXPECT_EQ(sample.head->roleRateB[5], 1 / 3.2 + 1 / 6.9);
-  EXPECT_STREQ(sample.head->next->roleNames, "チェリー");
+  EXPECT_STREQ(sample.head->next->roleNames, sj<"チェリー">);
   EXPECT_EQ(sample.head->next->roleRateB[5], 1 / 5.2);
   EXPECT_STREQ(sample.head->next->next->next->roleNames, "");
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/judge.h"
+#include "platform/cp932.h"
 #include "report/report.h"
 #include "support/golden.h"
 
@@ -14,17 +15,17 @@ namespace {
 
 TEST(ReportBuffer, MeasuresWithoutDestinationAndWritesWithOne) {
   report::ReportBegin(nullptr);
-  report::ReportAppend("判");
+  report::ReportAppend(sj<"判">);
   report::ReportAppend("\r\n");
   EXPECT_EQ(report::gReport.length, 4);
 
   char out[5];
   std::memset(out, 'x', sizeof out);
   report::ReportBegin(out);
-  report::ReportAppend("判");
+  report::ReportAppend(sj<"判">);
   report::ReportAppend("\r\n");
   EXPECT_EQ(report::gReport.length, 4);
-  EXPECT_EQ(std::string(out, 5), std::string("判\r\n", 4) + '\0');
+  EXPECT_EQ(std::string(out, 5), std::string(sj<"判\r\n">, 4) + '\0');
 }
 
 std::string Header(const engine::JudgeContext& ctx) {
@@ -39,14 +40,14 @@ TEST(ReportHeader, ManualInputNamesTheValuesAndATitleStandsAlone) {
   ctx.addValue = 256;
   ctx.subtractValues[0] = 97;
   ctx.subtractValues[1] = 100;
-  EXPECT_SAME_TEXT(Header(ctx), "[加算値256／高設定減算値100／低設定減算値97での高設定判別]\r\n");
-  std::strcpy(ctx.title, "X設定6判別");
-  EXPECT_SAME_TEXT(Header(ctx), "[X設定6判別]\r\n");
+  EXPECT_SAME_TEXT(Header(ctx), sj<"[加算値256／高設定減算値100／低設定減算値97での高設定判別]\r\n">);
+  std::strcpy(ctx.title, sj<"X設定6判別">);
+  EXPECT_SAME_TEXT(Header(ctx), sj<"[X設定6判別]\r\n">);
   std::strcpy(ctx.title, "100%");  // the title is text, never a format
   EXPECT_SAME_TEXT(Header(ctx), "[100%]\r\n");
 }
 
-std::string Criterion(double a, double b, const char* names = "ベル") {
+std::string Criterion(double a, double b, const char* names = sj<"ベル">) {
   engine::JudgeContext ctx;
   ctx.targetSetting = 6;
   std::strcpy(ctx.roleNames, names);
@@ -69,11 +70,11 @@ TEST(RoleRateCriterion, RatePairs) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const CriterionCase cases[] = {
-      {0.25, 0.40, "●判別子役出現率\r\n40%以上なら合格\r\n25%以下なら不合格\r\n※最低30回の試行を行う事\r\n"},
-      {0.40, 0.25, "●判別子役出現率\r\n40%以上なら不合格\r\n25%以下なら合格\r\n※最低30回の試行を行う事\r\n"},
-      {0.30, 0.33, "●判別子役出現率\r\n30%以上なら合格\r\n※最低510回の試行を行う事\r\n"},
-      {0.33, 0.30, "●判別子役出現率\r\n30%以下なら合格\r\n※最低510回の試行を行う事\r\n"},
-      {0.2, 0.8, "●判別子役出現率\r\n80%以上なら合格\r\n20%以下なら不合格\r\n※最低10回の試行を行う事\r\n"},
+      {0.25, 0.40, sj<"●判別子役出現率\r\n40%以上なら合格\r\n25%以下なら不合格\r\n※最低30回の試行を行う事\r\n">},
+      {0.40, 0.25, sj<"●判別子役出現率\r\n40%以上なら不合格\r\n25%以下なら合格\r\n※最低30回の試行を行う事\r\n">},
+      {0.30, 0.33, sj<"●判別子役出現率\r\n30%以上なら合格\r\n※最低510回の試行を行う事\r\n">},
+      {0.33, 0.30, sj<"●判別子役出現率\r\n30%以下なら合格\r\n※最低510回の試行を行う事\r\n">},
+      {0.2, 0.8, sj<"●判別子役出現率\r\n80%以上なら合格\r\n20%以下なら不合格\r\n※最低10回の試行を行う事\r\n">},
       {0.3, 0.3, ""},
       {nan, 0.3, ""},
       {0.3, nan, ""},
@@ -81,13 +82,13 @@ TEST(RoleRateCriterion, RatePairs) {
       {inf, 0.3, ""},
       {0.3, -inf, ""},
       // Rates a hair apart: the trial count leaves 32 bits and is held at its largest.
-      {0.5, 0.5 + 1e-9, "●判別子役出現率\r\n50%以上なら合格\r\n※最低2147483640回の試行を行う事\r\n"},
+      {0.5, 0.5 + 1e-9, sj<"●判別子役出現率\r\n50%以上なら合格\r\n※最低2147483640回の試行を行う事\r\n">},
       // Rates far outside 0..1 (hand-made presets) still format defined numbers.
-      {0.0, 1e300, "●判別子役出現率\r\n2000000000%以上なら合格\r\n0%以下なら不合格\r\n※最低10回の試行を行う事\r\n"},
+      {0.0, 1e300, sj<"●判別子役出現率\r\n2000000000%以上なら合格\r\n0%以下なら不合格\r\n※最低10回の試行を行う事\r\n">},
   };
   for (const CriterionCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "A=" << c.a << " B=" << c.b);
-    EXPECT_SAME_TEXT(Criterion(c.a, c.b), std::string(c.expected) + "●判別子役\r\nベル\r\n");
+    EXPECT_SAME_TEXT(Criterion(c.a, c.b), std::string(c.expected) + sj<"●判別子役\r\nベル\r\n">);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/judge.h"
+#include "platform/cp932.h"
 #include "report/report.h"
 #include "support/golden.h"
 
@@ -68,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SlogaiReport, FirstRowsOfTheDefaultTable) {
   engine::JudgeContext ctx = Manual(256, 100, 97, 14);
   EXPECT_SAME_TEXT(Render(ctx), testsupport::CrLfLines({
-                                    "[加算値256／高設定減算値100／低設定減算値97での高設定判別]",
-                                    "●判別P",
-                                    "BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P",
-                                    "●判別表",
+                                    sj<"[加算値256／高設定減算値100／低設定減算値97での高設定判別]">,
+                                    sj<"●判別P">,
+                                    sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P">,
+                                    sj<"●判別表">,
                                     " P  : OUT",
                                     "  5 :   7",
                                     "  6 :   8",
@@ -82,14 +83,14 @@ TEST(SlogaiReport, FirstRowsOfTheDefaultTable) {
   ctx = Manual(256, 100, 90, 12);
   ctx.evenOnly = 1;
   std::string even = Render(ctx);
-  EXPECT_NE(even.find("※偶数払い出しのみ\r\n P  : OUT\r\n"), std::string::npos);
+  EXPECT_NE(even.find(sj<"※偶数払い出しのみ\r\n P  : OUT\r\n">), std::string::npos);
   EXPECT_NE(even.find(" 11 :  14\r\n"), std::string::npos);
 }
 
 TEST(SlogaiReport, OnePlayEndsWithTheColumnLine) {
   engine::JudgeContext ctx = Manual(256, 100, 97, 1);
   std::string text = Render(ctx);
-  const std::string tail = "●判別表\r\n P  : OUT\r\n";
+  const std::string tail = sj<"●判別表\r\n P  : OUT\r\n">;
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
@@ -103,8 +104,8 @@ TEST(SlogaiReport, PresetWithTitleCriterionAndRoles) {
   ctx.targetSetting = 6;
   ctx.maxPlays = 40;
   ctx.rangeDisplay = 1;
-  std::strcpy(ctx.title, "サンプル機A設定6判別");
-  std::strcpy(ctx.roleNames, "チェリーとスイカ");
+  std::strcpy(ctx.title, sj<"サンプル機A設定6判別">);
+  std::strcpy(ctx.roleNames, sj<"チェリーとスイカ">);
   ctx.roleRateA[5] = 0.25;
   ctx.roleRateB[5] = 0.40;
   EXPECT_SAME_TEXT(Render(ctx), testsupport::ReadTestData("golden/slogai_preset.txt"));

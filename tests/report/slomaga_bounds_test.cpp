@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp932.h"
 #include "report/generate.h"
 #include "support/golden.h"
 
@@ -36,7 +37,7 @@ size_t CountLines(std::string_view text, std::string_view prefix) {
 
 // The listing of one section: from its heading to the end of the text.
 std::string_view Listing(std::string_view text) {
-  const size_t at = text.find("●テストプレイ");
+  const size_t at = text.find(sj<"●テストプレイ">);
   return at == std::string_view::npos ? std::string_view() : text.substr(at);
 }
 
@@ -50,7 +51,7 @@ TEST(SlomagaBounds, TestPlayListingIsHeldAtTenThousandPlays) {
     ASSERT_FALSE(listing.empty());
     // A centred listing whose half-width reaches before play 1 starts at play 1.
     EXPECT_EQ(listing.substr(0, listing.find("\r\n")),
-              n > 0 ? "●テストプレイ（10000プレイ分）" : "●テストプレイ（判別開始P前後10000プレイ分）");
+              n > 0 ? sj<"●テストプレイ（10000プレイ分）"> : sj<"●テストプレイ（判別開始P前後10000プレイ分）">);
     EXPECT_EQ(CountLines(listing, "MED"), 10000u);
     EXPECT_NE(listing.find("\r\n  1P 2MED1BET\r\n"), std::string_view::npos);
     EXPECT_NE(listing.find("\r\n10000P "), std::string_view::npos);
@@ -75,22 +76,22 @@ TEST(SlomagaBounds, ListingNeverReachesPastPlayTenMillion) {
   EXPECT_EQ(CountLines(listing, "MED"), 5u);
   EXPECT_NE(listing.find("\r\n9999996P "), std::string_view::npos);
   EXPECT_NE(listing.find("\r\n10000000P "), std::string_view::npos);
-  EXPECT_NE(listing.find("←CR=31の連続開始点"), std::string_view::npos);
+  EXPECT_NE(listing.find(sj<"←CR=31の連続開始点">), std::string_view::npos);
 }
 
 TEST(SlomagaBounds, CreditRangeAtTheEndsOfTheRange) {
   settings::Settings s;
   s.uRange = INT32_MAX;  // every display 0..50
   std::string text = Render(s);
-  EXPECT_NE(text.find("それ以外のCR表示の場合\r\n 0 : 1026P\r\n 1 :  996P\r\n"), std::string::npos);
+  EXPECT_NE(text.find(sj<"それ以外のCR表示の場合\r\n 0 : 1026P\r\n 1 :  996P\r\n">), std::string::npos);
   EXPECT_NE(text.find("\r\n50 : 3841P\r\n"), std::string::npos);
   EXPECT_EQ(CountLines(text, " : "), 50u);
 
   s.uRange = INT32_MIN;  // an empty window
   text = Render(s);
-  EXPECT_EQ(text.find("それ以外"), std::string::npos);
+  EXPECT_EQ(text.find(sj<"それ以外">), std::string::npos);
   s.uRange = -3;
-  EXPECT_EQ(Render(s).find("それ以外"), std::string::npos);
+  EXPECT_EQ(Render(s).find(sj<"それ以外">), std::string::npos);
 }
 
 TEST(SlomagaBounds, HighestMaxLineWithAnEarlyStepNumberDoesNotOverflow) {
@@ -100,9 +101,9 @@ TEST(SlomagaBounds, HighestMaxLineWithAnEarlyStepNumberDoesNotOverflow) {
   s.bMorning = 1;
   s.uMaxLine = INT32_MAX;
   const std::string text = Render(s);
-  EXPECT_EQ(text.find("回\r\n"), std::string::npos);
+  EXPECT_EQ(text.find(sj<"回\r\n">), std::string::npos);
   s.uMaxLine = INT32_MIN;
-  EXPECT_EQ(CountLines(Render(s), "を1回\r\n"), 7u);  // drop 2, keep 2, SS 1, morning 2
+  EXPECT_EQ(CountLines(Render(s), sj<"を1回\r\n">), 7u);  // drop 2, keep 2, SS 1, morning 2
 }
 
 TEST(SlomagaBounds, SSPaceOfAnyPresetSubtractValue) {
@@ -117,11 +118,10 @@ TEST(SlomagaBounds, SSPaceOfAnyPresetSubtractValue) {
   presets::PresetChoice choice{&m, 6};
   settings::Settings s;
   s.bPreset = 1;
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, {&choice, "X設定6"}, code);
-  ASSERT_TRUE(text);
-  const std::string report = text.get();
-  EXPECT_NE(report.find("\r\n設定1 :   0.0Pで1CR上がる\r\n設定2 :   0.0Pで1CR下がる\r\n設定3 :  54.9Pで1CR下がる\r\n"),
+  report::Generation made = report::GenerateReport(s, {&choice, sj<"X設定6">});
+  ASSERT_TRUE(made.text);
+  const std::string report = made.text.get();
+  EXPECT_NE(report.find(sj<"\r\n設定1 :   0.0Pで1CR上がる\r\n設定2 :   0.0Pで1CR下がる\r\n設定3 :  54.9Pで1CR下がる\r\n">),
             std::string::npos);
 }
 
@@ -136,7 +136,7 @@ TEST(SlomagaBounds, ContextWithoutResultsRendersWithoutReadingThem) {
   ctx.judgeCredit = 30;
   report::ReportText text = report::RenderReport(ctx);
   ASSERT_TRUE(text);
-  EXPECT_NE(std::string(text.get()).find("[朝一設定変更判別手順]"), std::string::npos);
+  EXPECT_NE(std::string(text.get()).find(sj<"[朝一設定変更判別手順]">), std::string::npos);
 }
 
 }  // namespace

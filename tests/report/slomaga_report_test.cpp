@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/cp932.h"
 #include "report/generate.h"
 #include "support/golden.h"
 
@@ -14,34 +15,33 @@ namespace {
 using testsupport::CrLfLines;
 
 std::string Generate(const settings::Settings& s, const report::PresetSelection& selection = {}) {
-  int code = 12345;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  EXPECT_EQ(code, 0);
-  return text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, selection);
+  EXPECT_EQ(made.code, 0);
+  return made.text ? std::string(made.text.get()) : std::string();
 }
 
-const std::string kHeader = CrLfLines({"[加算値256／高設定減算値100／低設定減算値97での高設定判別]"});
+const std::string kHeader = CrLfLines({sj<"[加算値256／高設定減算値100／低設定減算値97での高設定判別]">});
 
 // The sections of the default inputs (add value 256, target 100, compared 97, judge CR 30).
 std::string DropSection(std::string_view title) {
-  return CrLfLines({"", title, "●手順", " 1.BIG終了後にCRを落とす", " 2.コインを32枚投入（CRは29）",
-                    " 3.そのまま1P消化", " 4.9枚手持ち", " 5.11枚手持ち", "※以後は5を繰り返す", "●判別P",
-                    "24P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示"});
+  return CrLfLines({"", title, sj<"●手順">, sj<" 1.BIG終了後にCRを落とす">, sj<" 2.コインを32枚投入（CRは29）">,
+                    sj<" 3.そのまま1P消化">, sj<" 4.9枚手持ち">, sj<" 5.11枚手持ち">, sj<"※以後は5を繰り返す">, sj<"●判別P">,
+                    sj<"24P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">});
 }
-const std::string kDropOnly = DropSection("[BIG終了後設定判別手順]");
-const std::string kDrop = DropSection("[BIG終了後設定判別手順（クレジットを落とす場合）]");
-const std::string kKeep = CrLfLines({"", "[BIG終了後設定判別手順（クレジットを落とさない場合）]", "●手順",
-                                     " 1.BIG終了後にBETボタンで11P消化", " 2.13枚手持ち", " 3.11枚手持ち",
-                                     "※以後は3を繰り返す", "●判別P", "24P目以降でCR表示が30の時",
-                                     "※3枚掛け完了時のCR表示"});
-const std::string kSS = CrLfLines({"", "[SS設定判別手順]", "●手順", " 1.リミットCRを探す", " 2.11枚手持ち",
-                                   "※以後は2を繰り返し、リミットCR移行ペースを観察する", "●リミットCR移行ペース",
-                                   "192.0Pで1CR上がれば合格", "33.4Pで1CR下がれば不合格",
-                                   "※リミットCRが増加傾向なら合格"});
-const std::string kMorning = CrLfLines({"", "[朝一設定変更判別手順]", "●手順", " 1.コインを32枚投入（CRは29）",
-                                        " 2.そのまま1P消化", " 3.9枚手持ち", " 4.11枚手持ち", "※以後は4を繰り返す",
-                                        "●リミットCR", "30付近なら設定変更の可能性大",
-                                        "※クロスカウンターを仕込んでおくと効果的"});
+const std::string kDropOnly = DropSection(sj<"[BIG終了後設定判別手順]">);
+const std::string kDrop = DropSection(sj<"[BIG終了後設定判別手順（クレジットを落とす場合）]">);
+const std::string kKeep = CrLfLines({"", sj<"[BIG終了後設定判別手順（クレジットを落とさない場合）]">, sj<"●手順">,
+                                     sj<" 1.BIG終了後にBETボタンで11P消化">, sj<" 2.13枚手持ち">, sj<" 3.11枚手持ち">,
+                                     sj<"※以後は3を繰り返す">, sj<"●判別P">, sj<"24P目以降でCR表示が30の時">,
+                                     sj<"※3枚掛け完了時のCR表示">});
+const std::string kSS = CrLfLines({"", sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">, sj<" 2.11枚手持ち">,
+                                   sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">, sj<"●リミットCR移行ペース">,
+                                   sj<"192.0Pで1CR上がれば合格">, sj<"33.4Pで1CR下がれば不合格">,
+                                   sj<"※リミットCRが増加傾向なら合格">});
+const std::string kMorning = CrLfLines({"", sj<"[朝一設定変更判別手順]">, sj<"●手順">, sj<" 1.コインを32枚投入（CRは29）">,
+                                        sj<" 2.そのまま1P消化">, sj<" 3.9枚手持ち">, sj<" 4.11枚手持ち">, sj<"※以後は4を繰り返す">,
+                                        sj<"●リミットCR">, sj<"30付近なら設定変更の可能性大">,
+                                        sj<"※クロスカウンターを仕込んでおくと効果的">});
 
 TEST(SlomagaReport, DefaultSettingsGiveTheDropProcedureOnly) {
   settings::Settings s;  // dropOnly is on by default
@@ -76,7 +76,7 @@ TEST(SlomagaReport, CreditRangeListsTheOtherDisplays) {
   settings::Settings s;
   s.uRange = 3;
   EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
-                                    CrLfLines({"それ以外のCR表示の場合", "27 :  126P", "28 :   90P", "29 :   60P",
+                                    CrLfLines({sj<"それ以外のCR表示の場合">, "27 :  126P", "28 :   90P", "29 :   60P",
                                                "31 :  193P", "32 :  385P", "33 :  577P"}));
 }
 
@@ -89,21 +89,21 @@ TEST(SlomagaReport, CreditRangeSkipsDisplaysWithoutAJudgePlay) {
   s.bResetOO = 0;
   EXPECT_SAME_TEXT(
       Generate(s),
-      CrLfLines({"[加算値150／高設定減算値100／低設定減算値97での高設定判別]", "",
-                 "[BIG終了後設定判別手順（クレジットを落とす場合）]", "●手順", " 1.BIG終了後にCRを落とす",
-                 " 2.コインを32枚投入（CRは29）", " 3.そのまま1P消化", " 4.1MED2BET", " 5.1MED2BET",
-                 "※以後は5を繰り返す", "●判別P", "17P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示",
-                 "それ以外のCR表示の場合", "25 :  100P", "26 :   84P", "27 :   67P", "28 :   50P", "29 :   34P", "",
-                 "[BIG終了後設定判別手順（クレジットを落とさない場合）]", "●手順",
-                 " 1.BIG終了後にBETボタンで18P消化", " 2.1MED2BET", "※以後は2を繰り返す", "●判別P",
-                 "34P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示", "それ以外のCR表示の場合", "25 :  117P",
+      CrLfLines({sj<"[加算値150／高設定減算値100／低設定減算値97での高設定判別]">, "",
+                 sj<"[BIG終了後設定判別手順（クレジットを落とす場合）]">, sj<"●手順">, sj<" 1.BIG終了後にCRを落とす">,
+                 sj<" 2.コインを32枚投入（CRは29）">, sj<" 3.そのまま1P消化">, " 4.1MED2BET", " 5.1MED2BET",
+                 sj<"※以後は5を繰り返す">, sj<"●判別P">, sj<"17P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">,
+                 sj<"それ以外のCR表示の場合">, "25 :  100P", "26 :   84P", "27 :   67P", "28 :   50P", "29 :   34P", "",
+                 sj<"[BIG終了後設定判別手順（クレジットを落とさない場合）]">, sj<"●手順">,
+                 sj<" 1.BIG終了後にBETボタンで18P消化">, " 2.1MED2BET", sj<"※以後は2を繰り返す">, sj<"●判別P">,
+                 sj<"34P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">, sj<"それ以外のCR表示の場合">, "25 :  117P",
                  "26 :  100P", "27 :   84P", "28 :   67P", "29 :   50P", "31 :   18P"}));
 
   // A window whose only play is J's own: no heading at all.
   s.uCR = 50;
   s.uRange = 0;
   s.bResetOO = 1;
-  EXPECT_EQ(Generate(s).find("それ以外"), std::string::npos);
+  EXPECT_EQ(Generate(s).find(sj<"それ以外">), std::string::npos);
 }
 
 TEST(SlomagaReport, FullCreditNeedsNoBetButtonStep) {
@@ -114,18 +114,18 @@ TEST(SlomagaReport, FullCreditNeedsNoBetButtonStep) {
   s.uRange = 10;
   s.bResetOO = 0;
   const std::string others =
-      CrLfLines({"それ以外のCR表示の場合", "40 :  360P", "41 :  324P", "42 :  294P", "43 :  258P", "44 :  228P",
+      CrLfLines({sj<"それ以外のCR表示の場合">, "40 :  360P", "41 :  324P", "42 :  294P", "43 :  258P", "44 :  228P",
                  "45 :  192P", "46 :  162P", "47 :  126P", "48 :   90P", "49 :   60P"});
   EXPECT_SAME_TEXT(Generate(s),
                    kHeader +
-                       CrLfLines({"", "[BIG終了後設定判別手順（クレジットを落とす場合）]", "●手順",
-                                  " 1.BIG終了後にCRを落とす", " 2.コインを52枚投入（CRは49）", " 3.そのまま1P消化",
-                                  " 4.9枚手持ち", " 5.11枚手持ち", "※以後は5を繰り返す", "●判別P",
-                                  "24P目以降でCR表示が50の時", "※3枚掛け完了時のCR表示"}) +
+                       CrLfLines({"", sj<"[BIG終了後設定判別手順（クレジットを落とす場合）]">, sj<"●手順">,
+                                  sj<" 1.BIG終了後にCRを落とす">, sj<" 2.コインを52枚投入（CRは49）">, sj<" 3.そのまま1P消化">,
+                                  sj<" 4.9枚手持ち">, sj<" 5.11枚手持ち">, sj<"※以後は5を繰り返す">, sj<"●判別P">,
+                                  sj<"24P目以降でCR表示が50の時">, sj<"※3枚掛け完了時のCR表示">}) +
                        others +
-                       CrLfLines({"", "[BIG終了後設定判別手順（クレジットを落とさない場合）]", "●手順",
-                                  " 1.11枚手持ち", "※以後は1を繰り返す", "●判別P", "24P目以降でCR表示が50の時",
-                                  "※3枚掛け完了時のCR表示"}) +
+                       CrLfLines({"", sj<"[BIG終了後設定判別手順（クレジットを落とさない場合）]">, sj<"●手順">,
+                                  sj<" 1.11枚手持ち">, sj<"※以後は1を繰り返す">, sj<"●判別P">, sj<"24P目以降でCR表示が50の時">,
+                                  sj<"※3枚掛け完了時のCR表示">}) +
                        others);
 }
 
@@ -133,7 +133,7 @@ TEST(SlomagaReport, TestPlayListingFromTheFirstPlay) {
   settings::Settings s;
   s.nTestPlay = 5;
   EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
-                                    CrLfLines({"●テストプレイ（5プレイ分）", "  1P 2MED1BET", "  2P 2MED1BET",
+                                    CrLfLines({sj<"●テストプレイ（5プレイ分）">, "  1P 2MED1BET", "  2P 2MED1BET",
                                                "  3P 2MED1BET", "  4P 2MED1BET", "  5P 2MED1BET"}));
 }
 
@@ -141,11 +141,11 @@ TEST(SlomagaReport, TestPlayListingCentredOnTheJudgePlay) {
   settings::Settings s;
   s.nTestPlay = -7;
   EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
-                                    CrLfLines({"●テストプレイ（判別開始P前後7プレイ分）", " 21P 2MED1BET 判別CR=30",
+                                    CrLfLines({sj<"●テストプレイ（判別開始P前後7プレイ分）">, sj<" 21P 2MED1BET 判別CR=30">,
                                                " 22P 2MED1BET", " 23P 2MED1BET",
-                                               " 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点",
-                                               " 25P 2MED1BET 判別CR=30", " 26P 2MED1BET 判別CR=30",
-                                               " 27P 2MED1BET 判別CR=30"}));
+                                               sj<" 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点">,
+                                               sj<" 25P 2MED1BET 判別CR=30">, sj<" 26P 2MED1BET 判別CR=30">,
+                                               sj<" 27P 2MED1BET 判別CR=30">}));
 }
 
 TEST(SlomagaReport, TestPlayListingOfBothVariantsWithRangesAndSharedJudgePlays) {
@@ -159,27 +159,27 @@ TEST(SlomagaReport, TestPlayListingOfBothVariantsWithRangesAndSharedJudgePlays) 
   s.nTestPlay = -9;
   EXPECT_SAME_TEXT(
       Generate(s),
-      CrLfLines({"[加算値100／高設定減算値43／低設定減算値38での高設定判別]", "",
-                 "[BIG終了後設定判別手順（クレジットを落とす場合）]", "●手順", " 1.BIG終了後にCRを落とす",
-                 " 2.コインを32枚投入（CRは29）", " 3.そのまま1P消化", " 4.3枚手持ち", " 5.7枚手持ち",
-                 "※以後は5を繰り返す", "●判別P", "4P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示",
-                 "●テストプレイ（判別開始P前後9プレイ分）", "  1P 2MED1BET", "  2P 2MED1BET", "  3P 1MED2BET",
-                 "  4P 2MED1BET 判別CR=30     ←CR=30の連続開始点", "  5P 2MED1BET 判別CR=30",
-                 "  6P 2MED1BET 判別CR=30", "  7P 1MED2BET 判別CR=29～30", "  8P 2MED1BET 判別CR=30",
-                 "  9P 2MED1BET 判別CR=30", "", "[BIG終了後設定判別手順（クレジットを落とさない場合）]", "●手順",
-                 " 1.BIG終了後にBETボタンで11P消化", " 2.7枚手持ち", "※以後は2を繰り返す", "●判別P",
-                 "11P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示", "●テストプレイ（判別開始P前後9プレイ分）",
-                 "  7P 0MED3BET 判別CR=37～38", "  8P 0MED3BET 判別CR=36", "  9P 0MED3BET 判別CR=34",
-                 " 10P 0MED3BET 判別CR=32", " 11P 0MED3BET 判別CR=30～31 ←CR=30,31の連続開始点",
-                 " 12P 2MED1BET 判別CR=30～31", " 13P 2MED1BET 判別CR=30～31", " 14P 2MED1BET 判別CR=30～32",
-                 " 15P 1MED2BET 判別CR=30～31"}));
+      CrLfLines({sj<"[加算値100／高設定減算値43／低設定減算値38での高設定判別]">, "",
+                 sj<"[BIG終了後設定判別手順（クレジットを落とす場合）]">, sj<"●手順">, sj<" 1.BIG終了後にCRを落とす">,
+                 sj<" 2.コインを32枚投入（CRは29）">, sj<" 3.そのまま1P消化">, sj<" 4.3枚手持ち">, sj<" 5.7枚手持ち">,
+                 sj<"※以後は5を繰り返す">, sj<"●判別P">, sj<"4P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">,
+                 sj<"●テストプレイ（判別開始P前後9プレイ分）">, "  1P 2MED1BET", "  2P 2MED1BET", "  3P 1MED2BET",
+                 sj<"  4P 2MED1BET 判別CR=30     ←CR=30の連続開始点">, sj<"  5P 2MED1BET 判別CR=30">,
+                 sj<"  6P 2MED1BET 判別CR=30">, sj<"  7P 1MED2BET 判別CR=29～30">, sj<"  8P 2MED1BET 判別CR=30">,
+                 sj<"  9P 2MED1BET 判別CR=30">, "", sj<"[BIG終了後設定判別手順（クレジットを落とさない場合）]">, sj<"●手順">,
+                 sj<" 1.BIG終了後にBETボタンで11P消化">, sj<" 2.7枚手持ち">, sj<"※以後は2を繰り返す">, sj<"●判別P">,
+                 sj<"11P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">, sj<"●テストプレイ（判別開始P前後9プレイ分）">,
+                 sj<"  7P 0MED3BET 判別CR=37～38">, sj<"  8P 0MED3BET 判別CR=36">, sj<"  9P 0MED3BET 判別CR=34">,
+                 sj<" 10P 0MED3BET 判別CR=32">, sj<" 11P 0MED3BET 判別CR=30～31 ←CR=30,31の連続開始点">,
+                 sj<" 12P 2MED1BET 判別CR=30～31">, sj<" 13P 2MED1BET 判別CR=30～31">, sj<" 14P 2MED1BET 判別CR=30～32">,
+                 sj<" 15P 1MED2BET 判別CR=30～31">}));
 }
 
 TEST(SlomagaReport, MorningProcedureAfterTheBigEndProcedures) {
   settings::Settings s;
   s.bMorning = 1;
   s.nTestPlay = 5;  // listings belong to the BIG-end procedures only
-  const std::string listing = CrLfLines({"●テストプレイ（5プレイ分）", "  1P 2MED1BET", "  2P 2MED1BET",
+  const std::string listing = CrLfLines({sj<"●テストプレイ（5プレイ分）">, "  1P 2MED1BET", "  2P 2MED1BET",
                                          "  3P 2MED1BET", "  4P 2MED1BET", "  5P 2MED1BET"});
   EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly + listing + kMorning);
 }
@@ -192,11 +192,11 @@ TEST(SlomagaReport, SSPaceIsComputedInTwoRoundings) {
   s.uHigh = 48;
   s.uLow = 44;
   s.bNoReset = 1;
-  EXPECT_SAME_TEXT(Generate(s), CrLfLines({"[加算値103／高設定減算値48／低設定減算値44での高設定判別]", "",
-                                           "[SS設定判別手順]", "●手順", " 1.リミットCRを探す", " 2.5枚手持ち",
-                                           "※以後は2を繰り返し、リミットCR移行ペースを観察する",
-                                           "●リミットCR移行ペース", "15.5Pで1CR上がれば合格",
-                                           "19.3Pで1CR下がれば不合格", "※リミットCRが増加傾向なら合格"}));
+  EXPECT_SAME_TEXT(Generate(s), CrLfLines({sj<"[加算値103／高設定減算値48／低設定減算値44での高設定判別]">, "",
+                                           sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">, sj<" 2.5枚手持ち">,
+                                           sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
+                                           sj<"●リミットCR移行ペース">, sj<"15.5Pで1CR上がれば合格">,
+                                           sj<"19.3Pで1CR下がれば不合格">, sj<"※リミットCRが増加傾向なら合格">}));
 }
 
 TEST(SlomagaReport, SSTargetThatKeepsTheLimitCrLevel) {
@@ -205,11 +205,11 @@ TEST(SlomagaReport, SSTargetThatKeepsTheLimitCrLevel) {
   s.uHigh = 100;
   s.uLow = 90;
   s.bNoReset = 1;
-  EXPECT_SAME_TEXT(Generate(s), CrLfLines({"[加算値200／高設定減算値100／低設定減算値90での高設定判別]", "",
-                                           "[SS設定判別手順]", "●手順", " 1.リミットCRを探す", " 2.3枚手持ち",
-                                           "※以後は2を繰り返し、リミットCR移行ペースを観察する",
-                                           "●リミットCR移行ペース", "移行しなければ合格",
-                                           "6.7Pで1CR下がれば不合格", "※リミットCRが減少傾向でなければ合格"}));
+  EXPECT_SAME_TEXT(Generate(s), CrLfLines({sj<"[加算値200／高設定減算値100／低設定減算値90での高設定判別]">, "",
+                                           sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">, sj<" 2.3枚手持ち">,
+                                           sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
+                                           sj<"●リミットCR移行ペース">, sj<"移行しなければ合格">,
+                                           sj<"6.7Pで1CR下がれば不合格">, sj<"※リミットCRが減少傾向でなければ合格">}));
 }
 
 presets::PresetMachine Machine(int addValue, const int (&values)[6], int noReset) {
@@ -227,12 +227,12 @@ TEST(SlomagaReport, SSPresetListsEverySetting) {
   const int values[6] = {96, 96, 98, 98, 100, 100};
   presets::PresetMachine m = Machine(256, values, 1);
   presets::PresetChoice choice{&m, 6};
-  EXPECT_SAME_TEXT(Generate(s, {&choice, "X設定6"}),
-                   CrLfLines({"[X設定6判別]", "", "[SS設定判別手順]", "●手順", " 1.リミットCRを探す",
-                              " 2.11枚手持ち", "※以後は2を繰り返し、リミットCR移行ペースを観察する",
-                              "●リミットCR移行ペース", "設定1 :  24.0Pで1CR下がる", "設定2 :  24.0Pで1CR下がる",
-                              "設定3 :  54.9Pで1CR下がる", "設定4 :  54.9Pで1CR下がる", "設定5 : 192.0Pで1CR上がる",
-                              "設定6 : 192.0Pで1CR上がる", "※リミットCRが増加傾向なら合格"}));
+  EXPECT_SAME_TEXT(Generate(s, {&choice, sj<"X設定6">}),
+                   CrLfLines({sj<"[X設定6判別]">, "", sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">,
+                              sj<" 2.11枚手持ち">, sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
+                              sj<"●リミットCR移行ペース">, sj<"設定1 :  24.0Pで1CR下がる">, sj<"設定2 :  24.0Pで1CR下がる">,
+                              sj<"設定3 :  54.9Pで1CR下がる">, sj<"設定4 :  54.9Pで1CR下がる">, sj<"設定5 : 192.0Pで1CR上がる">,
+                              sj<"設定6 : 192.0Pで1CR上がる">, sj<"※リミットCRが増加傾向なら合格">}));
 }
 
 TEST(SlomagaReport, SSPresetWithALevelTarget) {
@@ -241,12 +241,12 @@ TEST(SlomagaReport, SSPresetWithALevelTarget) {
   const int values[6] = {94, 96, 97, 98, 99, 100};
   presets::PresetMachine m = Machine(150, values, 1);
   presets::PresetChoice choice{&m, 6};
-  EXPECT_SAME_TEXT(Generate(s, {&choice, "X設定6"}),
-                   CrLfLines({"[X設定6判別]", "", "[SS設定判別手順]", "●手順", " 1.リミットCRを探す",
-                              " 2.1MED2BET", "※以後は2を繰り返し、リミットCR移行ペースを観察する",
-                              "●リミットCR移行ペース", "設定1 :   8.3Pで1CR下がる", "設定2 :  12.5Pで1CR下がる",
-                              "設定3 :  16.7Pで1CR下がる", "設定4 :  25.0Pで1CR下がる", "設定5 :  50.0Pで1CR下がる",
-                              "設定6 : 移行しない", "※リミットCRが減少傾向でなければ合格"}));
+  EXPECT_SAME_TEXT(Generate(s, {&choice, sj<"X設定6">}),
+                   CrLfLines({sj<"[X設定6判別]">, "", sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">,
+                              " 2.1MED2BET", sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
+                              sj<"●リミットCR移行ペース">, sj<"設定1 :   8.3Pで1CR下がる">, sj<"設定2 :  12.5Pで1CR下がる">,
+                              sj<"設定3 :  16.7Pで1CR下がる">, sj<"設定4 :  25.0Pで1CR下がる">, sj<"設定5 :  50.0Pで1CR下がる">,
+                              sj<"設定6 : 移行しない">, sj<"※リミットCRが減少傾向でなければ合格">}));
 }
 
 TEST(SlomagaReport, PresetSubRolesInEveryProcedure) {
@@ -258,24 +258,24 @@ TEST(SlomagaReport, PresetSubRolesInEveryProcedure) {
   s.bMorning = 1;
   const int values[6] = {96, 96, 98, 98, 100, 100};
   presets::PresetMachine m = Machine(256, values, 0);
-  std::strcpy(m.roleNames, "ベル");
+  std::strcpy(m.roleNames, sj<"ベル">);
   m.roleRateA[5] = 0.25;
   m.roleRateB[5] = 0.40;
   presets::PresetChoice choice{&m, 6};
   EXPECT_SAME_TEXT(
-      Generate(s, {&choice, "X設定6"}),
-      CrLfLines({"[X設定6判別]", "", "[BIG終了後設定判別手順]", "●手順", " 1.BIG終了後にCRを落とす",
-                 " 2.コインを32枚投入（CRは29）", " 3.そのまま1P消化", " 4.7枚手持ち", " 5.11枚手持ち",
-                 "※以後は5を繰り返す", "●判別P", "35P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示",
-                 "●判別子役出現率", "40%以上なら合格", "25%以下なら不合格", "※最低30回の試行を行う事", "●判別子役",
-                 "ベル", "", "[SS設定判別手順]", "●手順", " 1.リミットCRを探す", " 2.11枚手持ち",
-                 "※以後は2を繰り返し、リミットCR移行ペースを観察する", "●リミットCR移行ペース",
-                 "設定1 :  24.0Pで1CR下がる", "設定2 :  24.0Pで1CR下がる", "設定3 :  54.9Pで1CR下がる",
-                 "設定4 :  54.9Pで1CR下がる", "設定5 : 192.0Pで1CR上がる", "設定6 : 192.0Pで1CR上がる",
-                 "※リミットCRが増加傾向なら合格", "●判別子役", "ベル", "", "[朝一設定変更判別手順]", "●手順",
-                 " 1.コインを32枚投入（CRは29）", " 2.そのまま1P消化", " 3.7枚手持ち", " 4.11枚手持ち",
-                 "※以後は4を繰り返す", "●リミットCR", "30付近なら設定変更の可能性大",
-                 "※クロスカウンターを仕込んでおくと効果的", "●判別子役", "ベル"}));
+      Generate(s, {&choice, sj<"X設定6">}),
+      CrLfLines({sj<"[X設定6判別]">, "", sj<"[BIG終了後設定判別手順]">, sj<"●手順">, sj<" 1.BIG終了後にCRを落とす">,
+                 sj<" 2.コインを32枚投入（CRは29）">, sj<" 3.そのまま1P消化">, sj<" 4.7枚手持ち">, sj<" 5.11枚手持ち">,
+                 sj<"※以後は5を繰り返す">, sj<"●判別P">, sj<"35P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">,
+                 sj<"●判別子役出現率">, sj<"40%以上なら合格">, sj<"25%以下なら不合格">, sj<"※最低30回の試行を行う事">, sj<"●判別子役">,
+                 sj<"ベル">, "", sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">, sj<" 2.11枚手持ち">,
+                 sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">, sj<"●リミットCR移行ペース">,
+                 sj<"設定1 :  24.0Pで1CR下がる">, sj<"設定2 :  24.0Pで1CR下がる">, sj<"設定3 :  54.9Pで1CR下がる">,
+                 sj<"設定4 :  54.9Pで1CR下がる">, sj<"設定5 : 192.0Pで1CR上がる">, sj<"設定6 : 192.0Pで1CR上がる">,
+                 sj<"※リミットCRが増加傾向なら合格">, sj<"●判別子役">, sj<"ベル">, "", sj<"[朝一設定変更判別手順]">, sj<"●手順">,
+                 sj<" 1.コインを32枚投入（CRは29）">, sj<" 2.そのまま1P消化">, sj<" 3.7枚手持ち">, sj<" 4.11枚手持ち">,
+                 sj<"※以後は4を繰り返す">, sj<"●リミットCR">, sj<"30付近なら設定変更の可能性大">,
+                 sj<"※クロスカウンターを仕込んでおくと効果的">, sj<"●判別子役">, sj<"ベル">}));
 }
 
 struct FoldCase {
@@ -297,30 +297,30 @@ TEST_P(Folding, EachProcedureFoldsByItsOwnLastStep) {
   s.uMaxLine = c.maxLine;
   const std::string expected =
       kHeader +
-      CrLfLines({"", "[BIG終了後設定判別手順（クレジットを落とす場合）]", "●手順", " 1.BIG終了後にCRを落とす",
-                 " 2.コインを32枚投入（CRは29）", " 3.そのまま1P消化", c.dropSteps[0], c.dropSteps[1],
-                 "※以後は5を繰り返す", "●判別P", "24P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示", "",
-                 "[BIG終了後設定判別手順（クレジットを落とさない場合）]", "●手順",
-                 " 1.BIG終了後にBETボタンで11P消化", c.keepSteps[0], c.keepSteps[1], "※以後は3を繰り返す",
-                 "●判別P", "24P目以降でCR表示が30の時", "※3枚掛け完了時のCR表示", "", "[SS設定判別手順]",
-                 "●手順", " 1.リミットCRを探す", c.ssStep, "※以後は2を繰り返し、リミットCR移行ペースを観察する",
-                 "●リミットCR移行ペース", "192.0Pで1CR上がれば合格", "33.4Pで1CR下がれば不合格",
-                 "※リミットCRが増加傾向なら合格"});
+      CrLfLines({"", sj<"[BIG終了後設定判別手順（クレジットを落とす場合）]">, sj<"●手順">, sj<" 1.BIG終了後にCRを落とす">,
+                 sj<" 2.コインを32枚投入（CRは29）">, sj<" 3.そのまま1P消化">, c.dropSteps[0], c.dropSteps[1],
+                 sj<"※以後は5を繰り返す">, sj<"●判別P">, sj<"24P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">, "",
+                 sj<"[BIG終了後設定判別手順（クレジットを落とさない場合）]">, sj<"●手順">,
+                 sj<" 1.BIG終了後にBETボタンで11P消化">, c.keepSteps[0], c.keepSteps[1], sj<"※以後は3を繰り返す">,
+                 sj<"●判別P">, sj<"24P目以降でCR表示が30の時">, sj<"※3枚掛け完了時のCR表示">, "", sj<"[SS設定判別手順]">,
+                 sj<"●手順">, sj<" 1.リミットCRを探す">, c.ssStep, sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
+                 sj<"●リミットCR移行ペース">, sj<"192.0Pで1CR上がれば合格">, sj<"33.4Pで1CR下がれば不合格">,
+                 sj<"※リミットCRが増加傾向なら合格">});
   EXPECT_SAME_TEXT(Generate(s), expected);
 }
 
 const FoldCase kFoldCases[] = {
-    {5, {" 4.9枚手持ち", " 5.11枚手持ち"}, {" 2.13枚手持ち", " 3.11枚手持ち"}, " 2.11枚手持ち"},
-    {4, {" 4.9枚手持ちを1回", " 5.11枚手持ちを1回"}, {" 2.13枚手持ち", " 3.11枚手持ち"}, " 2.11枚手持ち"},
-    {3, {" 4.9枚手持ちを1回", " 5.11枚手持ちを1回"}, {" 2.13枚手持ち", " 3.11枚手持ち"}, " 2.11枚手持ち"},
-    {2, {" 4.9枚手持ちを1回", " 5.11枚手持ちを1回"}, {" 2.13枚手持ちを1回", " 3.11枚手持ちを1回"}, " 2.11枚手持ち"},
-    {0, {" 4.9枚手持ちを1回", " 5.11枚手持ちを1回"}, {" 2.13枚手持ちを1回", " 3.11枚手持ちを1回"},
-     " 2.11枚手持ちを1回"},
-    {-1, {" 4.9枚手持ちを1回", " 5.11枚手持ちを1回"}, {" 2.13枚手持ちを1回", " 3.11枚手持ちを1回"},
-     " 2.11枚手持ちを1回"},
-    {INT_MIN, {" 4.9枚手持ちを1回", " 5.11枚手持ちを1回"}, {" 2.13枚手持ちを1回", " 3.11枚手持ちを1回"},
-     " 2.11枚手持ちを1回"},
-    {INT_MAX, {" 4.9枚手持ち", " 5.11枚手持ち"}, {" 2.13枚手持ち", " 3.11枚手持ち"}, " 2.11枚手持ち"},
+    {5, {sj<" 4.9枚手持ち">, sj<" 5.11枚手持ち">}, {sj<" 2.13枚手持ち">, sj<" 3.11枚手持ち">}, sj<" 2.11枚手持ち">},
+    {4, {sj<" 4.9枚手持ちを1回">, sj<" 5.11枚手持ちを1回">}, {sj<" 2.13枚手持ち">, sj<" 3.11枚手持ち">}, sj<" 2.11枚手持ち">},
+    {3, {sj<" 4.9枚手持ちを1回">, sj<" 5.11枚手持ちを1回">}, {sj<" 2.13枚手持ち">, sj<" 3.11枚手持ち">}, sj<" 2.11枚手持ち">},
+    {2, {sj<" 4.9枚手持ちを1回">, sj<" 5.11枚手持ちを1回">}, {sj<" 2.13枚手持ちを1回">, sj<" 3.11枚手持ちを1回">}, sj<" 2.11枚手持ち">},
+    {0, {sj<" 4.9枚手持ちを1回">, sj<" 5.11枚手持ちを1回">}, {sj<" 2.13枚手持ちを1回">, sj<" 3.11枚手持ちを1回">},
+     sj<" 2.11枚手持ちを1回">},
+    {-1, {sj<" 4.9枚手持ちを1回">, sj<" 5.11枚手持ちを1回">}, {sj<" 2.13枚手持ちを1回">, sj<" 3.11枚手持ちを1回">},
+     sj<" 2.11枚手持ちを1回">},
+    {INT_MIN, {sj<" 4.9枚手持ちを1回">, sj<" 5.11枚手持ちを1回">}, {sj<" 2.13枚手持ちを1回">, sj<" 3.11枚手持ちを1回">},
+     sj<" 2.11枚手持ちを1回">},
+    {INT_MAX, {sj<" 4.9枚手持ち">, sj<" 5.11枚手持ち">}, {sj<" 2.13枚手持ち">, sj<" 3.11枚手持ち">}, sj<" 2.11枚手持ち">},
 };
 
 INSTANTIATE_TEST_SUITE_P(MaxLine, Folding, testing::ValuesIn(kFoldCases),

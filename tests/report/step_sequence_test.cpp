@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "report/report.h"
 #include "report/render_capture.h"
 #include "support/golden.h"
@@ -24,44 +25,44 @@ struct StepCase {
 };
 
 const StepCase kCases[] = {
-    {"SS cycle of the default inputs", {1, 1, 1, 1, 1, 2}, 0, 2, 10, {" 2.11枚手持ち"}, "※以後は2", 3},
+    {"SS cycle of the default inputs", {1, 1, 1, 1, 1, 2}, 0, 2, 10, {sj<" 2.11枚手持ち">}, sj<"※以後は2">, 3},
     {"drop variant from its second play",
-     {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2}, 5, 4, 10, {" 4.9枚手持ち", " 5.11枚手持ち"}, "※以後は5", 6},
+     {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2}, 5, 4, 10, {sj<" 4.9枚手持ち">, sj<" 5.11枚手持ち">}, sj<"※以後は5">, 6},
     {"one past maxLine folds every block, single groups too",
-     {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2}, 5, 4, 4, {" 4.9枚手持ちを1回", " 5.11枚手持ちを1回"}, "※以後は5", 6},
+     {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2}, 5, 4, 4, {sj<" 4.9枚手持ちを1回">, sj<" 5.11枚手持ちを1回">}, sj<"※以後は5">, 6},
     {"last step on maxLine does not fold",
-     {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2}, 5, 4, 5, {" 4.9枚手持ち", " 5.11枚手持ち"}, "※以後は5", 6},
+     {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2}, 5, 4, 5, {sj<" 4.9枚手持ち">, sj<" 5.11枚手持ち">}, sj<"※以後は5">, 6},
     {"two kinds of group",
      {1, 2, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2}, 2, 4, 10,
-     {" 4.3枚手持ち", " 5.13枚手持ち", " 6.11枚手持ち"}, "※以後は5→6", 7},
+     {sj<" 4.3枚手持ち">, sj<" 5.13枚手持ち">, sj<" 6.11枚手持ち">}, sj<"※以後は5→6">, 7},
     {"equal groups get equal lines",
      {1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 2}, 2, 4, 10,
-     {" 4.3枚手持ち", " 5.7枚手持ち", " 6.7枚手持ち", " 7.7枚手持ち", " 8.7枚手持ち", " 9.5枚手持ち"},
-     "※以後は5→6→7→8→9", 10},
+     {sj<" 4.3枚手持ち">, sj<" 5.7枚手持ち">, sj<" 6.7枚手持ち">, sj<" 7.7枚手持ち">, sj<" 8.7枚手持ち">, sj<" 9.5枚手持ち">},
+     sj<"※以後は5→6→7→8→9">, 10},
     {"equal groups fold into one block",
      {1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 2}, 2, 4, 3,
-     {" 4.3枚手持ちを1回", " 5.7枚手持ちを4回", " 6.5枚手持ちを1回"}, "※以後は5→6", 7},
-    {"repeating part begins inside a block", {2, 2}, 1, 4, 10, {" 4.1MED2BET", " 5.1MED2BET"}, "※以後は5", 6},
-    {"folded, the repeat starts at the block's line", {2, 2}, 1, 4, 4, {" 4.1MED2BETを2回"}, "※以後は4", 5},
+     {sj<" 4.3枚手持ちを1回">, sj<" 5.7枚手持ちを4回">, sj<" 6.5枚手持ちを1回">}, sj<"※以後は5→6">, 7},
+    {"repeating part begins inside a block", {2, 2}, 1, 4, 10, {" 4.1MED2BET", " 5.1MED2BET"}, sj<"※以後は5">, 6},
+    {"folded, the repeat starts at the block's line", {2, 2}, 1, 4, 4, {sj<" 4.1MED2BETを2回">}, sj<"※以後は4">, 5},
     {"single code-2 plays then groups of three coins",
-     {2, 2, 1, 2, 1, 2}, 1, 4, 10, {" 4.1MED2BET", " 5.1MED2BET", " 6.3枚手持ち", " 7.3枚手持ち"},
-     "※以後は5→6→7", 8},
+     {2, 2, 1, 2, 1, 2}, 1, 4, 10, {" 4.1MED2BET", " 5.1MED2BET", sj<" 6.3枚手持ち">, sj<" 7.3枚手持ち">},
+     sj<"※以後は5→6→7">, 8},
     {"two-digit step numbers", {2, 2, 2}, 0, 9, 20, {" 9.1MED2BET", "10.1MED2BET", "11.1MED2BET"},
-     "※以後は9→10→11", 12},
-    {"single group with maxLine at the entry step", {2}, 0, 4, 4, {" 4.1MED2BET"}, "※以後は4", 5},
-    {"maxLine 0 folds", {1, 1, 1, 1, 1, 2}, 0, 2, 0, {" 2.11枚手持ちを1回"}, "※以後は2", 3},
-    {"negative maxLine folds", {1, 1, 1, 1, 1, 2}, 0, 2, -5, {" 2.11枚手持ちを1回"}, "※以後は2", 3},
-    {"lowest maxLine folds", {1, 1, 1, 1, 1, 2}, 0, 2, INT_MIN, {" 2.11枚手持ちを1回"}, "※以後は2", 3},
+     sj<"※以後は9→10→11">, 12},
+    {"single group with maxLine at the entry step", {2}, 0, 4, 4, {" 4.1MED2BET"}, sj<"※以後は4">, 5},
+    {"maxLine 0 folds", {1, 1, 1, 1, 1, 2}, 0, 2, 0, {sj<" 2.11枚手持ちを1回">}, sj<"※以後は2">, 3},
+    {"negative maxLine folds", {1, 1, 1, 1, 1, 2}, 0, 2, -5, {sj<" 2.11枚手持ちを1回">}, sj<"※以後は2">, 3},
+    {"lowest maxLine folds", {1, 1, 1, 1, 1, 2}, 0, 2, INT_MIN, {sj<" 2.11枚手持ちを1回">}, sj<"※以後は2">, 3},
     {"highest maxLine never folds", {2, 2, 2}, 0, 2, INT_MAX,
-     {" 2.1MED2BET", " 3.1MED2BET", " 4.1MED2BET"}, "※以後は2→3→4", 5},
-    {"plays after the last code-2 play are not rendered", {1, 2, 1}, 0, 4, 10, {" 4.3枚手持ち"}, "※以後は4", 5},
+     {" 2.1MED2BET", " 3.1MED2BET", " 4.1MED2BET"}, sj<"※以後は2→3→4">, 5},
+    {"plays after the last code-2 play are not rendered", {1, 2, 1}, 0, 4, 10, {sj<" 4.3枚手持ち">}, sj<"※以後は4">, 5},
     // Sequences the computation never builds.
-    {"no code-2 play: no step and no number", {1, 1}, 0, 4, 10, {}, "※以後は", 4},
-    {"empty sequence", {}, 0, 4, 10, {}, "※以後は", 4},
+    {"no code-2 play: no step and no number", {1, 1}, 0, 4, 10, {}, sj<"※以後は">, 4},
+    {"empty sequence", {}, 0, 4, 10, {}, sj<"※以後は">, 4},
     {"no group reaches into the repeating part: the last step", {2, 1, 2, 1, 1}, 3, 4, 10,
-     {" 4.1MED2BET", " 5.3枚手持ち"}, "※以後は5", 6},
-    {"no group reaches into the repeating part, folded", {2, 2, 1, 1}, 2, 4, 0, {" 4.1MED2BETを2回"},
-     "※以後は4", 5},
+     {" 4.1MED2BET", sj<" 5.3枚手持ち">}, sj<"※以後は5">, 6},
+    {"no group reaches into the repeating part, folded", {2, 2, 1, 1}, 2, 4, 0, {sj<" 4.1MED2BETを2回">},
+     sj<"※以後は4">, 5},
 };
 
 // Test listings name a case by its description rather than a byte dump.

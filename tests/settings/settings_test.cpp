@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 
@@ -49,13 +50,13 @@ class SettingsFile : public ::testing::Test {
   fs::path dir_, ini_;
 };
 
-const char kDefaultFile[] =
-    "[リール坊]\r\n"
-    "Version=4.0\r\n"
-    "lPosX=50\r\nlPosY=50\r\nbSlogai=0\r\nuMax=100\r\nbEven=0\r\nbScope=1\r\nuCR=30\r\n"
-    "bResetOO=1\r\nbFixedMB=0\r\nuMaxBet=11\r\nbResetSS=0\r\nbMorning=0\r\nuRange=0\r\n"
-    "nTestPlay=0\r\nuMaxLine=10\r\nbPreset=0\r\nszPreset=\r\nbNoReset=0\r\nuAdd=256\r\n"
-    "uHigh=100\r\nuLow=97\r\n";
+constexpr const char* kDefaultFile =
+    sj<"[リール坊]\r\n"
+       "Version=4.0\r\n"
+       "lPosX=50\r\nlPosY=50\r\nbSlogai=0\r\nuMax=100\r\nbEven=0\r\nbScope=1\r\nuCR=30\r\n"
+       "bResetOO=1\r\nbFixedMB=0\r\nuMaxBet=11\r\nbResetSS=0\r\nbMorning=0\r\nuRange=0\r\n"
+       "nTestPlay=0\r\nuMaxLine=10\r\nbPreset=0\r\nszPreset=\r\nbNoReset=0\r\nuAdd=256\r\n"
+       "uHigh=100\r\nuLow=97\r\n">;
 
 TEST(SettingsFilePath, ReplacesOrAppendsTheExtension) {
   struct Case {
@@ -74,6 +75,40 @@ TEST(SettingsFilePath, ReplacesOrAppendsTheExtension) {
   platform::OverrideProgramFilePath({});
   fs::path self = settings::SettingsFilePath();
   EXPECT_EQ(self.filename(), "settings_tests.ini");
+}
+
+// What the dialog's controls make of every stored number: the spins' ranges, flags as 0
+// or 1, the MAX-BET count made positive, and the numbers without a control untouched.
+TEST(HoldAsDialog, HoldsEveryNumberAsItsControlDoes) {
+  struct Case {
+    int32_t Settings::*field;
+    int32_t stored;
+    int32_t held;
+  };
+  const Case cases[] = {
+      {&Settings::uMax, 0, 1},          {&Settings::uMax, 1000, 999},    {&Settings::uMax, 999, 999},
+      {&Settings::uCR, 0, 1},           {&Settings::uCR, 51, 50},        {&Settings::uCR, 1, 1},
+      {&Settings::uRange, -1, 0},       {&Settings::uRange, 51, 50},     {&Settings::uRange, 0, 0},
+      {&Settings::uAdd, -1, 0},         {&Settings::uAdd, 1000, 999},    {&Settings::uAdd, 0, 0},
+      {&Settings::uHigh, INT32_MIN, 0}, {&Settings::uHigh, INT32_MAX, 999},
+      {&Settings::uLow, -5, 0},         {&Settings::uLow, 998, 998},
+      {&Settings::bSlogai, 2, 1},       {&Settings::bEven, -1, 1},       {&Settings::bScope, 0, 0},
+      {&Settings::bResetOO, 7, 1},      {&Settings::bFixedMB, 2, 1},     {&Settings::bResetSS, 3, 1},
+      {&Settings::bMorning, 4, 1},      {&Settings::bPreset, 5, 1},      {&Settings::bNoReset, 6, 1},
+      {&Settings::uMaxBet, -11, 11},    {&Settings::uMaxBet, INT32_MIN, INT32_MAX},
+      {&Settings::uMaxBet, 0, 0},       {&Settings::nTestPlay, -5, -5},  {&Settings::uMaxLine, -3, -3},
+      {&Settings::uMaxLine, 100000, 100000}, {&Settings::lPosX, -32000, -32000},
+      {&Settings::lPosY, INT32_MIN, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.*c.field = c.stored;
+    Settings expected = s;
+    expected.*c.field = c.held;
+    settings::HoldAsDialog(s);
+    EXPECT_TRUE(SameSettings(s, expected))
+        << "case " << (&c - cases) << ": " << c.stored << " held as " << s.*c.field << ", not " << c.held;
+  }
 }
 
 TEST_F(SettingsFile, FirstRunGivesDefaultsAndCreatesTheFileInTableOrder) {
@@ -99,7 +134,7 @@ TEST_F(SettingsFile, EveryKeyRoundTrips) {
   s.uLow = INT32_MAX;
   s.nTestPlay = -5;
   s.uMaxLine = 3;
-  std::strcpy(s.szPreset, "サンプル機ソ表ァ設定3");
+  std::strcpy(s.szPreset, sj<"サンプル機ソ表ァ設定3">);
   ASSERT_TRUE(settings::SaveSettings(s));
   const std::string first = ReadAll(ini_);
   EXPECT_NE(first.find("\r\nnTestPlay=-5\r\nuMaxLine=3\r\n"), std::string::npos);
@@ -116,14 +151,14 @@ TEST_F(SettingsFile, EveryKeyRoundTrips) {
 
 TEST_F(SettingsFile, HandEditedValuesAreTakenUnchanged) {
   WriteAll(ini_,
-           "[リール坊]\r\n"
-           "Version=3.1\r\n"
-           "bSlogai=2\r\n"
-           "nTestPlay=-5\r\n"
-           "uMax=5000\r\n"
-           "uCR=\r\n"  // empty: the default
-           "uRange=abc\r\n"
-           "uAdd=300\r\n");
+           sj<"[リール坊]\r\n"
+              "Version=3.1\r\n"
+              "bSlogai=2\r\n"
+              "nTestPlay=-5\r\n"
+              "uMax=5000\r\n"
+              "uCR=\r\n"  // empty: the default
+              "uRange=abc\r\n"
+              "uAdd=300\r\n">);
   Settings s;
   settings::LoadSettings(s);
   EXPECT_EQ(s.bSlogai, 2);  // on; the dialog stores it as 1 on closing
@@ -142,30 +177,30 @@ TEST_F(SettingsFile, HandEditedValuesAreTakenUnchanged) {
 TEST_F(SettingsFile, LongPresetTextIsCutToAWholeCharacterWithin259Bytes) {
   // 1 + 129 two-byte characters = 259 bytes, then more: the cut falls after 259.
   std::string text = "x";
-  for (int i = 0; i < 140; ++i) text += "ソ";
-  WriteAll(ini_, "[リール坊]\r\nszPreset=" + text + "\r\n");
+  for (int i = 0; i < 140; ++i) text += sj<"ソ">;
+  WriteAll(ini_, sj<"[リール坊]\r\nszPreset="> + text + "\r\n");
   Settings s;
   settings::LoadSettings(s);
   EXPECT_EQ(std::string(s.szPreset), text.substr(0, 259));
   // One byte less room for the odd start: a cut may not split a character.
-  WriteAll(ini_, "[リール坊]\r\nszPreset=" + text.substr(1) + "\r\n");
+  WriteAll(ini_, sj<"[リール坊]\r\nszPreset="> + text.substr(1) + "\r\n");
   settings::LoadSettings(s);
   EXPECT_EQ(std::string(s.szPreset), text.substr(1, 258));
 }
 
 TEST_F(SettingsFile, OtherSectionsKeysAndCommentsSurviveASave) {
   const std::string before =
-      "; written by hand\r\n"
-      "[Other]\r\n"
-      "uMax=1\r\n"
-      "\r\n"
-      "[リール坊]\r\n"
-      "; the method\r\n"
-      "bSlogai=1\r\n"
-      "myKey=keep me\r\n"
-      "\r\n"
-      "[Tail]\r\n"
-      "x=y\r\n";
+      sj<"; written by hand\r\n"
+         "[Other]\r\n"
+         "uMax=1\r\n"
+         "\r\n"
+         "[リール坊]\r\n"
+         "; the method\r\n"
+         "bSlogai=1\r\n"
+         "myKey=keep me\r\n"
+         "\r\n"
+         "[Tail]\r\n"
+         "x=y\r\n">;
   WriteAll(ini_, before);
   Settings s;
   settings::LoadSettings(s);
@@ -177,14 +212,14 @@ TEST_F(SettingsFile, OtherSectionsKeysAndCommentsSurviveASave) {
   size_t at = keys.find("bSlogai=0\r\n");
   keys.erase(at, std::strlen("bSlogai=0\r\n"));
   const std::string expected =
-      "; written by hand\r\n"
-      "[Other]\r\n"
-      "uMax=1\r\n"
-      "\r\n"
-      "[リール坊]\r\n"
-      "; the method\r\n"
-      "bSlogai=1\r\n"
-      "myKey=keep me\r\n" +
+      sj<"; written by hand\r\n"
+         "[Other]\r\n"
+         "uMax=1\r\n"
+         "\r\n"
+         "[リール坊]\r\n"
+         "; the method\r\n"
+         "bSlogai=1\r\n"
+         "myKey=keep me\r\n"> +
       keys +
       "\r\n"
       "[Tail]\r\n"
@@ -193,7 +228,7 @@ TEST_F(SettingsFile, OtherSectionsKeysAndCommentsSurviveASave) {
 }
 
 TEST_F(SettingsFile, AFailedSaveLeavesThePreviousFileByteForByte) {
-  const std::string before = "; mine\r\n[リール坊]\r\nuCR=12\r\n";
+  const std::string before = sj<"; mine\r\n[リール坊]\r\nuCR=12\r\n">;
   WriteAll(ini_, before);
   Settings s;
   s.uCR = 44;

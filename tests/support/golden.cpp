@@ -74,6 +74,20 @@ std::string ReadTestData(const std::string& relative) {
   return bytes;
 }
 
+std::vector<std::vector<std::string>> ReadTableRows(const std::string& relative) {
+  std::istringstream text(ReadTestData(relative));
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  while (std::getline(text, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::vector<std::string> row;
+    for (std::string field; fields >> field;) row.push_back(field);
+    if (!row.empty()) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 std::string CrLfLines(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (std::string_view line : lines) {

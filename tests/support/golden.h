@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -14,6 +15,10 @@ namespace testsupport {
 
 // The bytes of tests/data/<relative>; fails the test when the file cannot be read.
 std::string ReadTestData(const std::string& relative);
+
+// The rows of a whitespace-separated table in tests/data/<relative>, each split into
+// its fields; empty lines and lines starting with "#" are left out.
+std::vector<std::vector<std::string>> ReadTableRows(const std::string& relative);
 
 // Joins lines with CR LF after each one: the shape of every report.
 std::string CrLfLines(std::initializer_list<std::string_view> lines);

@@ -5,11 +5,12 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "engine/judge.h"
 #include "platform/file_io.h"
 #include "report/generate.h"
 #include "fixture.h"
+#include "platform/cp932.h"
 #include "support/golden.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
@@ -22,11 +23,8 @@ using testui::ReportFor;
 
 // What the report box shows for s: its report (cut as the box cuts it), or the message.
 std::string BoxFor(const settings::Settings& s) {
-  std::string report = testui::ReportFor(s);
-  if (!report.empty()) return ui::DisplayText(report);
-  int code = 0;
-  report::ReportText none = report::GenerateReport(s, {}, code);
-  return engine::ErrorMessage(code == 0 ? engine::ErrorNoMemory : code);
+  report::Generation made = report::GenerateReport(s, {});
+  return made.text ? ui::DisplayText(made.text.get()) : std::string(made.message);
 }
 
 settings::Settings SlogaiDefaults() {
@@ -56,8 +54,8 @@ TEST_F(Dialog, StartFillsTheWindowAndTheControlsFromTheSettings) {
   host.Start();
   EXPECT_FALSE(host.ended());
   EXPECT_TRUE(host.HasInitializedMark());
-  EXPECT_SAME_TEXT(host.Text(ui::kDialogWindowId), "リール坊4号");
-  EXPECT_SAME_TEXT(host.Text(IDC_FIXEDMB), "MAX-BETは11P固定");
+  EXPECT_SAME_TEXT(host.Text(ui::kDialogWindowId), sj<"リール坊4号">);
+  EXPECT_SAME_TEXT(host.Text(IDC_FIXEDMB), sj<"MAX-BETは11P固定">);
   EXPECT_EQ(host.Position().x, 50);
   EXPECT_EQ(host.Position().y, 50);
   EXPECT_TRUE(host.IsChecked(IDC_SLOMAGA));
@@ -82,7 +80,7 @@ TEST_F(Dialog, NotificationsBeforeTheMarkAreIgnored) {
   fresh.Click(IDC_SLOGAI);
   fresh.Type(IDC_ADD, "12");
   fresh.Click(IDC_SAVE);
-  ui::OnCommand(fresh, ui::kCancelCommandId, ui::kClicked);
+  ui::OnCommand(fresh, fresh.record(), ui::kDialogWindowId, ui::Event::kCancel);
   EXPECT_EQ(fresh.reportWrites(), 0);
   EXPECT_EQ(fresh.savePrompts(), 0);
   EXPECT_FALSE(fresh.ended());
@@ -91,27 +89,35 @@ TEST_F(Dialog, NotificationsBeforeTheMarkAreIgnored) {
 TEST_F(Dialog, CommandFilter) {
   StartSlogai();
   int writes = host.reportWrites();
-  // Commands that never generate: OK (Enter), the report box, the spins, other codes.
-  ui::OnCommand(host, 1, ui::kClicked);
-  ui::OnCommand(host, IDC_REPORT, ui::kEditChanged);
-  ui::OnCommand(host, IDC_MAX_SPIN, ui::kClicked);
-  ui::OnCommand(host, IDC_ADD, 0x0100);      // EN_SETFOCUS
-  ui::OnCommand(host, IDC_PRESET_LIST, 1);   // CBN_SELCHANGE
-  ui::OnCommand(host, IDC_SLOGAI, 5);        // BN_DOUBLECLICKED
-  ui::OnCommand(host, ui::kCancelCommandId, 1);
+  ui::DialogRecord& record = host.record();
+  // Commands that never generate: OK (Enter), the report box, the spins, events of the
+  // wrong kind for a control, and whatever a host reports as another event.
+  const struct {
+    ui::Event event;
+    std::vector<int> ids;
+  } ignored[] = {
+      {ui::Event::kClicked, {1, IDC_MAX_SPIN, IDC_ADD, IDC_PRESET_LIST}},
+      {ui::Event::kEditChanged, {IDC_REPORT, IDC_SLOGAI, IDC_SAVE}},
+      {ui::Event::kSelectionConfirmed, {IDC_SLOGAI, IDC_ADD}},
+      {ui::Event::kOther, {IDC_ADD, IDC_PRESET_LIST, IDC_SLOGAI, IDC_SAVE}},
+  };
+  for (const auto& group : ignored) {
+    for (int id : group.ids) ui::OnCommand(host, record, id, group.event);
+  }
   EXPECT_EQ(host.reportWrites(), writes);
+  EXPECT_EQ(host.savePrompts(), 0);
   EXPECT_FALSE(host.ended());
   // Every relevant change generates once.
   for (int id : {IDC_SLOGAI, IDC_SLOMAGA, IDC_EVEN, IDC_SCOPE, IDC_FIXEDMB, IDC_MANUAL, IDC_PRESET,
                  IDC_NORESET, IDC_RESETOO, IDC_RESETSS, IDC_MORNING}) {
-    ui::OnCommand(host, id, ui::kClicked);
+    ui::OnCommand(host, record, id, ui::Event::kClicked);
     EXPECT_EQ(host.reportWrites(), ++writes) << id;
   }
   for (int id : {IDC_ADD, IDC_HIGH, IDC_LOW, IDC_MAX, IDC_CR, IDC_RANGE}) {
-    ui::OnCommand(host, id, ui::kEditChanged);
+    ui::OnCommand(host, record, id, ui::Event::kEditChanged);
     EXPECT_EQ(host.reportWrites(), ++writes) << id;
   }
-  ui::OnCommand(host, IDC_PRESET_LIST, ui::kSelectionOk);
+  ui::OnCommand(host, record, IDC_PRESET_LIST, ui::Event::kSelectionConfirmed);
   EXPECT_EQ(host.reportWrites(), ++writes);
   // The cancel command ends the dialog with code 1.
   host.PressEscape();
@@ -211,7 +217,7 @@ TEST_F(Dialog, InvalidTextIsRepairedToTheLastValidValueBeforeTheReport) {
     int writes = host.reportWrites();
     host.Type(c.edit, c.invalid);
     EXPECT_EQ(host.Text(c.edit), c.valid);
-    EXPECT_EQ(ui::gSettings.*c.field, c.value);
+    EXPECT_EQ(host.record().settings.*c.field, c.value);
     EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(expected));
     // The rewrite runs a nested Refresh: two generations for one repair.
     EXPECT_EQ(host.reportWrites(), writes + 2);
@@ -221,10 +227,11 @@ TEST_F(Dialog, InvalidTextIsRepairedToTheLastValidValueBeforeTheReport) {
 TEST_F(Dialog, SpinValuesFromTheSettingsAreHeldInRange) {
   // Filled before the mark is set, as at start-up.
   WritePresets("");
-  ui::gSettings.uMax = 5000;
-  ui::gSettings.uCR = 0;
-  ui::gSettings.uAdd = -4;
-  ui::InitControls(host);
+  ui::DialogRecord& record = host.record();
+  record.settings.uMax = 5000;
+  record.settings.uCR = 0;
+  record.settings.uAdd = -4;
+  ui::InitControls(host, record);
   EXPECT_EQ(host.Text(IDC_MAX), "999");
   EXPECT_EQ(host.Text(IDC_CR), "1");
   EXPECT_EQ(host.Text(IDC_ADD), "0");
@@ -237,12 +244,12 @@ TEST_F(Dialog, ReportBoxAndSaveButtonFollowTheGeneration) {
   StartSlogai();
   EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
   host.Type(IDC_HIGH, "97");  // equal subtract values
-  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "減算値が異常です。");
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), sj<"減算値が異常です。">);
   EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
   host.Type(IDC_HIGH, "100");
   EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
   ASSERT_TRUE(host.Click(IDC_NORESET));
-  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "ノーリセット機の判別は不可能です。");
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), sj<"ノーリセット機の判別は不可能です。">);
   EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
 }
 
@@ -250,8 +257,8 @@ TEST_F(Dialog, PresetInputWithNothingSelectedIsABadSubtractValue) {
   StartSlogai();
   host.selector().Select(-1);
   host.SetCheck(IDC_PRESET, true);
-  ui::Refresh(host);
-  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), "減算値が異常です。");
+  ui::Refresh(host, host.record());
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), sj<"減算値が異常です。">);
   EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
   EXPECT_TRUE(host.IsEnabled(IDC_PRESET_LIST));
   EXPECT_FALSE(host.IsEnabled(IDC_ADD));
@@ -282,7 +289,7 @@ TEST_F(Dialog, SavePromptAsksForATextFile) {
   ASSERT_TRUE(host.Click(IDC_SAVE));
   ASSERT_EQ(host.savePrompts(), 1);
   const ui::SaveFilePrompt& p = host.lastSavePrompt();
-  EXPECT_SAME_TEXT(p.title, "判別手順の保存");
+  EXPECT_SAME_TEXT(p.title, sj<"判別手順の保存">);
   ASSERT_EQ(p.fileTypeCount, 2);
   EXPECT_STREQ(p.fileTypes[0].description, "Text files (*.txt)");
   EXPECT_STREQ(p.fileTypes[0].pattern, "*.txt");
@@ -326,7 +333,7 @@ TEST_F(Dialog, FailedSaveKeepsTheOldFileAndSaysSo) {
   ASSERT_TRUE(host.Click(IDC_SAVE));
   EXPECT_EQ(ReadAll(path), "old contents\r\n");
   ASSERT_EQ(host.errorBoxes().size(), 1u);
-  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, "保存に失敗しました。");
+  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, sj<"保存に失敗しました。">);
   EXPECT_EQ(host.errorBoxes()[0].owner, ui::ErrorBoxOwner::kDialog);
   EXPECT_FALSE(std::filesystem::exists(Dir() / "report.txt.tmp"));
 }
@@ -337,11 +344,11 @@ TEST_F(Dialog, SaveWithoutAReportWritesNothing) {
   // The button is disabled; the command itself still refuses to write.
   const std::filesystem::path path = Dir() / "none.txt";
   host.AnswerSavePrompt(path);
-  EXPECT_FALSE(ui::WriteProcedureFile(host, path));
-  ui::SaveProcedure(host);
+  EXPECT_FALSE(ui::WriteProcedureFile(host, host.record(), path));
+  ui::SaveProcedure(host, host.record());
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_EQ(host.errorBoxes().size(), 1u);
-  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, "保存に失敗しました。");
+  EXPECT_SAME_TEXT(host.errorBoxes()[0].text, sj<"保存に失敗しました。">);
 }
 
 }  // namespace

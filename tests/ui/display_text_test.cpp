@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/cp932.h"
 #include "support/golden.h"
 #include "ui/procedure.h"
 
@@ -29,7 +30,7 @@ std::string Lines(size_t length, size_t lineLength) {
 
 TEST(DisplayText, NoticeIsFortyTwoBytes) {
   EXPECT_EQ(kNotice.size(), 42u);
-  EXPECT_SAME_TEXT(kNotice, "\r\n※以下省略\r\n（ファイルには保存されます）");
+  EXPECT_SAME_TEXT(kNotice, sj<"\r\n※以下省略\r\n（ファイルには保存されます）">);
 }
 
 struct CutCase {
@@ -64,7 +65,7 @@ TEST(DisplayText, CutsAtTheLastLineEndThatLeavesRoomForTheNotice) {
 TEST(DisplayText, ShiftJisTextIsCutOnlyAtLineEnds) {
   // Trail bytes of two-byte characters are never 0x0A, so a line of Japanese text ends
   // the shown part whole.
-  std::string line = "判別表の行\r\n";  // 12 bytes
+  std::string line = sj<"判別表の行\r\n">;  // 12 bytes
   std::string report;
   while (report.size() < 20000) report += line;
   std::string shown = ui::DisplayText(report);

@@ -5,7 +5,6 @@
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "report/generate.h"
-#include "ui/dialog.h"
 
 namespace testui {
 
@@ -20,7 +19,6 @@ void DialogFixture::SetUp() {
   std::filesystem::create_directories(dir_);
   platform::OverrideProgramFilePath(dir_ / "reelbo.exe");
   platform::gWriteLimitForTests = -1;
-  ui::gSettings = settings::Settings{};
 }
 
 void DialogFixture::TearDown() {
@@ -46,9 +44,8 @@ std::string DialogFixture::ReadAll(const std::filesystem::path& path) {
 }
 
 std::string ReportFor(const settings::Settings& s) {
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, {}, code);
-  return text ? std::string(text.get()) : std::string();
+  report::Generation made = report::GenerateReport(s, {});
+  return made.text ? std::string(made.text.get()) : std::string();
 }
 
 }  // namespace testui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp932.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
 
@@ -46,8 +47,8 @@ bool ParseWhole(const std::string& text, int32_t& value) {
 
 MemoryHost::MemoryHost() {
   // The template's texts the dialog reads back.
-  controls_[ui::kDialogWindowId].text = "りーる坊";
-  controls_[IDC_FIXEDMB].text = "MAX-BETは%dP固定";
+  controls_[ui::kDialogWindowId].text = sj<"りーる坊">;
+  controls_[IDC_FIXEDMB].text = sj<"MAX-BETは%dP固定">;
   spins_[IDC_MAX_SPIN] = Spin{IDC_MAX};
   spins_[IDC_CR_SPIN] = Spin{IDC_CR};
   spins_[IDC_RANGE_SPIN] = Spin{IDC_RANGE};
@@ -94,7 +95,7 @@ ui::SpinReading MemoryHost::ReadSpin(int spinId) {
 void MemoryHost::SetText(int id, const char* text) {
   At(id).text = text;
   if (id == IDC_REPORT) ++reportWrites_;
-  if (IsEdit(id)) ui::OnCommand(*this, id, ui::kEditChanged);
+  if (IsEdit(id)) Notify(id, ui::Event::kEditChanged);
 }
 
 std::string MemoryHost::Text(int id) const {
@@ -129,17 +130,17 @@ void MemoryHost::EndDialog(int code) {
 }
 
 void MemoryHost::Start() {
-  ui::OnInitDialog(*this);
+  ui::OnInitDialog(*this, record_);
   if (ended_) {
-    ui::OnDestroy(*this);
+    ui::OnDestroy(*this, record_);
     destroyed_ = true;
   }
 }
 
 void MemoryHost::PressEscape() {
-  ui::OnCommand(*this, ui::kCancelCommandId, ui::kClicked);
+  Notify(ui::kDialogWindowId, ui::Event::kCancel);
   if (ended_ && !destroyed_) {
-    ui::OnDestroy(*this);
+    ui::OnDestroy(*this, record_);
     destroyed_ = true;
   }
 }
@@ -148,7 +149,7 @@ bool MemoryHost::Click(int id) {
   if (!IsEnabled(id)) return false;
   if (IsCheckBox(id)) At(id).checked = !At(id).checked;
   else if (Partner(id) != 0) SetCheck(id, true);
-  ui::OnCommand(*this, id, ui::kClicked);
+  Notify(id, ui::Event::kClicked);
   return true;
 }
 
@@ -156,7 +157,7 @@ void MemoryHost::Type(int id, const std::string& text) { SetText(id, text.c_str(
 
 void MemoryHost::PickPreset(int position) {
   selector_.Select(position);
-  ui::OnCommand(*this, IDC_PRESET_LIST, ui::kSelectionOk);
+  Notify(IDC_PRESET_LIST, ui::Event::kSelectionConfirmed);
 }
 
 bool MemoryHost::PickPreset(const std::string& text) {

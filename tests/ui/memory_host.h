@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "presets/memory_selector.h"
+#include "ui/dialog.h"
 #include "ui/dialog_host.h"
 
 namespace testui {
@@ -74,6 +75,8 @@ class MemoryHost : public ui::DialogHost {
   // How often the report box was written: one per generation shown.
   int reportWrites() const { return reportWrites_; }
   presets::MemorySelector& selector() { return selector_; }
+  // The dialog's record, which this host owns and passes to every notification.
+  ui::DialogRecord& record() { return record_; }
 
  private:
   struct Control {
@@ -89,10 +92,12 @@ class MemoryHost : public ui::DialogHost {
   };
 
   Control& At(int id);
+  void Notify(int id, ui::Event event) { ui::OnCommand(*this, record_, id, event); }
 
   std::map<int, Control> controls_;
   std::map<int, Spin> spins_;
   presets::MemorySelector selector_;
+  ui::DialogRecord record_;
   ui::WindowPosition position_;
   bool marked_ = false;
   bool ended_ = false;

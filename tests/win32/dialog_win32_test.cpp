@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/judge.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "report/generate.h"
@@ -79,19 +81,22 @@ HWND FindMainDialog() {
   return FindThreadWindow([](HWND w) { return IsDialogClass(w) && GetDlgItem(w, IDC_REPORT) != nullptr; });
 }
 
-// A message box: a system dialog with its text in static 0xFFFF and no report box.
-HWND FindMessageBox() {
-  return FindThreadWindow([](HWND w) {
-    return IsDialogClass(w) && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF) != nullptr &&
-           GetDlgItem(w, IDC_REPORT) == nullptr && gRun->closedBoxes.count(w) == 0;
-  });
-}
-
 std::string TextOf(HWND window) {
   int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
   return win32::NarrowCp932(text);
+}
+
+// The system's save-file prompt, found by the title the dialog gives it.
+bool IsSavePrompt(HWND w) { return IsDialogClass(w) && IsWindowVisible(w) && TextOf(w) == sj<"判別手順の保存">; }
+
+// A message box: a system dialog with its text in static 0xFFFF and no report box.
+HWND FindMessageBox() {
+  return FindThreadWindow([](HWND w) {
+    return IsDialogClass(w) && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF) != nullptr &&
+           GetDlgItem(w, IDC_REPORT) == nullptr && !IsSavePrompt(w) && gRun->closedBoxes.count(w) == 0;
+  });
 }
 
 void CALLBACK ScriptTimer(HWND, UINT, UINT_PTR id, DWORD) {
@@ -173,20 +178,18 @@ bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 // What the report box must show for these settings: the report (cut for display) or
 // the message of its failure, straight from the core.
 std::string ExpectedBoxText(const settings::Settings& s, const report::PresetSelection& selection = {}) {
-  int code = 0;
-  report::ReportText text = report::GenerateReport(s, selection, code);
-  if (text) return ui::DisplayText(text.get());
-  return engine::ErrorMessage(code != 0 ? code : engine::ErrorNoMemory);
+  report::Generation made = report::GenerateReport(s, selection);
+  return made.text ? ui::DisplayText(made.text.get()) : std::string(made.message);
 }
 
 // ---------------------------------------------------------------------------
 // Fixture: a program folder of its own (with a name outside code page 932, so that only
 // wide paths can reach it) holding preset.dat and the INI file.
 
-const char kPresetData[] =
-    "; test machines\r\n"
-    "Bマシン,256,97,98,99,100,101,102\r\n"
-    "aマシン,256,100,100,100,100,97,97\r\n";
+constexpr const char* kPresetData =
+    sj<"; test machines\r\n"
+       "Bマシン,256,97,98,99,100,101,102\r\n"
+       "aマシン,256,100,100,100,100,97,97\r\n">;
 
 class DialogWin32Test : public ::testing::Test {
  protected:
@@ -214,7 +217,7 @@ class DialogWin32Test : public ::testing::Test {
   }
   // Lines of the INI section, each "key=value".
   void WriteIni(std::initializer_list<const char*> lines) {
-    std::string text = "[リール坊]\r\n";
+    std::string text = sj<"[リール坊]\r\n">;
     for (const char* line : lines) text += std::string(line) + "\r\n";
     ASSERT_TRUE(platform::WriteFileReplacing(dir_ / L"reelbo.ini", text));
   }
@@ -234,7 +237,7 @@ class DialogWin32Test : public ::testing::Test {
 TEST_F(DialogWin32Test, FirstStartShowsTheDefaultsAndTheirReport) {
   WritePresets();
   int code = RunDialog(run_, [&](HWND dialog) {
-    EXPECT_EQ(TextOf(dialog), "リール坊4号");
+    EXPECT_EQ(TextOf(dialog), sj<"リール坊4号">);
     RECT r;
     GetWindowRect(dialog, &r);
     EXPECT_EQ(r.left, 50);
@@ -244,7 +247,7 @@ TEST_F(DialogWin32Test, FirstStartShowsTheDefaultsAndTheirReport) {
     EXPECT_TRUE(Checked(dialog, IDC_MANUAL));
     EXPECT_TRUE(Checked(dialog, IDC_RESETOO));
     EXPECT_TRUE(Checked(dialog, IDC_SCOPE));
-    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), "MAX-BETは11P固定");
+    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), sj<"MAX-BETは11P固定">);
     struct {
       int id;
       const char* text;
@@ -254,7 +257,7 @@ TEST_F(DialogWin32Test, FirstStartShowsTheDefaultsAndTheirReport) {
     // The sorted list, ordered without regard to letter case: "a" before "B".
     HWND list = GetDlgItem(dialog, IDC_PRESET_LIST);
     ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 6);
-    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), "aマシン設定5");
+    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), sj<"aマシン設定5">);
     EXPECT_SAME_TEXT(ControlText(dialog, IDC_REPORT), ExpectedBoxText(settings::Settings{}));
     PostKey(dialog, VK_ESCAPE);
   });
@@ -277,12 +280,12 @@ TEST_F(DialogWin32Test, SlogaiReportReachesTheBoxByteForByte) {
 
 TEST_F(DialogWin32Test, SavedPresetIsSelectedAndASelectionRegenerates) {
   WritePresets();
-  WriteIni({"bSlogai=1", "bPreset=1", "szPreset=Bマシン設定3"});
+  WriteIni({"bSlogai=1", "bPreset=1", sj<"szPreset=Bマシン設定3">});
   std::string chosen;
   int code = RunDialog(run_, [&](HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_PRESET_LIST);
     EXPECT_TRUE(Checked(dialog, IDC_PRESET));
-    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), "Bマシン設定3");
+    EXPECT_EQ(ControlText(dialog, IDC_PRESET_LIST), sj<"Bマシン設定3">);
     auto expected = [&](const std::string& entry) {
       settings::Settings s;
       s.bSlogai = 1;
@@ -292,13 +295,13 @@ TEST_F(DialogWin32Test, SavedPresetIsSelectedAndASelectionRegenerates) {
       return ExpectedBoxText(s, {choice, entry.c_str()});
     };
     std::string shown = ControlText(dialog, IDC_REPORT);
-    EXPECT_NE(shown.find("[Bマシン設定3判別]"), std::string::npos);
-    EXPECT_SAME_TEXT(shown, expected("Bマシン設定3"));
+    EXPECT_NE(shown.find(sj<"[Bマシン設定3判別]">), std::string::npos);
+    EXPECT_SAME_TEXT(shown, expected(sj<"Bマシン設定3">));
     // Another entry, chosen with the keyboard in the closed list (which entry the arrow
     // reaches is the list's own business).
     PressKey(list, VK_DOWN);
     chosen = ControlText(dialog, IDC_PRESET_LIST);
-    EXPECT_NE(chosen, "Bマシン設定3");
+    EXPECT_NE(chosen, sj<"Bマシン設定3">);
     EXPECT_SAME_TEXT(ControlText(dialog, IDC_REPORT), expected(chosen));
     PostKey(dialog, VK_ESCAPE);
   });
@@ -307,7 +310,7 @@ TEST_F(DialogWin32Test, SavedPresetIsSelectedAndASelectionRegenerates) {
 }
 
 TEST_F(DialogWin32Test, MissingPresetFileShowsTheErrorAndEndsWithCodeZero) {
-  WriteIni({"bPreset=1", "uAdd=300", "szPreset=Bマシン設定3"});
+  WriteIni({"bPreset=1", "uAdd=300", sj<"szPreset=Bマシン設定3">});
   int code = RunDialog(run_, [&](HWND dialog) {
     ADD_FAILURE() << "the dialog was shown";
     EndDialog(dialog, kWatchdogEndCode);
@@ -315,9 +318,9 @@ TEST_F(DialogWin32Test, MissingPresetFileShowsTheErrorAndEndsWithCodeZero) {
   EXPECT_EQ(code, 0);
   ASSERT_EQ(run_.boxes.size(), 1u);
   EXPECT_EQ(run_.boxes[0].text,
-            "プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
-            "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
-            "（データを独自に編集した場合はファイル名を確認して下さい。）");
+            sj<"プリセットデータのファイル\"preset.dat\"が見付かりません。\n"
+               "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+               "（データを独自に編集した場合はファイル名を確認して下さい。）">);
   EXPECT_EQ(run_.boxes[0].owner, nullptr);
   EXPECT_FALSE(run_.boxes[0].dialogVisible);
   EXPECT_FALSE(run_.scriptRan);
@@ -325,7 +328,7 @@ TEST_F(DialogWin32Test, MissingPresetFileShowsTheErrorAndEndsWithCodeZero) {
   settings::Settings saved = SavedSettings();
   EXPECT_EQ(saved.bPreset, 1);
   EXPECT_EQ(saved.uAdd, 300);
-  EXPECT_STREQ(saved.szPreset, "Bマシン設定3");
+  EXPECT_STREQ(saved.szPreset, sj<"Bマシン設定3">);
 }
 
 TEST_F(DialogWin32Test, EmptyPresetFileDisablesThePresetInput) {
@@ -456,10 +459,68 @@ TEST_F(DialogWin32Test, SaveButtonIsDisabledWhileTheBoxShowsAnError) {
   int code = RunDialog(run_, [&](HWND dialog) {
     EXPECT_TRUE(Enabled(dialog, IDC_SAVE));
     Click(dialog, IDC_NORESET);  // the Slogai method refuses a no-reset machine
-    EXPECT_EQ(ControlText(dialog, IDC_REPORT), "ノーリセット機の判別は不可能です。");
+    EXPECT_EQ(ControlText(dialog, IDC_REPORT), sj<"ノーリセット機の判別は不可能です。">);
     EXPECT_FALSE(Enabled(dialog, IDC_SAVE));
     Click(dialog, IDC_NORESET);
     EXPECT_TRUE(Enabled(dialog, IDC_SAVE));
+    PostKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(code, 1);
+}
+
+// Every value of a numeric edit's range shows whole: "999" (the widest value of every
+// range) measured with the edit's own font fits the edit's formatting rectangle, and no
+// part of that rectangle lies under the attached spin. The edit and its spin together stay
+// inside the template's rectangle of the edit, at its place.
+TEST_F(DialogWin32Test, EveryNumericEditShowsThreeDigitsClearOfItsSpin) {
+  WritePresets();
+  const struct {
+    int edit, spin;
+    RECT units;  // the edit in the template: x, y, width, height in dialog units
+  } edits[] = {
+      {IDC_MAX, IDC_MAX_SPIN, {64, 28, 24, 14}},     {IDC_CR, IDC_CR_SPIN, {51, 80, 24, 14}},
+      {IDC_RANGE, IDC_RANGE_SPIN, {86, 80, 24, 14}}, {IDC_ADD, IDC_ADD_SPIN, {85, 211, 24, 14}},
+      {IDC_HIGH, IDC_HIGH_SPIN, {85, 227, 24, 14}},  {IDC_LOW, IDC_LOW_SPIN, {85, 243, 24, 14}},
+  };
+  int code = RunDialog(run_, [&](HWND dialog) {
+    for (const auto& e : edits) {
+      SCOPED_TRACE(e.edit);
+      HWND edit = GetDlgItem(dialog, e.edit);
+      HWND spin = GetDlgItem(dialog, e.spin);
+      ASSERT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), edit);
+      RECT format{};
+      SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+      // The spin in the edit's client coordinates; where it overlaps the text, it covers it.
+      RECT spinRect{};
+      GetWindowRect(spin, &spinRect);
+      MapWindowPoints(nullptr, edit, reinterpret_cast<POINT*>(&spinRect), 2);
+      LONG visibleRight = format.right;
+      if (spinRect.left < format.right && spinRect.right > format.left && spinRect.top < format.bottom &&
+          spinRect.bottom > format.top) {
+        visibleRight = std::min(visibleRight, spinRect.left);
+      }
+      HDC dc = GetDC(edit);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, L"999", 3, &extent);
+      SelectObject(dc, old);
+      ReleaseDC(edit, dc);
+      EXPECT_LE(extent.cx, visibleRight - format.left)
+          << "\"999\" is " << extent.cx << " px wide; formatting rectangle " << format.left << ".." << format.right
+          << ", spin " << spinRect.left << ".." << spinRect.right;
+
+      RECT expected{e.units.left, e.units.top, e.units.left + e.units.right, e.units.top + e.units.bottom};
+      MapDialogRect(dialog, &expected);
+      RECT editWindow{}, spinWindow{}, both{};
+      GetWindowRect(edit, &editWindow);
+      GetWindowRect(spin, &spinWindow);
+      UnionRect(&both, &editWindow, &spinWindow);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&both), 2);
+      // (The up-down control itself may end a little short of the template's right edge.)
+      EXPECT_EQ(both.left, expected.left);
+      EXPECT_EQ(both.top, expected.top);
+      EXPECT_LE(both.right, expected.right);
+    }
     PostKey(dialog, VK_ESCAPE);
   });
   EXPECT_EQ(code, 1);
@@ -490,7 +551,7 @@ TEST_F(DialogWin32Test, ClosingWritesEveryChoiceAndThePosition) {
     GetWindowRect(dialog, &r);
     EXPECT_EQ(r.left, 120);
     EXPECT_EQ(r.top, 80);
-    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), "MAX-BETは12P固定");
+    EXPECT_EQ(ControlText(dialog, IDC_FIXEDMB), sj<"MAX-BETは12P固定">);
     Click(dialog, IDC_SLOGAI);
     Click(dialog, IDC_EVEN);
     PutText(dialog, IDC_HIGH, L"123");
@@ -500,7 +561,7 @@ TEST_F(DialogWin32Test, ClosingWritesEveryChoiceAndThePosition) {
   EXPECT_EQ(code, 1);
   std::string ini;
   ASSERT_TRUE(platform::ReadFileBytes(dir_ / L"reelbo.ini", ini));
-  EXPECT_EQ(ini.rfind("[リール坊]\r\n", 0), 0u);
+  EXPECT_EQ(ini.rfind(sj<"[リール坊]\r\n">, 0), 0u);
   EXPECT_NE(ini.find("\r\nVersion=4.0\r\n"), std::string::npos);
   settings::Settings saved = SavedSettings();
   EXPECT_EQ(saved.lPosX, 140);
@@ -543,6 +604,33 @@ TEST(ReachablePosition, KeepsAPositionThatTouchesAMonitor) {
   EXPECT_NE(MonitorFromRect(&placed, MONITOR_DEFAULTTONULL), nullptr);
 }
 
+// What the dialog procedure passes on for each WM_COMMAND it receives.
+TEST(CommandEvent, MapsTheWin32NotificationsOntoTheDialogsEvents) {
+  const struct {
+    int id;
+    int code;
+    ui::Event event;
+  } cases[] = {
+      {IDC_SLOGAI, BN_CLICKED, ui::Event::kClicked},
+      {IDC_SAVE, BN_CLICKED, ui::Event::kClicked},
+      {IDOK, BN_CLICKED, ui::Event::kClicked},  // the Enter key; the dialog ignores id 1
+      {IDCANCEL, BN_CLICKED, ui::Event::kCancel},
+      {IDC_ADD, EN_CHANGE, ui::Event::kEditChanged},
+      {IDC_PRESET_LIST, CBN_SELENDOK, ui::Event::kSelectionConfirmed},
+      {IDCANCEL, 1, ui::Event::kOther},
+      {IDC_SLOGAI, BN_DOUBLECLICKED, ui::Event::kOther},
+      {IDC_ADD, EN_SETFOCUS, ui::Event::kOther},
+      {IDC_ADD, EN_UPDATE, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_SELCHANGE, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_SELENDCANCEL, ui::Event::kOther},
+      {IDC_PRESET_LIST, CBN_DROPDOWN, ui::Event::kOther},
+      {IDC_ADD, 0xFFFF, ui::Event::kOther},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(win32::CommandEvent(c.id, c.code), c.event) << "id " << c.id << " code " << c.code;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 
@@ -553,6 +641,36 @@ std::optional<fs::path> AnswerSavePrompt(const ui::SaveFilePrompt& prompt) {
   gPrompts.push_back(prompt);
   if (gSaveAnswer.empty()) return std::nullopt;
   return gSaveAnswer;
+}
+
+// Cancels the save prompt as soon as it is up.
+bool gPromptSeen = false;
+void CALLBACK CancelSavePromptTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND prompt = FindThreadWindow(IsSavePrompt);
+  if (prompt == nullptr) return;
+  KillTimer(nullptr, id);
+  gPromptSeen = true;
+  PostMessageW(prompt, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(DialogWin32Test, TheSaveDialogsLibraryIsLoadedOnlyForTheFirstSavePrompt) {
+  WritePresets();
+  WriteIni({"bSlogai=1"});
+  gPromptSeen = false;
+  int code = RunDialog(run_, [&](HWND dialog) {
+    EXPECT_EQ(GetModuleHandleW(L"comdlg32.dll"), nullptr) << "loaded before any save";
+    SetTimer(nullptr, 0, 50, CancelSavePromptTimer);
+    Click(dialog, IDC_SAVE);  // returns once the real prompt has been cancelled
+    EXPECT_TRUE(gPromptSeen);
+    EXPECT_NE(GetModuleHandleW(L"comdlg32.dll"), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(dialog));  // the prompt's owner is usable again
+    PostKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(run_.boxes.empty());
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.path().extension() == ".txt";
+  EXPECT_EQ(files, 0u);
 }
 
 TEST_F(DialogWin32Test, SaveWritesTheExactReportBytes) {
@@ -578,11 +696,11 @@ TEST_F(DialogWin32Test, SaveWritesTheExactReportBytes) {
   ASSERT_TRUE(platform::ReadFileBytes(target, saved));
   EXPECT_SAME_TEXT(saved, testsupport::ReadTestData("golden/slogai_256_100_97_e0_r1.txt"));
   ASSERT_EQ(gPrompts.size(), 3u);
-  EXPECT_STREQ(gPrompts[0].title, "判別手順の保存");
+  EXPECT_STREQ(gPrompts[0].title, sj<"判別手順の保存">);
   const wchar_t filters[] = L"Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";  // + the final NUL
   EXPECT_EQ(win32::SaveFilterList(gPrompts[0]), std::wstring(filters, std::size(filters)));
   ASSERT_EQ(run_.boxes.size(), 1u);
-  EXPECT_EQ(run_.boxes[0].text, "保存に失敗しました。");
+  EXPECT_EQ(run_.boxes[0].text, sj<"保存に失敗しました。">);
   EXPECT_EQ(run_.boxes[0].owner, shown);
   EXPECT_FALSE(fs::exists(dir_ / L"no such folder"));
 }

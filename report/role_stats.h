@@ -1,0 +1,35 @@
+// The sub-role statistics of the preset entry the settings choose: the one road from
+// the settings to the figures, shared by the command line and the web page.
+#pragma once
+
+#include <string>
+
+#include "report/generate.h"
+#include "stats/role_stats.h"
+
+namespace report {
+
+enum class EntryStatsResult {
+  Ok,
+  NoPreset,      // the preset input is off, or no entry is selected
+  NoSubRoles,    // the entry's machine has no judge sub-roles
+  NotDecidable,  // the entry's two rates cannot be told apart (stats::IsDecidable)
+  BadTally,      // the tally given is not valid (stats::IsValidTally)
+};
+
+// Fills out with the figures of the failing and passing sub-role rates of the selected
+// entry's setting, the rates the report's criterion reads. Returns Ok, or why there
+// are none (out unchanged).
+EntryStatsResult ComputeEntryRoleStats(const settings::Settings& s, const PresetSelection& selection,
+                                       stats::RoleStats& out);
+
+// The same figures, and those of tally when it is given, as the JSON object of
+// stats::FormatRoleStatsJson, into json (without a line end). Returns Ok, or why there
+// is no object (json unchanged).
+EntryStatsResult EntryRoleStatsJson(const settings::Settings& s, const PresetSelection& selection,
+                                    const stats::Tally* tally, std::string& json);
+
+// A one-line ASCII explanation of a result other than Ok, for messages.
+const char* EntryStatsProblem(EntryStatsResult result);
+
+}  // namespace report

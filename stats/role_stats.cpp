@@ -1,0 +1,338 @@
+#include "stats/role_stats.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace stats {
+
+namespace {
+
+// A double as a 32-bit integer, truncated toward zero and held within [lo, hi];
+// a NaN counts as lo. Converting an out-of-range double to int is undefined.
+int32_t TruncateClamped(double v, int32_t lo, int32_t hi) {
+  if (!(v > lo)) return lo;
+  if (v >= hi) return hi;
+  return static_cast<int32_t>(v);
+}
+
+// Floor and ceiling of v / 100 for any int64 v.
+int64_t FloorDiv100(int64_t v) { return v >= 0 ? v / 100 : -((-v + 99) / 100); }
+int64_t CeilDiv100(int64_t v) { return -FloorDiv100(-v); }
+
+// ---------------------------------------------------------------------------
+// Binomial terms in log space (the saddle-point form: Stirling's remainder plus a
+// deviance term, which keeps full precision for counts in the billions)
+
+// ln(n!) - ln(sqrt(2 pi n) (n/e)^n) for n >= 1.
+double StirlingError(double n) {
+  static constexpr double kSmall[16] = {
+      0.0,
+      0.08106146679532726,   0.0413406959554093,    0.02767792568499834,  0.020790672103765093,
+      0.016644691189821193,  0.013876128823070748,  0.01189670994589177,  0.010411265261972096,
+      0.009255462182712733,  0.00833056343336287,   0.007573675487951841, 0.00694284010720953,
+      0.006408994188004207,  0.0059513701127588475, 0.005554733551962801,
+  };
+  if (n <= 15) return kSmall[static_cast<int>(n)];
+  // The Stirling series 1/12n - 1/360n^3 + 1/1260n^5 - 1/1680n^7 + 1/1188n^9; the
+  // terms left out are below 1e-17 for the counts where each form is used.
+  constexpr double s0 = 1.0 / 12, s1 = 1.0 / 360, s2 = 1.0 / 1260, s3 = 1.0 / 1680, s4 = 1.0 / 1188;
+  const double nn = n * n;
+  if (n > 500) return (s0 - s1 / nn) / n;
+  if (n > 80) return (s0 - (s1 - s2 / nn) / nn) / n;
+  if (n > 35) return (s0 - (s1 - (s2 - s3 / nn) / nn) / nn) / n;
+  return (s0 - (s1 - (s2 - (s3 - s4 / nn) / nn) / nn) / nn) / n;
+}
+
+// x ln(x / mean) + mean - x, without the cancellation of the plain form near x = mean.
+double Deviance(double x, double mean) {
+  if (std::fabs(x - mean) < 0.1 * (x + mean)) {
+    double v = (x - mean) / (x + mean);
+    double s = (x - mean) * v;
+    double ej = 2 * x * v;
+    const double v2 = v * v;
+    for (int j = 1; j < 1000; ++j) {
+      ej *= v2;
+      const double next = s + ej / (2 * j + 1);
+      if (next == s) break;
+      s = next;
+    }
+    return s;
+  }
+  return x * std::log(x / mean) + mean - x;
+}
+
+constexpr double kLn2Pi = 1.8378770664093456;
+
+// The least divergence between two rates that keeps every expected trial count (at most
+// ln(19) / divergence from any point between the bounds) far inside the double range.
+constexpr double kLeastDivergence = 1e-300;
+
+// P(X = x) for X ~ Binomial(n, p), q = 1 - p, 0 <= x <= n.
+double BinomialTerm(double n, double x, double p, double q) {
+  if (x == 0) return std::exp(n * std::log1p(-p));
+  if (x == n) return std::exp(n * std::log(p));
+  const double lc = StirlingError(n) - StirlingError(x) - StirlingError(n - x) - Deviance(x, n * p) -
+                    Deviance(n - x, n * q);
+  const double lf = kLn2Pi + std::log(x) + std::log1p(-x / n);
+  return std::exp(lc - 0.5 * lf);
+}
+
+// The continued fraction of the regularised incomplete beta function I_x(a, b), without
+// its leading factor (modified Lentz). Converges fast for x < (a + 1) / (a + b + 2);
+// near that point it takes on the order of sqrt(a + b) steps.
+double BetaContinuedFraction(double a, double b, double x) {
+  constexpr double kTiny = 1e-300;
+  auto guard = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
+  const double qab = a + b, qap = a + 1, qam = a - 1;
+  double c = 1.0;
+  double d = 1.0 / guard(1.0 - qab * x / qap);
+  double h = d;
+  for (double m = 1; m < 1e7; ++m) {
+    const double m2 = 2 * m;
+    double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
+    d = 1.0 / guard(1.0 + aa * d);
+    c = guard(1.0 + aa / c);
+    h *= d * c;
+    aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
+    d = 1.0 / guard(1.0 + aa * d);
+    c = guard(1.0 + aa / c);
+    const double del = d * c;
+    h *= del;
+    if (std::fabs(del - 1.0) < 1e-16) break;
+  }
+  return h;
+}
+
+// P(X <= k) summed term by term from k downward, for k below the bulk, where the terms
+// fall off. False when maxTerms terms are not enough to reach the sum's last digit.
+bool SumLowerTail(double n, double k, double p, double q, int maxTerms, double& sum) {
+  double term = BinomialTerm(n, k, p, q);
+  const double ratio = q / p;
+  sum = term;
+  for (double j = k; j > 0 && term > sum * 1e-17; --j) {
+    if (maxTerms-- == 0) return false;
+    term *= j / (n - j + 1) * ratio;
+    sum += term;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Logarithms of rate ratios
+
+// ln(x / y) for positive x and y, given d = x - y as exactly as the caller knows it;
+// stays precise when x and y are a hair apart and when their ratio would overflow.
+double LogRatio(double x, double y, double d) {
+  if (std::fabs(d) <= 0.5 * y) return std::log1p(d / y);
+  const double r = x / y;
+  if (std::isnormal(r) && std::isfinite(r)) return std::log(r);
+  return std::log(x) - std::log(y);
+}
+
+// ln(1 + u) - u for |u| <= 0.25: -u^2 / (2 + u) + 2 (r^3/3 + r^5/5 + ...), r = u / (2 + u).
+double Log1pMinusX(double u) {
+  const double r = u / (2 + u), r2 = r * r;
+  double term = r * r2, sum = 0.0;
+  for (int k = 3; k < 60; k += 2) {
+    const double next = sum + term / k;
+    if (next == sum) break;
+    sum = next;
+    term *= r2;
+  }
+  return -u * u / (2 + u) + 2 * sum;
+}
+
+// The Kullback-Leibler divergence x ln(x/y) + (1-x) ln((1-x)/(1-y)) for x != y in
+// (0, 1). For close rates the two terms nearly cancel; their first orders are summed
+// by hand, d^2 / (y (1 - y)), and only the small remainders are added.
+double Divergence(double x, double y) {
+  const double d = x - y;
+  const double u = d / y, v = -d / (1 - y);
+  if (std::fabs(u) <= 0.25 && std::fabs(v) <= 0.25) {
+    return d * d / (y * (1 - y)) + x * Log1pMinusX(u) + (1 - x) * Log1pMinusX(v);
+  }
+  return x * LogRatio(x, y, d) + (1 - x) * LogRatio(1 - x, 1 - y, -d);
+}
+
+// Wald's expected further trials from sum s (strictly between the bounds) when the
+// per-trial drift is drift and theta is the root of E[e^(theta step)] = 1 under that
+// rate: -1 under the target rate, +1 under the compared one.
+double WaldRemaining(const SprtFigures& f, double s, double theta, double drift) {
+  const double eU = std::exp(theta * (f.upper - s)), eL = std::exp(theta * (f.lower - s));
+  const double pUpper = (1 - eL) / (eU - eL);
+  const double r = (pUpper * (f.upper - s) + (1 - pUpper) * (f.lower - s)) / drift;
+  return r > 0 ? r : 0.0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The report's criterion
+
+bool ComputeRoleCriterion(double a, double b, RoleCriterion& out) {
+  // An infinite rate (a sub-role line with a zero denominator) gives no usable
+  // criterion, the same as a NaN.
+  if (a == b || !std::isfinite(a) || !std::isfinite(b)) return false;
+  RoleCriterion c;
+  c.passHigh = b > a;
+  const double hi = c.passHigh ? b : a;
+  const double lo = c.passHigh ? a : b;
+  const double d = hi - lo;
+  const double nHi = 2.0736 * hi * (1 - hi) / d / d;
+  const double nLo = 2.0736 * lo * (1 - lo) / d / d;
+  const double trials = nHi > nLo ? nHi : nLo;
+  // Rates far outside 0..1 only come from hand-made presets; the percentages are held
+  // inside 32 bits so that formatting them stays defined.
+  c.hiPct = TruncateClamped(5.0 * std::floor(20.0 * hi), -2000000000, 2000000000);
+  c.loPct = TruncateClamped(5.0 * std::ceil(20.0 * lo), -2000000000, 2000000000);
+  c.upperLine = c.passHigh || c.hiPct > c.loPct;
+  c.lowerLine = !c.passHigh || c.hiPct > c.loPct;
+  // The next multiple of 10 above the trial count. Counts beyond 32 bits (rates a
+  // hair apart) are held at 2147483639, which shows as 2147483640.
+  const int32_t n = TruncateClamped(trials, INT32_MIN, 2147483639);
+  c.minTrials = (n / 10 + 1) * 10;
+  out = c;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Binomial tails
+
+BinomialTails BinomialCdf(int64_t n, double p, int64_t k) {
+  if (n < 0 || n > INT32_MAX || !(p > 0 && p < 1)) return {};
+  if (k < 0) return {0.0, 1.0};
+  if (k >= n) return {1.0, 0.0};
+  const double nd = static_cast<double>(n), kd = static_cast<double>(k), q = 1 - p;
+  // The tail away from the bulk is summed; the other is its complement, which is then
+  // at least about one half and keeps its digits.
+  BinomialTails t;
+  if (p * (nd + 3) < kd + 2) {
+    // P(X > k) = I_p(k + 1, n - k)
+    t.above = BinomialTerm(nd, kd + 1, p, q) * q * BetaContinuedFraction(kd + 1, nd - kd, p);
+    t.atMost = 1 - t.above;
+  } else {
+    // P(X <= k) = I_q(n - k, k + 1). The fraction depends on 1 - q, which for p below
+    // one half is p only to within the rounding of q: with a small mean (most of the
+    // tail in a few terms) that costs digits, so short tails are summed term by term.
+    if (p >= 0.5 || !SumLowerTail(nd, kd, p, q, 16384, t.atMost)) {
+      t.atMost = BinomialTerm(nd, kd, p, q) * p * BetaContinuedFraction(nd - kd, kd + 1, q);
+    }
+    t.above = 1 - t.atMost;
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// The figures of a rate pair
+
+bool IsDecidable(double a, double b) {
+  if (!(a > 0 && a < 1 && b > 0 && b < 1 && a != b)) return false;
+  // Tiny rates a hair apart: the divergences underflow, and the expected trials with them.
+  return Divergence(b, a) >= kLeastDivergence && Divergence(a, b) >= kLeastDivergence;
+}
+
+VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p) {
+  // "hiPct% or more": k >= kHi; "loPct% or less": k <= kLo.
+  const int64_t kHi = CeilDiv100(int64_t{c.hiPct} * n);
+  const int64_t kLo = FloorDiv100(int64_t{c.loPct} * n);
+  const BinomialTails belowHi = BinomialCdf(n, p, kHi - 1);  // .above = P(k >= kHi)
+  const BinomialTails atLo = BinomialCdf(n, p, kLo);         // .atMost = P(k <= kLo)
+  VerdictChances v;
+  if (c.upperLine && c.lowerLine) {
+    const double upper = belowHi.above, lower = atLo.atMost;
+    v.pass = c.passHigh ? upper : lower;
+    v.fail = c.passHigh ? lower : upper;
+    // P(kLo < k < kHi), from whichever pair of tails is the smaller.
+    const double between = belowHi.atMost <= atLo.above ? belowHi.atMost - atLo.atMost
+                                                        : atLo.above - belowHi.above;
+    v.between = between > 0 ? between : 0.0;
+  } else if (c.upperLine) {
+    v.pass = belowHi.above;
+    v.fail = belowHi.atMost;
+  } else {
+    v.pass = atLo.atMost;
+    v.fail = atLo.above;
+  }
+  return v;
+}
+
+bool ComputeSprt(double a, double b, SprtFigures& out) {
+  if (!IsDecidable(a, b)) return false;
+  SprtFigures f;
+  f.hitStep = LogRatio(b, a, b - a);
+  f.missStep = LogRatio(1 - b, 1 - a, a - b);
+  f.upper = std::log((1 - kSprtBeta) / kSprtAlpha);
+  f.lower = std::log(kSprtBeta / (1 - kSprtAlpha));
+  // The drifts b hitStep + (1 - b) missStep and a hitStep + (1 - a) missStep are the
+  // divergences between the two rates, taken in their stable form.
+  f.expectedTrialsTarget = ((1 - kSprtBeta) * f.upper + kSprtBeta * f.lower) / Divergence(b, a);
+  f.expectedTrialsCompared = (kSprtAlpha * f.upper + (1 - kSprtAlpha) * f.lower) / -Divergence(a, b);
+  out = f;
+  return true;
+}
+
+bool ComputeRoleStats(double a, double b, RoleStats& out) {
+  RoleStats s;
+  if (!IsDecidable(a, b) || !ComputeRoleCriterion(a, b, s.criterion) || !ComputeSprt(a, b, s.sprt)) {
+    return false;
+  }
+  s.rateA = a;
+  s.rateB = b;
+  s.target = ComputeVerdictChances(s.criterion, s.criterion.minTrials, b);
+  s.compared = ComputeVerdictChances(s.criterion, s.criterion.minTrials, a);
+  out = s;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// A tally of judge plays
+
+bool IsValidTally(const Tally& t) { return t.hits >= 0 && t.hits <= t.trials && t.trials <= kMaxTallyTrials; }
+
+FixedRuleVerdict JudgeByFixedRule(const RoleCriterion& c, const Tally& t) {
+  if (t.trials < c.minTrials) return FixedRuleVerdict::TooFew;
+  const bool atLeastHi = 100 * t.hits >= int64_t{c.hiPct} * t.trials;
+  const bool atMostLo = 100 * t.hits <= int64_t{c.loPct} * t.trials;
+  const FixedRuleVerdict upper = c.passHigh ? FixedRuleVerdict::Pass : FixedRuleVerdict::Fail;
+  const FixedRuleVerdict lower = c.passHigh ? FixedRuleVerdict::Fail : FixedRuleVerdict::Pass;
+  if (c.upperLine && c.lowerLine) return atLeastHi ? upper : atMostLo ? lower : FixedRuleVerdict::Between;
+  if (c.upperLine) return atLeastHi ? upper : lower;
+  return atMostLo ? lower : upper;
+}
+
+bool ComputeTally(const RoleStats& s, const Tally& t, TallyFigures& out) {
+  if (!IsValidTally(t)) return false;
+  TallyFigures f;
+  const SprtFigures& sprt = s.sprt;
+  f.llr = static_cast<double>(t.hits) * sprt.hitStep + static_cast<double>(t.trials - t.hits) * sprt.missStep;
+  f.verdict = f.llr >= sprt.upper ? SprtVerdict::Pass : f.llr <= sprt.lower ? SprtVerdict::Fail : SprtVerdict::Continue;
+  f.posteriorTarget = 1 / (1 + std::exp(-f.llr));  // e^-llr may overflow to +inf: 0
+  f.fixedRule = JudgeByFixedRule(s.criterion, t);
+  if (f.verdict == SprtVerdict::Continue) {
+    f.remainingTrialsTarget = WaldRemaining(sprt, f.llr, -1, Divergence(s.rateB, s.rateA));
+    f.remainingTrialsCompared = WaldRemaining(sprt, f.llr, +1, -Divergence(s.rateA, s.rateB));
+  }
+  out = f;
+  return true;
+}
+
+const char* VerdictName(SprtVerdict v) {
+  switch (v) {
+    case SprtVerdict::Pass: return "pass";
+    case SprtVerdict::Fail: return "fail";
+    case SprtVerdict::Continue: break;
+  }
+  return "continue";
+}
+
+const char* VerdictName(FixedRuleVerdict v) {
+  switch (v) {
+    case FixedRuleVerdict::Pass: return "pass";
+    case FixedRuleVerdict::Fail: return "fail";
+    case FixedRuleVerdict::Between: return "between";
+    case FixedRuleVerdict::TooFew: break;
+  }
+  return "tooFew";
+}
+
+}  // namespace stats

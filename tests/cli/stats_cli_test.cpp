@@ -1,0 +1,218 @@
+// reelbo-report --stats [--tally K/N]: one JSON object, read back with a real parser.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.h"
+#include "platform/file_io.h"
+#include "support/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SamplePresets() { return fs::path(REELBO_REPORT_EXE).parent_path() / "preset.dat"; }
+
+// Parses the JSON text with Python's json module, checks the members, their order and
+// their types, and flattens it to "path value" lines ("target.pass 0.56...").
+// Returns false (with the parser's complaint in lines) when python3 refuses the text.
+const char kCheck[] = R"PY(
+import json, sys
+def no_constant(c):
+    raise ValueError("not JSON: " + c)  # NaN and Infinity, which Python would accept
+d = json.load(open(sys.argv[1], encoding="utf-8"), parse_constant=no_constant)
+num = (int, float)
+shape = [("minTrials", int), ("hiPct", int), ("loPct", int), ("target", dict), ("compared", dict), ("sprt", dict)]
+if "tally" in d:
+    shape.append(("tally", dict))
+assert [k for k, _ in shape] == list(d), list(d)
+for k, t in shape:
+    assert isinstance(d[k], t) and not isinstance(d[k], bool), k
+sub = {"target": ["pass", "fail", "between"], "compared": ["pass", "fail", "between"],
+       "sprt": ["hitStep", "missStep", "upper", "lower", "expectedTrialsTarget", "expectedTrialsCompared"],
+       "tally": ["hits", "trials", "llr", "verdict", "posteriorTarget", "fixedRule"]}
+for k, names in sub.items():
+    if k not in d:
+        continue
+    assert list(d[k]) == names, (k, list(d[k]))
+    for n in names:
+        v = d[k][n]
+        if n == "verdict":
+            assert v in ("pass", "fail", "continue"), v
+        elif n == "fixedRule":
+            assert v in ("pass", "fail", "between", "tooFew"), v
+        elif n in ("hits", "trials"):
+            assert isinstance(v, int), n
+        else:
+            assert isinstance(v, num) and not isinstance(v, bool), n
+for k, v in d.items():
+    if isinstance(v, dict):
+        for n, w in v.items():
+            print(k + "." + n, repr(w))
+    else:
+        print(k, repr(v))
+)PY";
+
+bool ParseWithPython(const std::string& json, std::map<std::string, std::string>& members, std::string& complaint) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string jsonPath = dir + "/out.json", scriptPath = dir + "/check.py", resultPath = dir + "/result.txt";
+  std::ofstream(jsonPath, std::ios::binary) << json;
+  std::ofstream(scriptPath, std::ios::binary) << kCheck;
+  const std::string command = "python3 " + scriptPath + " " + jsonPath + " >" + resultPath + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::string result;
+  platform::ReadFileBytes(resultPath, result);
+  if (status != 0) {
+    complaint = result;
+    return false;
+  }
+  std::istringstream lines(result);
+  for (std::string key, value; lines >> key >> value;) members[key] = value;
+  return true;
+}
+
+bool HavePython() { return std::system("python3 -c 0 >/dev/null 2>&1") == 0; }
+
+// The reference row of the given kind for the rates a and b, as their texts stand in
+// the data file.
+std::vector<std::string> ReferenceRow(const std::string& kind, const std::string& a, const std::string& b,
+                                      const std::string& hits = "") {
+  for (const auto& row : testsupport::ReadTableRows("stats/role_stats_cases.txt")) {
+    if (row[0] == kind && row[1] == a && row[2] == b && (hits.empty() || row[3] == hits)) return row;
+  }
+  ADD_FAILURE() << "no " << kind << " row for " << a << " " << b;
+  return {};
+}
+
+::testing::AssertionResult Near(const std::map<std::string, std::string>& m, const std::string& key,
+                                const std::string& expected) {
+  auto it = m.find(key);
+  if (it == m.end()) return ::testing::AssertionFailure() << key << " missing";
+  const double got = std::strtod(it->second.c_str(), nullptr), want = std::strtod(expected.c_str(), nullptr);
+  if (std::fabs(got - want) <= 1e-9 * std::fabs(want)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << key << ": got " << it->second << ", expected " << expected;
+}
+
+TEST(StatsCli, PrintsTheFiguresOfTheChosenEntryAsJson) {
+  if (!HavePython()) GTEST_SKIP() << "python3 is needed to parse the JSON";
+  // サンプル機A: ベル 1/4.0 and 1/3.2, リプレイ 1/7.3 and 1/6.9, for every setting.
+  const std::string a = "0.386986301369863", b = "0.45742753623188404";
+  for (const char* tally : {"", "12/30", "50/110"}) {
+    SCOPED_TRACE(tally);
+    std::vector<std::string> args = {"--stats", "bPreset=1", "szPreset=サンプル機A設定6", "--presets",
+                                     SamplePresets().string()};
+    if (*tally != '\0') args.insert(args.begin() + 1, {"--tally", tally});
+    testsupport::CliResult r = testsupport::RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);  // one object on one line
+    std::map<std::string, std::string> m;
+    std::string complaint;
+    ASSERT_TRUE(ParseWithPython(r.out, m, complaint)) << complaint << "\n" << r.out;
+
+    const auto criterion = ReferenceRow("criterion", a, b);
+    const auto chances = ReferenceRow("chances", a, b);
+    const auto sprt = ReferenceRow("sprt", a, b);
+    ASSERT_EQ(criterion.size(), 8u);
+    ASSERT_EQ(chances.size(), 9u);
+    ASSERT_EQ(sprt.size(), 9u);
+    EXPECT_EQ(m["minTrials"], criterion[3]);
+    EXPECT_EQ(m["hiPct"], criterion[4]);
+    EXPECT_EQ(m["loPct"], criterion[5]);
+    const char* chanceKeys[] = {"target.pass", "target.fail", "target.between",
+                                "compared.pass", "compared.fail", "compared.between"};
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(Near(m, chanceKeys[i], chances[3 + i]));
+    const char* sprtKeys[] = {"sprt.hitStep", "sprt.missStep", "sprt.upper", "sprt.lower",
+                              "sprt.expectedTrialsTarget", "sprt.expectedTrialsCompared"};
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(Near(m, sprtKeys[i], sprt[3 + i]));
+
+    if (*tally == '\0') {
+      EXPECT_EQ(m.count("tally.llr"), 0u);
+      continue;
+    }
+    std::string hits(tally, std::string(tally).find('/'));
+    const auto t = ReferenceRow("tally", a, b, hits);
+    ASSERT_EQ(t.size(), 11u);
+    EXPECT_EQ(m["tally.hits"], t[3]);
+    EXPECT_EQ(m["tally.trials"], t[4]);
+    EXPECT_TRUE(Near(m, "tally.llr", t[5]));
+    EXPECT_EQ(m["tally.verdict"], "'" + t[6] + "'");
+    EXPECT_TRUE(Near(m, "tally.posteriorTarget", t[7]));
+    EXPECT_EQ(m["tally.fixedRule"], "'" + t[8] + "'");
+  }
+}
+
+TEST(StatsCli, WritesTheObjectToAFileWithDashO) {
+  const std::string path = testsupport::MakeTempDir() + "/stats.json";
+  testsupport::CliResult r = testsupport::RunCli(
+      {"--stats", "bPreset=1", "szPreset=サンプル機B設定5", "--presets", SamplePresets().string(), "-o", path});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  std::string written;
+  ASSERT_TRUE(platform::ReadFileBytes(path, written));
+  EXPECT_EQ(written.rfind("{\"minTrials\":", 0), 0u) << written;
+  EXPECT_EQ(written.back(), '\n');
+}
+
+// Entries whose rates give nothing to compute: a clear message on stderr, nothing on
+// stdout, exit 1 (the report itself is still made for them as before).
+TEST(StatsCli, EntriesWithoutDecidableRatesExitOne) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string presets = dir + "/preset.dat";
+  ASSERT_TRUE(platform::WriteFileReplacing(presets,
+                                           "Z0,256,97,98,99,100,101,102\n"  // rate a 0.25 - 0.25 = 0
+                                           "P,1,4,2\nQ,-1,4,4\n"
+                                           "EQ,256,97,98,99,100,101,102\nP,1,4,4\n"
+                                           "INF,256,97,98,99,100,101,102\nP,1,0,2\n"
+                                           "BIG,256,97,98,99,100,101,102\nP,1,0.5,0.4\n"
+                                           "NONE,256,97,98,99,100,101,102\n"));
+  const struct {
+    const char* entry;
+    const char* message;
+  } cases[] = {
+      {"Z0", "decide nothing"},   {"EQ", "decide nothing"}, {"INF", "decide nothing"},
+      {"BIG", "decide nothing"},  {"NONE", "no judge sub-roles"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    testsupport::CliResult r = testsupport::RunCli(
+        {"--stats", "--tally", "1/2", "bPreset=1", std::string("szPreset=") + c.entry + "設定6", "--presets", presets});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  // Manual input has no sub-roles at all.
+  testsupport::CliResult r = testsupport::RunCli({"--stats"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("preset entry"), std::string::npos) << r.err;
+}
+
+TEST(StatsCli, BadTalliesAreUsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--stats", "--tally", "abc"},    {"--stats", "--tally", "5/3"},  {"--stats", "--tally", "-1/3"},
+      {"--stats", "--tally", "3"},      {"--stats", "--tally", "1/"},   {"--stats", "--tally", "/4"},
+      {"--stats", "--tally", "1/2/3"},  {"--stats", "--tally", "1.5/3"}, {"--stats", "--tally", "1/2147483648"},
+      {"--stats", "--tally"},           {"--tally", "1/2"},  // without --stats
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.back());
+    std::vector<std::string> full = args;
+    full.insert(full.end(), {"bPreset=1", "szPreset=サンプル機A設定6", "--presets", SamplePresets().string()});
+    testsupport::CliResult r = testsupport::RunCli(full);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos);
+  }
+}
+
+}  // namespace
