@@ -14,6 +14,8 @@ ensure_packages() {
 }
 
 NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev)
+# The Clang build and the fuzz targets (libFuzzer and the sanitizer runtimes).
+CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # Parallel build and test jobs: JOBS from the environment, else one per core.
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine and Japanese fonts.
