@@ -71,7 +71,9 @@ void BM_AllSections(benchmark::State& state) {
 BENCHMARK(BM_AllSections);
 
 // The Slogai table at its longest (999 plays). Subtract values 10 apart at add value 999
-// list up to 30 payouts a row; 33 apart, up to 100, the longest rows still listed one by one.
+// list up to 30 payouts a row; 33 apart, up to 100; 519 apart, up to 1557 in a report of
+// 3.7 MB, just inside the size up to which every row is listed. Add value 1 passes it:
+// rows of over 100 payouts become ranges.
 void BM_Slogai(benchmark::State& state, Inputs in) {
   settings::Settings s;
   s.bSlogai = 1;
@@ -85,6 +87,7 @@ void BM_Slogai(benchmark::State& state, Inputs in) {
 BENCHMARK_CAPTURE(BM_Slogai, Default999Plays, Inputs{256, 100, 97, 0, 0, 0});
 BENCHMARK_CAPTURE(BM_Slogai, LongRows_A999_T999_C989, Inputs{999, 999, 989, 0, 0, 0});
 BENCHMARK_CAPTURE(BM_Slogai, LongestRows_A999_T999_C966, Inputs{999, 999, 966, 0, 0, 0});
+BENCHMARK_CAPTURE(BM_Slogai, LargestListed_A999_T999_C480, Inputs{999, 999, 480, 0, 0, 0});
 BENCHMARK_CAPTURE(BM_Slogai, RangeRows_A1_T999_C1, Inputs{1, 999, 1, 0, 0, 0});
 
 }  // namespace

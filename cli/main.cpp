@@ -16,11 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "presets/memory_selector.h"
@@ -263,9 +258,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-#ifdef _WIN32
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  platform::SetStdoutBinary();
   std::string out = sjis ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;

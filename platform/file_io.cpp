@@ -1,50 +1,62 @@
 #include "platform/file_io.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <system_error>
+#include <ctime>
+#include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform/native.h"
 
 namespace platform {
 
 long long gWriteLimitForTests = -1;
+bool (*gFlushForTests)(intptr_t file) = nullptr;
 
 namespace {
 
-std::FILE* OpenFile(const std::filesystem::path& path, bool write) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), write ? L"wb" : L"rb");
-#else
-  return std::fopen(path.c_str(), write ? "wb" : "rb");
-#endif
+// A number for a temporary name: the time, the processor clock, a count of the names
+// made so far in this process and the attempt, mixed (splitmix64) so that names do not
+// run in sequence. Exclusive creation makes the name safe; this only makes a clash rare.
+uint64_t NameNumber(unsigned attempt) {
+  static std::atomic<uint64_t> made{0};
+  uint64_t x = static_cast<uint64_t>(std::time(nullptr)) * 1000003u + static_cast<uint64_t>(std::clock());
+  x ^= (made.fetch_add(1) << 40) ^ (uint64_t{attempt} << 20);
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
 }
 
-bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef _WIN32
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
-bool FlushToDisk(std::FILE* f) {
-  if (std::fflush(f) != 0) return false;
-#ifdef _WIN32
-  return true;
-#else
-  return fsync(fileno(f)) == 0;
-#endif
+// Creates "<target>.<pid>-<random>.tmp" exclusively beside target; a name that is
+// taken is passed over for another.
+bool CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temp, native::File& file) {
+  char suffix[48];
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    std::snprintf(suffix, sizeof suffix, ".%lu-%016llx.tmp", native::ProcessId(),
+                  static_cast<unsigned long long>(NameNumber(attempt)));
+    temp = target;
+    temp += suffix;
+    switch (native::CreateNew(temp, file)) {
+      case native::CreateResult::Created:
+        return true;
+      case native::CreateResult::Exists:
+        continue;
+      case native::CreateResult::Failed:
+        return false;
+    }
+  }
+  errno = EEXIST;
+  return false;
 }
 
 }  // namespace
 
+bool FlushFileToDisk(intptr_t file) { return native::FlushToDisk(file); }
+
 bool ReadFileBytes(const std::filesystem::path& path, std::string& out) {
   out.clear();
-  std::FILE* f = OpenFile(path, false);
+  std::FILE* f = native::OpenForReading(path);
   if (f == nullptr) return false;
   char buffer[8192];
   size_t n;
@@ -55,23 +67,31 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& out) {
 }
 
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  std::FILE* f = OpenFile(temp, true);
-  if (f == nullptr) return false;
+  const std::filesystem::path target = native::FollowLinks(path);
+  if (target.empty()) return false;
+  std::filesystem::path temp;
+  native::File file;
+  if (!CreateTemporary(target, temp, file)) return false;
   size_t want = bytes.size();
   bool ok = true;
   if (gWriteLimitForTests >= 0 && static_cast<unsigned long long>(gWriteLimitForTests) < want) {
     want = static_cast<size_t>(gWriteLimitForTests);
-    ok = false;
   }
-  if (want > 0 && std::fwrite(bytes.data(), 1, want, f) != want) ok = false;
-  if (!FlushToDisk(f)) ok = false;
-  if (std::fclose(f) != 0) ok = false;
-  if (ok) ok = RenameOver(temp, path);
+  if (!native::WriteAll(file, bytes.data(), want)) ok = false;
+  if (want < bytes.size()) {
+    ok = false;
+    errno = ENOSPC;
+  }
+  if (ok) {
+    native::CopyPermissions(target, file);
+    ok = gFlushForTests != nullptr ? gFlushForTests(file) : FlushFileToDisk(file);
+  }
+  if (!native::Close(file)) ok = false;
+  if (ok) ok = native::RenameOver(temp, target);
   if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
+    const int error = errno;
+    native::Remove(temp);
+    errno = error;
   }
   return ok;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -22,7 +23,9 @@ std::vector<Line> SplitLines(std::string_view file) {
     size_t lf = file.find('\n', begin);
     size_t end = lf == std::string_view::npos ? file.size() : lf + 1;
     size_t contentEnd = lf == std::string_view::npos ? file.size() : lf;
-    if (lf != std::string_view::npos && contentEnd > begin && file[contentEnd - 1] == '\r') --contentEnd;
+    // CR LF ends a line, and so does a lone CR at the very end of the file: otherwise
+    // completing that line's end later would take the CR out of its value.
+    if (contentEnd > begin && file[contentEnd - 1] == '\r') --contentEnd;
     lines.push_back({begin, contentEnd, end});
     begin = end;
   }
@@ -37,11 +40,29 @@ std::string_view TrimBlanks(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+size_t CharWidth(std::string_view text, size_t i, IniEncoding encoding) {
+  return encoding == IniEncoding::ShiftJis ? SjisCharWidth(text, i) : 1;
+}
+
+unsigned char FoldAscii(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+bool SameName(std::string_view a, std::string_view b, IniEncoding encoding) {
+  if (encoding == IniEncoding::ShiftJis) return SjisCompareNoCase(a, b) == 0;
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
 // The name of a section header line, or false when the line is none.
-bool SectionName(std::string_view text, std::string_view& name) {
+bool SectionName(std::string_view text, std::string_view& name, IniEncoding encoding) {
   text = TrimBlanks(text);
   if (text.empty() || text[0] != '[') return false;
-  for (size_t i = 1; i < text.size(); i += SjisCharWidth(text, i)) {
+  for (size_t i = 1; i < text.size(); i += CharWidth(text, i, encoding)) {
     if (text[i] == ']') {
       name = TrimBlanks(text.substr(1, i - 1));
       return true;
@@ -69,15 +90,15 @@ struct SectionSpan {
 };
 
 bool FindSection(std::string_view file, const std::vector<Line>& lines, std::string_view section,
-                 SectionSpan& span) {
+                 SectionSpan& span, IniEncoding encoding) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view name;
     std::string_view text = file.substr(lines[i].begin, lines[i].contentEnd - lines[i].begin);
-    if (!SectionName(text, name) || SjisCompareNoCase(name, section) != 0) continue;
+    if (!SectionName(text, name, encoding) || !SameName(name, section, encoding)) continue;
     size_t j = i + 1;
     for (; j < lines.size(); ++j) {
       std::string_view other;
-      if (SectionName(file.substr(lines[j].begin, lines[j].contentEnd - lines[j].begin), other)) break;
+      if (SectionName(file.substr(lines[j].begin, lines[j].contentEnd - lines[j].begin), other, encoding)) break;
     }
     span = {i, j};
     return true;
@@ -91,17 +112,28 @@ std::string_view LineEnding(std::string_view file) {
   return "\r\n";
 }
 
+// What completes the end of the file's last line when it has no LF: a lone CR only
+// needs its LF, anything else the file's line end.
+std::string_view LineCompletion(std::string_view file, std::string_view eol) {
+  return !file.empty() && file.back() == '\r' ? std::string_view("\n") : eol;
+}
+
 }  // namespace
 
+bool IniHasSection(std::string_view file, std::string_view section, IniEncoding encoding) {
+  SectionSpan span;
+  return FindSection(file, SplitLines(file), section, span, encoding);
+}
+
 bool IniFindValue(std::string_view file, std::string_view section, std::string_view key,
-                  std::string_view& value) {
+                  std::string_view& value, IniEncoding encoding) {
   std::vector<Line> lines = SplitLines(file);
   SectionSpan span;
-  if (!FindSection(file, lines, section, span)) return false;
+  if (!FindSection(file, lines, section, span, encoding)) return false;
   for (size_t i = span.header + 1; i < span.endLine; ++i) {
     std::string_view k, v;
     if (KeyValue(file.substr(lines[i].begin, lines[i].contentEnd - lines[i].begin), k, v) &&
-        SjisCompareNoCase(k, key) == 0) {
+        SameName(k, key, encoding)) {
       value = v;
       return true;
     }
@@ -110,9 +142,9 @@ bool IniFindValue(std::string_view file, std::string_view section, std::string_v
 }
 
 int32_t IniReadNumber(std::string_view file, std::string_view section, std::string_view key,
-                      int32_t fallback) {
+                      int32_t fallback, IniEncoding encoding) {
   std::string_view v;
-  if (!IniFindValue(file, section, key, v)) return fallback;
+  if (!IniFindValue(file, section, key, v, encoding)) return fallback;
   size_t i = 0;
   bool negative = false;
   if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
@@ -128,15 +160,17 @@ int32_t IniReadNumber(std::string_view file, std::string_view section, std::stri
 }
 
 std::string IniReadText(std::string_view file, std::string_view section, std::string_view key,
-                        std::string_view fallback, size_t size) {
+                        std::string_view fallback, size_t size, IniEncoding encoding) {
   std::string_view v;
-  if (!IniFindValue(file, section, key, v)) v = fallback;
+  if (!IniFindValue(file, section, key, v, encoding)) v = fallback;
   if (size == 0) return {};
-  return std::string(v.substr(0, SjisCutLength(v.data(), v.size(), size - 1)));
+  const size_t n = encoding == IniEncoding::ShiftJis ? SjisCutLength(v.data(), v.size(), size - 1)
+                                                     : Utf8CutLength(v, size - 1);
+  return std::string(v.substr(0, n));
 }
 
 void IniSetKey(std::string& file, std::string_view section, std::string_view key,
-               std::string_view value) {
+               std::string_view value, IniEncoding encoding) {
   size_t stop = value.find_first_of(std::string_view("\r\n\0", 3));
   if (stop != std::string_view::npos) value = value.substr(0, stop);
   const std::string eol(LineEnding(file));
@@ -146,8 +180,8 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
 
   std::vector<Line> lines = SplitLines(file);
   SectionSpan span;
-  if (!FindSection(file, lines, section, span)) {
-    if (!file.empty() && file.back() != '\n') file += eol;
+  if (!FindSection(file, lines, section, span, encoding)) {
+    if (!file.empty() && file.back() != '\n') file += LineCompletion(file, eol);
     file += '[';
     file += section;
     file += ']';
@@ -160,15 +194,15 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
   for (size_t i = span.header + 1; i < span.endLine; ++i) {
     std::string_view text(file.data() + lines[i].begin, lines[i].contentEnd - lines[i].begin);
     std::string_view k, v;
-    if (KeyValue(text, k, v) && SjisCompareNoCase(k, key) == 0) {
+    if (KeyValue(text, k, v) && SameName(k, key, encoding)) {
       file.replace(lines[i].begin, lines[i].contentEnd - lines[i].begin, keyLine);
       return;
     }
     if (!TrimBlanks(text).empty()) lastFilled = i;
   }
   const Line& after = lines[lastFilled];
-  if (file[after.end - 1] != '\n') {  // the last line of the file, without a line end
-    file.insert(after.end, eol + keyLine);
+  if (file[after.end - 1] != '\n') {  // the last line of the file, without an LF
+    file.insert(after.end, std::string(LineCompletion(file, eol)) + keyLine);
   } else {
     file.insert(after.end, keyLine + eol);
   }

@@ -1,11 +1,12 @@
-// Windows-style INI text, worked on in memory (Shift-JIS bytes).
+// Windows-style INI text, worked on in memory, in Shift-JIS or UTF-8 bytes.
 //
 // A section begins at a line "[name]"; a key line is "key=value". Leading and
 // trailing spaces and tabs around names and values are ignored; a line that begins
 // with ";" is a comment. Section and key names compare without regard to the case of
 // ASCII letters; a two-byte character is never split, so a trail byte such as 0x5D
 // (']') or 0x5C never ends a name. The first matching section and the first matching
-// key in it count. Lines end in LF or CR LF.
+// key in it count. Lines end in LF or CR LF. In UTF-8 text every byte of a character
+// other than ASCII is above 0x7F, so names are compared and scanned byte by byte.
 #pragma once
 
 #include <cstddef>
@@ -15,21 +16,26 @@
 
 namespace platform {
 
+enum class IniEncoding { ShiftJis, Utf8 };
+
+// True when the file has a section of that name.
+bool IniHasSection(std::string_view file, std::string_view section, IniEncoding encoding = IniEncoding::ShiftJis);
+
 // The value of key in section, or false when the file has no such key.
 bool IniFindValue(std::string_view file, std::string_view section, std::string_view key,
-                  std::string_view& value);
+                  std::string_view& value, IniEncoding encoding = IniEncoding::ShiftJis);
 
 // The value as a signed decimal number: an optional sign, then the leading decimal
 // digits; anything after them is ignored ("12px" reads 12). A value without any
 // leading digit (empty, "abc", "-") reads as fallback, as does a missing key. A number
 // beyond the 32-bit range is held at INT32_MIN or INT32_MAX.
 int32_t IniReadNumber(std::string_view file, std::string_view section, std::string_view key,
-                      int32_t fallback);
+                      int32_t fallback, IniEncoding encoding = IniEncoding::ShiftJis);
 
 // The value as text of at most size - 1 bytes (cut at a whole character), or fallback
 // (cut the same way) when the key is missing. size 0 gives an empty text.
 std::string IniReadText(std::string_view file, std::string_view section, std::string_view key,
-                        std::string_view fallback, size_t size);
+                        std::string_view fallback, size_t size, IniEncoding encoding = IniEncoding::ShiftJis);
 
 // Sets key in section to value, keeping everything else of the file as it is. An
 // existing key line is replaced in place; a missing key is added after the last
@@ -37,6 +43,6 @@ std::string IniReadText(std::string_view file, std::string_view section, std::st
 // ends follow the file's own (CR LF when it has none yet). A value is cut at its first
 // CR, LF or NUL, so it can never break into further lines.
 void IniSetKey(std::string& file, std::string_view section, std::string_view key,
-               std::string_view value);
+               std::string_view value, IniEncoding encoding = IniEncoding::ShiftJis);
 
 }  // namespace platform

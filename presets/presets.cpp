@@ -86,7 +86,8 @@ class LineReader {
 bool IsScanSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The length of the number at the start of t, or 0 when there is none.
+// The length of the number at the start of t, or 0 when there is none. As scanf reads
+// it, an exponent letter without digits is not part of the number: "8e" is 8 and "e".
 size_t ScanNumber(std::string_view t) {
   size_t i = 0, digits = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -100,8 +101,7 @@ size_t ScanNumber(std::string_view t) {
     size_t j = i + 1, expDigits = 0;
     if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
     while (j < t.size() && IsDigit(t[j])) ++j, ++expDigits;
-    if (expDigits == 0) return 0;
-    i = j;
+    if (expDigits > 0) i = j;
   }
   return i;
 }

@@ -30,7 +30,10 @@ void AppendReportHeader(const engine::JudgeContext& ctx);
 void AppendRoleRateCriterion(const engine::JudgeContext& ctx);
 void AppendRoleList(const engine::JudgeContext& ctx);
 
-// Slogai report; returns its length in bytes. Called after a successful BuildThresholdTable.
+// Slogai report; returns its length in bytes, or -1 when it would not fit in 32 bits
+// (only a hand-filled context with far more plays than the dialog allows). Its table
+// is formatted in the writing pass only; the measuring pass counts it from the
+// thresholds. Called after a successful BuildThresholdTable.
 int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx);
 
 // Slomaga report; returns its length in bytes. Called after a successful BuildBetCycle.

@@ -1,4 +1,10 @@
 // The Slogai report: payout thresholds per play count.
+//
+// The table is the bulk of the report (hundreds of kilobytes at 999 plays), so it is
+// formatted only once: the measuring pass adds up the table's size from the thresholds
+// alone, the writing pass formats every row straight into the destination.
+#include <cstdint>
+
 #include "platform/cp932.h"
 #include "report/report.h"
 
@@ -6,24 +12,157 @@ namespace report {
 
 namespace {
 
-// A row lists its payouts one by one up to this many; a longer row is written as its
-// first and last payout joined by "-", the same payouts as the range display. Real
-// machines stay far below it (the default values list 35 at 999 plays); without it,
-// extreme values make a report of gigabytes.
-constexpr int kMaxListedPayouts = 100;
+// A report whose rows, listed payout by payout, would make it larger than this is
+// written with its long rows as ranges instead. No real machine comes near it (add
+// 256, subtract values 100 and 90 at 999 plays list 252,409 bytes); extreme values
+// would otherwise make a report of gigabytes.
+constexpr int64_t kMaxListedReportBytes = int64_t{4} << 20;
 
-// Writes value right-aligned in width characters, as "%*d" does; returns the end.
-char* PutNumber(char* out, int value, int width) {
-  char digits[12];
+// In such a report a row of more than this many payouts shows its first and last
+// payout joined by "-", the same payouts as the range display.
+constexpr int64_t kMaxListedPayouts = 100;
+
+// ---------------------------------------------------------------------------------------
+// Sizes, as "%3d" writes the numbers
+
+int64_t Digits(int64_t magnitude) {
+  int64_t n = 1;
+  while (magnitude >= 10) magnitude /= 10, ++n;
+  return n;
+}
+
+// The width of value formatted with "%3d".
+int64_t FieldWidth(int64_t value) {
+  const int64_t w = value < 0 ? Digits(-value) + 1 : Digits(value);
+  return w < 3 ? 3 : w;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && a < 0); }
+int64_t CeilDiv(int64_t a, int64_t b) { return a / b + (a % b != 0 && a > 0); }
+
+// How many of first, first + step, ..., first + (n - 1) step (step > 0) lie in [lo, hi].
+int64_t CountInBand(int64_t first, int64_t step, int64_t n, int64_t lo, int64_t hi) {
+  const int64_t last = first + (n - 1) * step;
+  if (last < lo || first > hi) return 0;
+  if (first >= lo && last <= hi) return n;
+  int64_t kLo = CeilDiv(lo - first, step), kHi = FloorDiv(hi - first, step);
+  if (kLo < 0) kLo = 0;
+  if (kHi > n - 1) kHi = n - 1;
+  return kHi >= kLo ? kHi - kLo + 1 : 0;
+}
+
+// The bytes of ",%3d" written for first, first + step, ..., n values: counted by
+// bands of equal width, so a row of millions of payouts costs a few steps.
+int64_t ListBytes(int64_t first, int64_t step, int64_t n) {
+  if (n <= 0) return 0;
+  const int64_t last = first + (n - 1) * step;
+  if (first >= 0 && last <= 999) return 4 * n;  // the usual row: every payout three wide
+  const int64_t largest = last > -first ? last : -first;  // the widest magnitude
+  int64_t total = 0;
+  int64_t lo = 0, hi = 9;
+  while (lo <= largest) {
+    if (last >= lo) total += CountInBand(first, step, n, lo, hi) * (1 + FieldWidth(lo));
+    if (first < 0) total += CountInBand(first, step, n, -hi, lo > 0 ? -lo : -1) * (1 + FieldWidth(-hi));
+    lo = hi + 1;
+    hi = hi * 10 + 9;
+  }
+  return total;
+}
+
+// One row of the table: for P plays made, the payouts c, c + step, ... below t.
+struct Row {
+  int64_t p;
+  int64_t c;
+  int64_t t;
+  int64_t Payouts(int64_t step) const { return (t - 1 - c) / step + 1; }
+};
+
+// The row of play count i, or false when it has none.
+bool RowOf(const engine::JudgeContext& ctx, int i, Row& row) {
+  const int64_t at = 2 * (int64_t{i} - 1);
+  int64_t t = ctx.thresholdTable[at];
+  int64_t c = ctx.thresholdTable[at + 1];
+  if (ctx.evenOnly) {
+    t += t & 1;
+    c += c & 1;
+  }
+  row = {i - 1, c, t};
+  return c < t;
+}
+
+bool AsRange(const engine::JudgeContext& ctx, const Row& row, int64_t step, bool longRowsAsRange) {
+  return ctx.rangeDisplay || (longRowsAsRange && row.Payouts(step) > kMaxListedPayouts);
+}
+
+int64_t RowBytes(const Row& row, int64_t step, bool asRange) {
+  int64_t n = FieldWidth(row.p) + 3 + FieldWidth(row.c) + 2;  // "%3d : %3d" and CR LF
+  if (!asRange) return n + ListBytes(row.c + step, step, row.Payouts(step) - 1);
+  return row.t - step > row.c ? n + 1 + FieldWidth(row.t - step) : n;
+}
+
+int64_t TableBytes(const engine::JudgeContext& ctx, bool longRowsAsRange) {
+  const int64_t step = ctx.evenOnly ? 2 : 1;
+  int64_t total = 0;
+  Row row;
+  for (int i = 1; i <= ctx.maxPlays; ++i) {
+    if (RowOf(ctx, i, row)) total += RowBytes(row, step, AsRange(ctx, row, step, longRowsAsRange));
+  }
+  return total;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+// Writes value right-aligned in three characters or more, as "%3d" does, if it fits
+// before end; returns the new end of the text, or null when it does not fit.
+char* PutNumber(char* out, const char* end, int64_t value) {
+  if (value >= 0 && value < 1000) {  // nearly every number of a table
+    if (out == nullptr || end - out < 3) return nullptr;
+    const int v = static_cast<int>(value);
+    out[0] = v >= 100 ? static_cast<char>('0' + v / 100) : ' ';
+    out[1] = v >= 10 ? static_cast<char>('0' + v / 10 % 10) : ' ';
+    out[2] = static_cast<char>('0' + v % 10);
+    return out + 3;
+  }
+  char digits[24];
   int n = 0;
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   do {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) digits[n++] = '-';
+  const int width = n < 3 ? 3 : n;
+  if (out == nullptr || end - out < width) return nullptr;
   for (int pad = width - n; pad > 0; --pad) *out++ = ' ';
   while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
+char* PutChar(char* out, const char* end, char c) {
+  if (out == nullptr || out == end) return nullptr;
+  *out++ = c;
+  return out;
+}
+
+// Writes the rows into [out, end), the room the measuring pass counted; the checks
+// keep a miscount from ever writing past it. Returns the end of the text written.
+char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, char* out, const char* end) {
+  const int64_t step = ctx.evenOnly ? 2 : 1;
+  Row row;
+  for (int i = 1; i <= ctx.maxPlays && out != nullptr; ++i) {
+    if (!RowOf(ctx, i, row)) continue;
+    char* p = PutChar(PutChar(PutChar(PutNumber(out, end, row.p), end, ' '), end, ':'), end, ' ');
+    p = PutNumber(p, end, row.c);
+    if (AsRange(ctx, row, step, longRowsAsRange)) {
+      if (row.t - step > row.c) p = PutNumber(PutChar(p, end, '-'), end, row.t - step);
+    } else {
+      for (int64_t x = row.c + step; x < row.t && p != nullptr; x += step) p = PutNumber(PutChar(p, end, ','), end, x);
+    }
+    p = PutChar(PutChar(p, end, '\r'), end, '\n');
+    if (p == nullptr) break;
+    out = p;
+  }
   return out;
 }
 
@@ -39,40 +178,22 @@ int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx) {
   ReportAppend(sj<"●判別表\r\n">);
   if (ctx.evenOnly) ReportAppend(sj<"※偶数払い出しのみ\r\n">);
   ReportAppend(" P  : OUT\r\n");
-  const int step = ctx.evenOnly ? 2 : 1;
-  // Each row is formatted into a local buffer and appended once: with 999 plays the
-  // table is most of the work of a generation.
-  char row[16 + 12 * (kMaxListedPayouts + 1)];
-  for (int i = 1; i <= ctx.maxPlays; ++i) {
-    int t = ctx.thresholdTable[2 * (i - 1)];
-    int c = ctx.thresholdTable[2 * (i - 1) + 1];
-    if (ctx.evenOnly) {
-      t += t & 1;
-      c += c & 1;
-    }
-    if (c >= t) continue;
-    char* out = PutNumber(row, i - 1, 3);  // "%3d : %3d"
-    *out++ = ' ';
-    *out++ = ':';
-    *out++ = ' ';
-    out = PutNumber(out, c, 3);
-    const bool asRange = ctx.rangeDisplay || (t - 1 - c) / step + 1 > kMaxListedPayouts;
-    if (asRange) {
-      if (t - step > c) {
-        *out++ = '-';
-        out = PutNumber(out, t - step, 3);
-      }
-    } else {
-      for (int x = c + step; x < t; x += step) {
-        *out++ = ',';
-        out = PutNumber(out, x, 3);
-      }
-    }
-    *out++ = '\r';
-    *out++ = '\n';
-    *out = '\0';
-    ReportAppend(row);
+  // Measured on the listed form (or the range display, when asked for) first.
+  int64_t tableBytes = TableBytes(ctx, false);
+  const bool longRowsAsRange = !ctx.rangeDisplay && gReport.length + tableBytes > kMaxListedReportBytes;
+  if (longRowsAsRange) {
+    ReportAppend(sj<"※払い出しの多い行は範囲で表示\r\n">);
+    tableBytes = TableBytes(ctx, true);
   }
+  if (tableBytes > INT32_MAX - 1 - gReport.length) return -1;
+  if (gReport.destination == nullptr) {
+    gReport.length += static_cast<int32_t>(tableBytes);
+    return gReport.length;
+  }
+  char* begin = gReport.destination + gReport.length;
+  char* out = WriteRows(ctx, longRowsAsRange, begin, begin + tableBytes);
+  *out = '\0';
+  gReport.length += static_cast<int32_t>(out - begin);
   return gReport.length;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -8,6 +9,9 @@
 #include "platform/file_io.h"
 #include "platform/ini.h"
 #include "platform/program_path.h"
+#include "platform/sjis.h"
+#include "platform/text.h"
+#include "platform/utf8.h"
 #include "reelbo_version.h"
 
 namespace settings {
@@ -15,6 +19,30 @@ namespace settings {
 namespace {
 
 constexpr const char* kSection = sj<"リール坊">;
+constexpr std::string_view kSectionUtf8 = "リール坊";  // plain literals are UTF-8
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// How a file came in: its encoding and whether it opened with a byte-order mark. A file
+// saved as UTF-8 (as Notepad does) is read as UTF-8 and saved back so.
+struct FileForm {
+  platform::IniEncoding encoding = platform::IniEncoding::ShiftJis;
+  bool bom = false;
+  std::string_view section = kSection;
+};
+
+// UTF-8 when the file opens with a byte-order mark, or holds our section in UTF-8 and
+// not in Shift-JIS; a file without our section in either is UTF-8 when it has text
+// beyond ASCII that is valid UTF-8 (Shift-JIS text almost never is). Else Shift-JIS.
+FileForm FormOf(std::string_view file) {
+  const FileForm utf8{platform::IniEncoding::Utf8, false, kSectionUtf8};
+  if (file.substr(0, kBom.size()) == kBom) return {platform::IniEncoding::Utf8, true, kSectionUtf8};
+  if (platform::IniHasSection(file, kSection)) return {};
+  if (platform::IniHasSection(file, kSectionUtf8, platform::IniEncoding::Utf8)) return utf8;
+  const bool beyondAscii =
+      std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (beyondAscii && platform::IsValidUtf8(file)) return utf8;
+  return {};
+}
 
 }  // namespace
 
@@ -36,27 +64,43 @@ void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
 }
 
 void ReadSettingsText(std::string_view file, Settings& s) {
+  const FileForm form = FormOf(file);
+  if (form.bom) file.remove_prefix(kBom.size());
   const Settings defaults;
   for (const Key& k : kKeys) {
     if (k.number != nullptr) {
-      s.*k.number = platform::IniReadNumber(file, kSection, k.name, defaults.*k.number);
+      s.*k.number = platform::IniReadNumber(file, form.section, k.name, defaults.*k.number, form.encoding);
       continue;
     }
-    std::string preset = platform::IniReadText(file, kSection, k.name, "", kPresetTextSize);
+    std::string preset = platform::IniReadText(file, form.section, k.name, "", std::string::npos, form.encoding);
+    if (form.encoding == platform::IniEncoding::Utf8) {
+      std::string converted;
+      platform::Utf8ToCp932(preset, converted);  // a character CP932 lacks is left out
+      preset = converted;
+    }
+    preset.resize(platform::SjisCutLength(preset.data(), preset.size(), kPresetTextSize - 1));
     std::memset(s.szPreset, 0, sizeof s.szPreset);
     std::memcpy(s.szPreset, preset.data(), preset.size());
   }
 }
 
 void WriteSettingsText(std::string& file, const Settings& s) {
-  platform::IniSetKey(file, kSection, "Version", REELBO_VERSION_TEXT);
+  const FileForm form = FormOf(file);
+  std::string body = form.bom ? file.substr(kBom.size()) : file;
+  auto set = [&](std::string_view key, std::string_view value) {
+    platform::IniSetKey(body, form.section, key, value, form.encoding);
+  };
+  set("Version", REELBO_VERSION_TEXT);
   for (const Key& k : kKeys) {
     if (k.number != nullptr) {
-      platform::IniSetKey(file, kSection, k.name, std::to_string(s.*k.number));
-    } else {
-      platform::IniSetKey(file, kSection, k.name, std::string_view(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1)));
+      set(k.name, std::to_string(s.*k.number));
+      continue;
     }
+    std::string preset(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1));
+    if (form.encoding == platform::IniEncoding::Utf8) preset = platform::Cp932ToUtf8(preset);
+    set(k.name, preset);
   }
+  file = form.bom ? std::string(kBom) + body : body;
 }
 
 const Key* FindKey(std::string_view name) {

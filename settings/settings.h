@@ -135,6 +135,10 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
 // and leading digits, else the default; szPreset at most 259 bytes, cut at a whole
 // character). Writing sets "Version" to the program's version ("4.0"), then every key in the order of the record,
 // numbers in signed decimal, keeping other sections, keys and comments.
+// The text is Shift-JIS, or UTF-8 as Notepad saves it: a file with a UTF-8 byte-order
+// mark, or without one but with the section name in UTF-8 (or, lacking our section,
+// with other text that is valid UTF-8), is read as UTF-8 and written back in UTF-8, its
+// mark kept; szPreset is converted to and from the record's Shift-JIS.
 void ReadSettingsText(std::string_view file, Settings& s);
 void WriteSettingsText(std::string& file, const Settings& s);
 

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/wide_text.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
-#include "win32/cp932_win32.h"
 
 namespace win32 {
+
+using platform::NarrowCp932;
+using platform::WidenCp932;
 
 SavePromptFunction gSavePromptForTests = nullptr;
 

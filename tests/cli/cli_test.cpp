@@ -123,4 +123,14 @@ TEST(Cli, HoldsValuesAsTheDialogsControlsWould) {
   EXPECT_EQ(r.err, "減算値が異常です。\n");  // UTF-8
 }
 
+// The UTF-8 output is code page 932 converted: ～ (0x8160) is U+FF5E, not the wave
+// dash U+301C of the plain Shift-JIS table. The expected line is written out byte by byte.
+TEST(Cli, Utf8OutputConvertsFromCodePage932) {
+  testsupport::CliResult r = RunCli({"nTestPlay=40", "uLow=95"});
+  EXPECT_EQ(r.exitCode, 0);
+  // " 24P 1MED2BET 判別CR=29～30"
+  const std::string line = " 24P 1MED2BET \xE5\x88\xA4\xE5\x88\xA5" "CR=29\xEF\xBD\x9E" "30\r\n";
+  EXPECT_NE(r.out.find("\r\n" + line), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -165,4 +165,18 @@ TEST_F(PresetsCli, ZeroDenominatorGivesNoCriterionButTheSubRoleList) {
   EXPECT_NE(r.out.find(sj<"●判別子役\r\nY\r\n">), std::string::npos);
 }
 
+// ～ and － are 0x8160 and 0x817C in code page 932 (U+FF5E, U+FF0D), where the plain
+// Shift-JIS table has U+301C and U+2212: names in, entries out and the report header
+// go through CP932 both ways. The expected UTF-8 is written out byte by byte.
+TEST_F(PresetsCli, WaveDashAndMinusSignAreCodePage932) {
+  const fs::path dat = Write("signs.dat", "A\x81\x7C" "B\x81\x60,256,97,97,97,97,97,98\r\n");
+  const std::string entry = "A\xEF\xBC\x8D" "B\xEF\xBD\x9E" "\xE8\xA8\xAD\xE5\xAE\x9A" "6";  // A－B～設定6
+  Result r = Run({"--list-presets", "--presets", dat.string()});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, entry + "\n");
+  r = Run({"bSlogai=1", "uMax=1", "bPreset=1", "szPreset=" + entry, "--presets", dat.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "[" + entry + "\xE5\x88\xA4\xE5\x88\xA5]");  // [A－B～設定6判別]
+}
+
 }  // namespace

@@ -99,6 +99,30 @@ TEST(IniSetKey, KeepsEverythingElse) {
   }
 }
 
+// Setting one key leaves the value of every other key as it read before, whatever the
+// line ends: a lone CR at the very end of the file ends the last line.
+TEST(IniSetKey, LeavesTheValuesOfOtherKeys) {
+  const char* files[] = {"[a]\nk=v\r", "[a]\r\nk=v\r", "[a]\nk=v", "[a]\nk=v\r\r\n", "[a]\nk=v\r\r",
+                         "[a]\nk=v\n\r", "[b]\nk=w\r", "[a]\r", "[a]\nk=v\r\n[b]\nk=w\r"};
+  for (const char* original : files) {
+    for (const char* section : {"a", "b", "c"}) {
+      std::string file = original;
+      const std::string a = IniReadText(file, "a", "k", "-", 10), b = IniReadText(file, "b", "k", "-", 10);
+      IniSetKey(file, section, "n", "1");
+      EXPECT_EQ(IniReadText(file, "a", "k", "-", 10), a) << original << " [" << section << "]";
+      EXPECT_EQ(IniReadText(file, "b", "k", "-", 10), b) << original << " [" << section << "]";
+      EXPECT_EQ(IniReadNumber(file, section, "n", 0), 1) << original << " [" << section << "]";
+    }
+  }
+  EXPECT_EQ(IniReadText("[a]\nk=v\r", "a", "k", "", 10), "v");
+  std::string file = "[a]\nk=v\r";
+  IniSetKey(file, "a", "n", "1");
+  EXPECT_EQ(file, "[a]\nk=v\r\nn=1");
+  file = "[a]\r\nk=v\r";
+  IniSetKey(file, "c", "n", "1");
+  EXPECT_EQ(file, "[a]\r\nk=v\r\n[c]\r\nn=1\r\n");
+}
+
 TEST(IniSetKey, ReadsBackWhatItWrote) {
   std::string file = "[x]\r\n";
   IniSetKey(file, kSection, "t", sj<"ソ表ァ">);

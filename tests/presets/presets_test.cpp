@@ -139,6 +139,10 @@ const Case kCases[] = {
     {"more than thirteen numbers: a full sub-role line, the rest unread",
      CrLf({"X,256,1,1,1,1,1,2", "Y,1,4,4,4,4,4,4,8,8,8,8,8,8,9,junk x"}), "", {"X|0|256|1,1,1,1,1,2"},
      {sj<"X設定6|6|X">}, sj<"X設定6">},
+    {"an exponent letter without digits ends the thirteenth number, the rest unread",
+     CrLf({"X,256,97,98,99,100,101,102", "Y,1,4,4,4,4,4,4,8,8,8,8,8,8e", "Z,1,4,4,4,4,4,4,8,8,8,8,8,8E+x"}),
+     "", {"X|0|256|97,98,99,100,101,102"},
+     {sj<"X設定2|2|X">, sj<"X設定3|3|X">, sj<"X設定4|4|X">, sj<"X設定5|5|X">, sj<"X設定6|6|X">}, sj<"X設定2">},
 };
 
 TEST(ParsePresets, ReadsMachinesEntriesAndSelection) {
@@ -168,6 +172,8 @@ TEST(ParsePresets, DamagedFiles) {
       "X,0x10,97,98,99,100,101,102\r\n",
       "X,1e,97,98,99,100,101,102\r\n",       // an exponent without digits
       "X,1e+,97,98,99,100,101,102\r\n",
+      "X,256,97,98,99,100,101,102e\r\n",    // the same on the last number of a machine line
+      machine + "Y,1,4,4,4,4,4,4,8,8,8,8,8e,8\r\n",  // and on a sub-role line's twelfth
       "X,.,97,98,99,100,101,102\r\n",
       "X,+,97,98,99,100,101,102\r\n",
       "X,1.2.3,97,98,99,100,101,102\r\n",
@@ -227,9 +233,12 @@ struct OneMachine {
 TEST(ParsePresets, SubRoleRatesAndNames) {
   OneMachine shortForm(CrLf({"X,256,1,1,1,1,1,2", "Y,1,4,8", "Z NR,0.5,2,4"}));
   OneMachine fullForm(CrLf({"X,256,1,1,1,1,1,2", "Y,1,4,4,4,4,4,4,8,8,8,8,8,8", "Z NR,0.5,2,2,2,2,2,2,4,4,4,4,4,4"}));
+  // A last number followed by an exponent letter without digits is read as the number.
+  OneMachine exponentTail(CrLf({"X,256,1,1,1,1,1,2", "Y,1,4,4,4,4,4,4,8,8,8,8,8,8e", "Z NR,0.5,2,2,2,2,2,2,4,4,4,4,4,4E-"}));
   ASSERT_NE(shortForm.head, nullptr);
   ASSERT_NE(fullForm.head, nullptr);
-  for (const PresetMachine* m : {shortForm.head, fullForm.head}) {
+  ASSERT_NE(exponentTail.head, nullptr);
+  for (const PresetMachine* m : {shortForm.head, fullForm.head, exponentTail.head}) {
     EXPECT_STREQ(m->roleNames, sj<"YとZ NR">);  // names as read: no mark handling
     EXPECT_EQ(m->noReset, 0);
     for (int k = 0; k < 6; ++k) {

@@ -148,6 +148,24 @@ TEST(SlomagaReport, TestPlayListingCentredOnTheJudgePlay) {
                                                sj<" 27P 2MED1BET 判別CR=30">}));
 }
 
+// An even length has one play more after the judge play than before it: first is the
+// judge play 24 less (m - 1) / 2 rounded down.
+TEST(SlomagaReport, TestPlayListingOfEvenLengthAroundTheJudgePlay) {
+  settings::Settings s;
+  s.nTestPlay = -8;  // plays 21 to 28
+  EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
+                                    CrLfLines({sj<"●テストプレイ（判別開始P前後8プレイ分）">, sj<" 21P 2MED1BET 判別CR=30">,
+                                               " 22P 2MED1BET", " 23P 2MED1BET",
+                                               sj<" 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点">,
+                                               sj<" 25P 2MED1BET 判別CR=30">, sj<" 26P 2MED1BET 判別CR=30">,
+                                               sj<" 27P 2MED1BET 判別CR=30">, sj<" 28P 2MED1BET 判別CR=30">}));
+  s.nTestPlay = -2;  // plays 24 and 25
+  EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
+                                    CrLfLines({sj<"●テストプレイ（判別開始P前後2プレイ分）">,
+                                               sj<" 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点">,
+                                               sj<" 25P 2MED1BET 判別CR=30">}));
+}
+
 TEST(SlomagaReport, TestPlayListingOfBothVariantsWithRangesAndSharedJudgePlays) {
   // Add value 100, target 43, compared 38: the drop listing reaches before play 1 and
   // starts there; in the keep listing displays 30 and 31 share judge play 11.

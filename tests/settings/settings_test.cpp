@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -33,21 +34,14 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 // A program "reelbo" in a fresh folder of its own; its INI file is reelbo.ini there.
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("reelbo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    platform::OverrideProgramFilePath(dir_ / "reelbo");
-    ini_ = dir_ / "reelbo.ini";
-  }
+  void SetUp() override { platform::OverrideProgramFilePath(dir_ / "reelbo"); }
   void TearDown() override {
     platform::gWriteLimitForTests = -1;
     platform::OverrideProgramFilePath({});
-    fs::remove_all(dir_);
   }
-  fs::path dir_, ini_;
+  testsupport::ScratchDir scratch_{"reelbo-settings"};
+  const fs::path dir_ = scratch_.path();
+  const fs::path ini_ = dir_ / "reelbo.ini";
 };
 
 constexpr const char* kDefaultFile =
@@ -264,6 +258,86 @@ TEST_F(SettingsFile, UnwritableOrUnreadablePlacesFailWithoutHarm) {
   EXPECT_FALSE(settings::SaveSettings(s));
   EXPECT_TRUE(fs::is_directory(ini_));
   EXPECT_EQ(ReadAll(ini_ / "inside"), "x");
+}
+
+// UTF-8 bytes written in the source as they stand (u8 literals are UTF-8 whatever the
+// ordinary literals are encoded in).
+std::string U8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
+
+// The keys a save adds after the given ones, as the default file has them.
+std::string DefaultKeysWithout(std::initializer_list<std::string_view> keys) {
+  std::string all(kDefaultFile);
+  all = all.substr(all.find("Version"));
+  for (std::string_view key : keys) {
+    size_t at = all.find("\r\n" + std::string(key) + "=");
+    at = at == std::string::npos ? 0 : at + 2;
+    all.erase(at, all.find("\r\n", at) + 2 - at);
+  }
+  return all;
+}
+
+// A file saved as UTF-8 by Notepad, with or without the byte-order mark, is read as
+// UTF-8 and saved back in the same form: no second (Shift-JIS) section, nothing lost.
+TEST_F(SettingsFile, Utf8FilesAreReadAndSavedAsUtf8) {
+  for (const std::string bom : {"\xEF\xBB\xBF", ""}) {
+    const std::string before = bom + U8(u8"; 設定ファイル 🎰\r\n"
+                                        u8"[リール坊]\r\n"
+                                        u8"uCR=12\r\n"
+                                        u8"szPreset=サンプル機A設定6\r\n"
+                                        u8"[他]\r\n"
+                                        u8"名前=値\r\n");
+    WriteAll(ini_, before);
+    Settings s;
+    settings::LoadSettings(s);
+    EXPECT_EQ(s.uCR, 12) << bom.size();
+    EXPECT_STREQ(s.szPreset, sj<"サンプル機A設定6">) << bom.size();
+    EXPECT_EQ(s.uAdd, 256);
+    s.uCR = 44;
+    ASSERT_TRUE(settings::SaveSettings(s));
+    const std::string expected = bom + U8(u8"; 設定ファイル 🎰\r\n"
+                                          u8"[リール坊]\r\n"
+                                          u8"uCR=44\r\n"
+                                          u8"szPreset=サンプル機A設定6\r\n") +
+                                 DefaultKeysWithout({"uCR", "szPreset"}) + U8(u8"[他]\r\n名前=値\r\n");
+    EXPECT_EQ(ReadAll(ini_), expected)
+        << bom.size();
+    Settings back;
+    settings::LoadSettings(back);
+    EXPECT_TRUE(SameSettings(back, s)) << bom.size();
+  }
+}
+
+// Which form a file that lacks our section gets: UTF-8 when its other text is UTF-8,
+// Shift-JIS otherwise; a Shift-JIS section wins over a UTF-8 one.
+TEST(SettingsText, NewSectionsFollowTheFileEncoding) {
+  const std::string utf8Section = U8(u8"[リール坊]");
+  struct Case {
+    const char* name;
+    std::string file;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"UTF-8 text elsewhere", U8(u8"[他]\r\n名前=値\r\n"), true},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", true},
+      {"ASCII only", "[x]\r\ny=1\r\n", false},
+      {"Shift-JIS text elsewhere", sj<"[他]\r\n名前=値\r\n">, false},
+      {"both sections", U8(u8"[リール坊]\r\nuCR=1\r\n") + sj<"[リール坊]\r\nuCR=2\r\n">, false},
+  };
+  for (const Case& c : cases) {
+    std::string file = c.file;
+    Settings s;
+    s.uCR = 7;
+    settings::WriteSettingsText(file, s);
+    // The section that took the values: the one whose header comes last before them.
+    const size_t at = file.find("\r\nuCR=7\r\n");
+    ASSERT_NE(at, std::string::npos) << c.name;
+    const size_t header = file.rfind('[', at);
+    ASSERT_NE(header, std::string::npos) << c.name;
+    EXPECT_EQ(file.compare(header, utf8Section.size(), utf8Section) == 0, c.utf8) << c.name;
+    Settings back;
+    settings::ReadSettingsText(file, back);
+    EXPECT_EQ(back.uCR, 7) << c.name;
+  }
 }
 
 }  // namespace

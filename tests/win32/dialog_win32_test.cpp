@@ -20,12 +20,12 @@
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
+#include "platform/wide_text.h"
 #include "report/generate.h"
 #include "settings/settings.h"
 #include "support/golden.h"
 #include "ui/control_ids.h"
 #include "ui/procedure.h"
-#include "win32/cp932_win32.h"
 #include "win32/dialog_host_win32.h"
 
 namespace {
@@ -85,7 +85,7 @@ std::string TextOf(HWND window) {
   int length = GetWindowTextLengthW(window);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
-  return win32::NarrowCp932(text);
+  return platform::NarrowCp932(text);
 }
 
 // The system's save-file prompt, found by the title the dialog gives it.

@@ -1,10 +1,10 @@
-#include "win32/cp932_win32.h"
+#include "platform/wide_text.h"
 
 #include <windows.h>
 
 #include <climits>
 
-namespace win32 {
+namespace platform {
 
 namespace {
 constexpr UINT kShiftJis = 932;
@@ -30,4 +30,4 @@ std::string NarrowCp932(std::wstring_view text) {
   return out;
 }
 
-}  // namespace win32
+}  // namespace platform

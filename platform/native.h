@@ -1,0 +1,50 @@
+// The operations each platform implements in its own file (*_posix.cpp, *_win32.cpp).
+// Only platform/ includes this header; the rest of the program uses the portable
+// functions built on it (file_io.h, program_path.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+namespace platform::native {
+
+// A file open for writing: a HANDLE on Windows, a descriptor elsewhere.
+using File = intptr_t;
+
+// fopen for binary reading, with the path as the platform spells it.
+std::FILE* OpenForReading(const std::filesystem::path& path);
+
+enum class CreateResult { Created, Exists, Failed };
+
+// Creates path for writing, only when nothing exists under that name (O_EXCL,
+// CREATE_NEW), so no other process can be writing the same file.
+CreateResult CreateNew(const std::filesystem::path& path, File& file);
+
+// Writes every byte; false on any failure.
+bool WriteAll(File file, const char* data, size_t size);
+
+// Gives file the permissions of the existing file model (POSIX mode bits); nothing when
+// model does not exist, and nothing on Windows, where a new file takes its folder's.
+void CopyPermissions(const std::filesystem::path& model, File file);
+
+// Flushes the file's data to the disk (fsync; FlushFileBuffers on Windows).
+bool FlushToDisk(File file);
+
+bool Close(File file);
+
+// Renames from over to in one step, replacing an existing to.
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+void Remove(const std::filesystem::path& path);
+
+// The file a chain of symbolic links starting at path ends at (path itself when it is
+// no link, or a link's target that does not exist yet); empty when the chain loops.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
+unsigned long ProcessId();
+
+// The path of the running program's file, or empty when it cannot be found.
+std::filesystem::path ModuleFilePath();
+
+}  // namespace platform::native

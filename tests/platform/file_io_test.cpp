@@ -1,0 +1,155 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::string s;
+  EXPECT_TRUE(platform::ReadFileBytes(p, s)) << p;
+  return s;
+}
+
+void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::set<std::string> Names(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class SafeSave : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::gFlushForTests = nullptr; }
+  // Makes a symbolic link, or skips the test where the system or the user cannot.
+  bool Link(const fs::path& to, const fs::path& link) {
+    std::error_code ec;
+    fs::create_symlink(to, link, ec);
+    return !ec;
+  }
+  testsupport::ScratchDir scratch_{"reelbo-file-io"};
+  const fs::path dir_ = scratch_.path();
+};
+
+// What the flush hook saw of the folder while the save was under way.
+struct FlushSeen {
+  FlushSeen(fs::path d, fs::path t) : dir(std::move(d)), target(std::move(t)) {}
+  fs::path dir, target;
+  int calls = 0;
+  std::set<std::string> names;
+  std::string targetBytes, tempBytes;
+  bool fail = false;
+} gSeen({}, {});
+
+bool RecordFlush(intptr_t file) {
+  ++gSeen.calls;
+  gSeen.names = Names(gSeen.dir);
+  gSeen.targetBytes = Read(gSeen.target);
+  for (const std::string& name : gSeen.names) {
+    if (name != gSeen.target.filename().string()) gSeen.tempBytes = Read(gSeen.dir / name);
+  }
+  if (gSeen.fail) return false;
+  return platform::FlushFileToDisk(file);
+}
+
+// The data is flushed to the disk once, when the temporary file holds all of it and
+// before the target is replaced; a failed flush fails the save and keeps the old file.
+TEST_F(SafeSave, FlushesTheWholeTemporaryFileBeforeTheRename) {
+  const fs::path target = dir_ / "reelbo.ini";
+  Write(target, "old");
+  gSeen = FlushSeen(dir_, target);
+  platform::gFlushForTests = RecordFlush;
+  ASSERT_TRUE(platform::WriteFileReplacing(target, "new bytes"));
+  EXPECT_EQ(gSeen.calls, 1);
+  EXPECT_EQ(gSeen.targetBytes, "old");
+  EXPECT_EQ(gSeen.tempBytes, "new bytes");
+  ASSERT_EQ(gSeen.names.size(), 2u);
+  const std::string temp = *gSeen.names.begin() == "reelbo.ini" ? *gSeen.names.rbegin() : *gSeen.names.begin();
+  EXPECT_EQ(temp.rfind("reelbo.ini.", 0), 0u) << temp;
+  EXPECT_EQ(Read(target), "new bytes");
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"reelbo.ini"});
+
+  gSeen = FlushSeen(dir_, target);
+  gSeen.fail = true;
+  EXPECT_FALSE(platform::WriteFileReplacing(target, "newer"));
+  EXPECT_EQ(gSeen.calls, 1);
+  EXPECT_EQ(Read(target), "new bytes");
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"reelbo.ini"}) << "no temporary file stays behind";
+}
+
+// Each save writes a file of its own: a temporary file of another program (here under
+// the plain name "<file>.tmp"), or of another save, is never written into or taken.
+TEST_F(SafeSave, TemporaryNamesAreUniqueAndCreatedExclusively) {
+  const fs::path target = dir_ / "reelbo.ini";
+  Write(dir_ / "reelbo.ini.tmp", "another program's save");
+  gSeen = FlushSeen(dir_, target);
+  std::set<std::string> temps;
+  platform::gFlushForTests = [](intptr_t file) {
+    gSeen.names = Names(gSeen.dir);
+    return platform::FlushFileToDisk(file);
+  };
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(platform::WriteFileReplacing(target, "save " + std::to_string(i)));
+    for (const std::string& name : gSeen.names) {
+      if (name != "reelbo.ini" && name != "reelbo.ini.tmp") temps.insert(name);
+    }
+  }
+  EXPECT_EQ(temps.size(), 3u) << "one new name for every save";
+  EXPECT_EQ(Read(dir_ / "reelbo.ini.tmp"), "another program's save");
+  EXPECT_EQ(Read(target), "save 2");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"reelbo.ini", "reelbo.ini.tmp"}));
+}
+
+// Saving through a symbolic link replaces the file it points to, in that file's folder,
+// and the link stays a link.
+TEST_F(SafeSave, ALinkStaysALink) {
+  fs::create_directories(dir_ / "real");
+  fs::create_directories(dir_ / "links");
+  const fs::path real = dir_ / "real" / "reelbo.ini";
+  Write(real, "old");
+  if (!Link(real, dir_ / "links" / "absolute.ini") || !Link("../real/reelbo.ini", dir_ / "links" / "relative.ini") ||
+      !Link("relative.ini", dir_ / "links" / "chain.ini")) {
+    GTEST_SKIP() << "symbolic links cannot be made here";
+  }
+  for (const char* link : {"absolute.ini", "relative.ini", "chain.ini"}) {
+    const fs::path path = dir_ / "links" / link;
+    ASSERT_TRUE(platform::WriteFileReplacing(path, std::string("through ") + link)) << link;
+    EXPECT_TRUE(fs::is_symlink(path)) << link;
+    EXPECT_EQ(Read(real), std::string("through ") + link);
+  }
+  EXPECT_EQ(Names(dir_ / "real"), std::set<std::string>{"reelbo.ini"});
+  EXPECT_EQ(Names(dir_ / "links"), (std::set<std::string>{"absolute.ini", "chain.ini", "relative.ini"}));
+
+  // A link to a file not there yet makes the file; a loop of links is refused.
+  ASSERT_TRUE(Link("made.ini", dir_ / "links" / "dangling.ini"));
+  ASSERT_TRUE(platform::WriteFileReplacing(dir_ / "links" / "dangling.ini", "made"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "dangling.ini"));
+  EXPECT_EQ(Read(dir_ / "links" / "made.ini"), "made");
+  ASSERT_TRUE(Link("loop2.ini", dir_ / "links" / "loop1.ini"));
+  ASSERT_TRUE(Link("loop1.ini", dir_ / "links" / "loop2.ini"));
+  EXPECT_FALSE(platform::WriteFileReplacing(dir_ / "links" / "loop1.ini", "x"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "loop1.ini"));
+}
+
+// The replacement keeps the permissions of the file it replaces, where files have them.
+TEST_F(SafeSave, KeepsThePermissionsOfTheReplacedFile) {
+  const fs::path target = dir_ / "reelbo.ini";
+  Write(target, "old");
+  const fs::perms mine = fs::perms::owner_read | fs::perms::owner_write;
+  fs::permissions(target, mine);
+  if (fs::status(target).permissions() != mine) GTEST_SKIP() << "no POSIX permissions here";
+  ASSERT_TRUE(platform::WriteFileReplacing(target, "new"));
+  EXPECT_EQ(fs::status(target).permissions(), mine);
+}
+
+}  // namespace
