@@ -1,7 +1,7 @@
 // Fuzz target: the INI layer. The input is a section name, a key and a value, one a
-// line, then the file. The key is set in the file; then the value set must read back,
-// and every other line, section, key and comment must stay as it was. The line model
-// below is this target's own, written from the INI rules alone.
+// line, then the file. The key is set in the file, as Shift-JIS and as UTF-8 text; then
+// the value set must read back, and every other line, section, key and comment must stay
+// as it was. The line model below is this target's own, written from the INI rules.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,13 +41,15 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A name the program could use: printable ASCII other than spaces and "=[];", or whole
-// two-byte Shift-JIS characters (whose trail byte may be ']' or '\').
-bool UsableName(std::string_view s) {
+// A name the program could use: printable ASCII other than spaces and "=[];", and in
+// Shift-JIS whole two-byte characters (whose trail byte may be ']' or '\'), in UTF-8
+// any byte above 0x7F.
+bool UsableName(std::string_view s, bool sjis) {
   if (s.empty()) return false;
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsLead(c)) {
+    if (!sjis && c >= 0x80) continue;
+    if (sjis && IsLead(c)) {
       if (i + 1 >= s.size() || !IsTrail(static_cast<unsigned char>(s[i + 1]))) return false;
       ++i;
     } else if (c <= 0x20 || c >= 0x7F || c == '=' || c == '[' || c == ']' || c == ';') {
@@ -57,15 +59,18 @@ bool UsableName(std::string_view s) {
   return true;
 }
 
-// The lines of a file without their line ends (LF, or CR LF); an empty last piece after
-// the last LF is no line.
+// The lines of a file without their line ends (LF, CR LF, and a lone CR that ends the
+// file: completing the last line's end must not change its text); an empty last piece
+// after the last LF is no line.
 std::vector<std::string_view> Lines(std::string_view file) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < file.size()) {
     size_t nl = file.find('\n', start);
     if (nl == std::string_view::npos) {
-      lines.push_back(file.substr(start));
+      std::string_view last = file.substr(start);
+      if (last.back() == '\r') last.remove_suffix(1);
+      lines.push_back(last);
       break;
     }
     std::string_view line = file.substr(start, nl - start);
@@ -77,7 +82,7 @@ std::vector<std::string_view> Lines(std::string_view file) {
 }
 
 // The name of a section line "[name]" (the first ']' that is no trail byte closes it).
-bool SectionName(std::string_view line, std::string_view& name) {
+bool SectionName(std::string_view line, std::string_view& name, bool sjis) {
   line = Trim(line);
   if (line.empty() || line.front() != '[') return false;
   for (size_t i = 1; i < line.size(); ++i) {
@@ -86,7 +91,7 @@ bool SectionName(std::string_view line, std::string_view& name) {
       name = Trim(line.substr(1, i - 1));
       return true;
     }
-    if (IsLead(c) && i + 1 < line.size()) ++i;
+    if (sjis && IsLead(c) && i + 1 < line.size()) ++i;
   }
   return false;
 }
@@ -106,12 +111,12 @@ struct Pair {
 };
 
 // Every (section, key) of the file's key lines that stand in a section.
-std::vector<Pair> Keys(const std::vector<std::string_view>& lines) {
+std::vector<Pair> Keys(const std::vector<std::string_view>& lines, bool sjis) {
   std::vector<Pair> pairs;
   bool inSection = false;
   std::string_view section, key;
   for (std::string_view line : lines) {
-    if (SectionName(line, section)) {
+    if (SectionName(line, section, sjis)) {
       inSection = true;
     } else if (inSection && KeyName(line, key)) {
       pairs.push_back({section, key});
@@ -120,45 +125,34 @@ std::vector<Pair> Keys(const std::vector<std::string_view>& lines) {
   return pairs;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::string_view field[3];
-  for (std::string_view& f : field) {
-    size_t nl = input.find('\n');
-    if (nl == std::string_view::npos) return 0;
-    f = input.substr(0, nl);
-    input.remove_prefix(nl + 1);
-  }
-  const std::string_view section = field[0], key = field[1], value = field[2];
-  if (!UsableName(section) || !UsableName(key)) return 0;
-  const std::string before(input);
-
+void Check(const std::string& before, std::string_view section, std::string_view key, std::string_view value,
+           platform::IniEncoding encoding) {
+  const bool sjis = encoding == platform::IniEncoding::ShiftJis;
+  if (!UsableName(section, sjis) || !UsableName(key, sjis)) return;
   std::string after = before;
-  platform::IniSetKey(after, section, key, value);
+  platform::IniSetKey(after, section, key, value, encoding);
 
   // The value set reads back: cut at its first CR, LF or NUL, without the spaces and tabs
   // around it.
   std::string_view expected = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
   expected = Trim(expected);
   std::string_view read;
-  if (!platform::IniFindValue(after, section, key, read)) Fail("the key set is not found");
+  if (!platform::IniFindValue(after, section, key, read, encoding)) Fail("the key set is not found");
   if (read != expected) Fail("the key set reads back as", read);
 
   // Every other key reads as it did.
   const std::vector<std::string_view> oldLines = Lines(before), newLines = Lines(after);
-  for (const Pair& p : Keys(oldLines)) {
+  for (const Pair& p : Keys(oldLines, sjis)) {
     if (SameName(p.section, section) && SameName(p.key, key)) continue;
     std::string_view was, is;
-    bool hadIt = platform::IniFindValue(before, p.section, p.key, was);
-    bool hasIt = platform::IniFindValue(after, p.section, p.key, is);
+    bool hadIt = platform::IniFindValue(before, p.section, p.key, was, encoding);
+    bool hasIt = platform::IniFindValue(after, p.section, p.key, is, encoding);
     if (hadIt != hasIt || was != is) Fail("another key changed:", p.key);
   }
 
   // The new file is the old one with at most one key line replaced and a few lines
   // inserted at one place: the key line, its section's line, empty lines.
-  if (after == before) return 0;
+  if (after == before) return;
   size_t prefix = 0, suffix = 0;
   while (prefix < oldLines.size() && prefix < newLines.size() && oldLines[prefix] == newLines[prefix]) ++prefix;
   while (suffix < oldLines.size() - prefix && suffix < newLines.size() - prefix &&
@@ -175,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = prefix; i < newLines.size() - suffix; ++i) {
     std::string_view line = newLines[i];
     if (Trim(line).empty()) continue;
-    if (SectionName(line, name) && SameName(name, section)) {
+    if (SectionName(line, name, sjis) && SameName(name, section)) {
       ++sectionLines;
     } else if (KeyName(line, name) && SameName(name, key)) {
       ++keyLines;
@@ -184,5 +178,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   if (keyLines != 1 || sectionLines > 1) Fail("not exactly one key line was written");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string_view field[3];
+  for (std::string_view& f : field) {
+    size_t nl = input.find('\n');
+    if (nl == std::string_view::npos) return 0;
+    f = input.substr(0, nl);
+    input.remove_prefix(nl + 1);
+  }
+  const std::string before(input);
+  Check(before, field[0], field[1], field[2], platform::IniEncoding::ShiftJis);
+  Check(before, field[0], field[1], field[2], platform::IniEncoding::Utf8);
   return 0;
 }

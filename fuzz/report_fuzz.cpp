@@ -38,15 +38,23 @@ struct Machines {
   Machines() {
     if (presets::ParsePresets(kPresets, selector, "", head) != nullptr) Fail("the preset list does not read");
   }
+  ~Machines() {
+    presets::FreeMachines(head);
+    for (int i = 0; i < selector.Count(); ++i) delete selector.ItemData(i);
+  }
 };
 
-bool SameRecord(const settings::Settings& a, const settings::Settings& b) {
+// The record as it reads back once written: the numbers as they were, szPreset up to a
+// CR inside it (an INI value is cut there, so that it cannot break its line) without
+// the spaces and tabs before that.
+bool SameRecord(const settings::Settings& written, const settings::Settings& read) {
   for (const settings::Key& k : settings::kKeys) {
-    if (k.number != nullptr ? a.*(k.number) != b.*(k.number) : std::strcmp(a.szPreset, b.szPreset) != 0) {
-      return false;
-    }
+    if (k.number != nullptr && written.*(k.number) != read.*(k.number)) return false;
   }
-  return true;
+  std::string_view text(written.szPreset);
+  text = text.substr(0, text.find('\r'));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text == read.szPreset;
 }
 
 }  // namespace
