@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every test suite: native debug, the
-# address + undefined-behaviour sanitizer build and the Clang build (each with the sweep
-# tool built), and the Windows build under Wine with the real dialog.
+# address + undefined-behaviour sanitizer build and the Clang build, the domain sweep of
+# the Slomaga computation, the fuzz targets for a bounded time, the reproducibility of
+# the Windows build, and the Windows build's tests under Wine with the real dialog.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -11,7 +12,18 @@ for preset in debug sanitize clang; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
-  ctest --preset "$preset" -j "$JOBS"
+  # The tests' temporary files go to a folder of their own, which they must leave empty.
+  tmp=$(mktemp -d)
+  TMPDIR=$tmp ctest --preset "$preset" -j "$JOBS"
+  rmdir "$tmp" || { echo "the $preset tests left files behind:" >&2; ls -A "$tmp" >&2; exit 1; }
 done
+
+echo "== sweep"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$JOBS" --target reelbo_sweep
+# Its summary and any broken invariant; the exit code says whether one broke.
+build/release/reelbo_sweep --quick --threads "$JOBS" | sed -n '/^phase\|  runs \|VIOLATION/p'
+
+bash scripts/fuzz.sh
 
 bash scripts/test-windows.sh
