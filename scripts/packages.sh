@@ -18,8 +18,9 @@ NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-d
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # Parallel build and test jobs: JOBS from the environment, else one per core.
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-# The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine and Japanese fonts.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig)
+# The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine, Japanese fonts
+# and zip for the distribution ZIP.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig zip)
 
 # Starts Xvfb on a free display and exports DISPLAY; XVFB_PID is set for stop_xvfb.
 start_xvfb() {

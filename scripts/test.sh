@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every test suite: native debug, the
 # address + undefined-behaviour sanitizer build and the Clang build, the domain sweep of
-# the Slomaga computation, the fuzz targets for a bounded time, the reproducibility of
-# the Windows build, and the Windows build's tests under Wine with the real dialog.
+# the Slomaga computation, the fuzz targets for a bounded time, the Windows build's tests
+# under Wine with the real dialog, and a second Windows build that must give the same
+# bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -27,3 +28,4 @@ build/release/reelbo_sweep --quick --threads "$JOBS" | sed -n '/^phase\|  runs \
 bash scripts/fuzz.sh
 
 bash scripts/test-windows.sh
+bash scripts/reproducible.sh
