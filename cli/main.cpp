@@ -1,12 +1,14 @@
 // reelbo-report: writes the discrimination report for settings given on the command line.
 //
-//   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]
+//   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE] [--svg FILE]
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
 //   reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]
 //
+// --svg FILE also writes the chart of the procedure; the report goes where it goes without it.
+//
 // Exit codes: 0 report written (or entries listed, or statistics printed), 1 the report
-// (or the statistics) cannot be made or the preset file cannot be read (its message on
-// stderr), 2 usage error (also a szPreset that names no entry: the command line never
+// (or the statistics) cannot be made, the preset file cannot be read or a file cannot be
+// written (the message on stderr), 2 usage error (also a szPreset that names no entry: the command line never
 // picks another machine on its own).
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/chart.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "presets/memory_selector.h"
@@ -32,6 +35,7 @@ bool IsArgumentKey(const settings::Key& k) { return k.held != settings::Held::kW
 // Messages of the front end itself; kept ASCII so that they survive any exec charset.
 const char kUsageHead[] =
     "usage: reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]\n"
+    "                     [--svg FILE]\n"
     "       reelbo-report --list-presets [--presets FILE] [--sjis]\n"
     "       reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]\n"
     "\n"
@@ -51,10 +55,12 @@ const char kUsageTail[] =
     "  --tally K/N  with --stats: also judge K appearances of the sub-roles in N trials\n"
     "  --sjis     write to standard output as Shift-JIS bytes (default: UTF-8)\n"
     "  -o FILE    write the report's exact Shift-JIS bytes to FILE\n"
+    "  --svg FILE also write the chart of the procedure to FILE (an SVG image, UTF-8);\n"
+    "             the report is still written as the other arguments say\n"
     "  --help     show this text\n"
     "\n"
     "Exit status: 0 report written, 1 no report for these settings (or the preset file\n"
-    "cannot be read), 2 usage error.\n";
+    "cannot be read, or a file cannot be written), 2 usage error.\n";
 
 // The help text, with the list of keys taken from the settings: the numbers in the order
 // of the record, lines filled to at most 79 columns, then the one text key.
@@ -115,6 +121,23 @@ struct LoadedPresets {
   ~LoadedPresets() { presets::FreePresets(selector); }
 };
 
+// Replaces the file at path with bytes; false after saying why not.
+bool WriteFile(const char* path, std::string_view bytes) {
+  if (platform::WriteFileReplacing(path, bytes)) return true;
+  std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", path, std::strerror(errno));
+  return false;
+}
+
+// Writes the chart of the settings to path; false after saying why not.
+bool WriteChart(const char* path, const settings::Settings& s, const report::PresetSelection& selection) {
+  std::string svg;
+  if (int code = chart::GenerateChart(s, selection, svg); code != 0) {
+    std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(engine::ErrorMessage(code)).c_str());
+    return false;
+  }
+  return WriteFile(path, svg);
+}
+
 // The --stats output: the JSON object and a line end, on standard output or into outPath.
 int WriteStats(const settings::Settings& s, const report::PresetSelection& selection,
                const stats::Tally* tally, const char* outPath) {
@@ -125,11 +148,7 @@ int WriteStats(const settings::Settings& s, const report::PresetSelection& selec
     return 1;
   }
   json += '\n';
-  if (outPath != nullptr) {
-    if (platform::WriteFileReplacing(outPath, json)) return 0;
-    std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));
-    return 1;
-  }
+  if (outPath != nullptr) return WriteFile(outPath, json) ? 0 : 1;
   std::fwrite(json.data(), 1, json.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -148,6 +167,7 @@ int main(int argc, char** argv) {
   const char* tallyText = nullptr;
   stats::Tally tally;
   const char* outPath = nullptr;
+  const char* svgPath = nullptr;
   const char* iniPath = nullptr;
   const char* presetsPath = nullptr;
   std::vector<std::string_view> assignments;
@@ -174,9 +194,12 @@ int main(int argc, char** argv) {
       tallyText = argv[++i];
       continue;
     }
-    if (arg == "-o" || arg == "--ini" || arg == "--presets") {
+    if (arg == "-o" || arg == "--ini" || arg == "--presets" || arg == "--svg") {
       if (i + 1 >= argc) return Usage((std::string(arg) + " needs a file name").c_str());
-      const char*& target = arg == "-o" ? outPath : arg == "--ini" ? iniPath : presetsPath;
+      const char*& target = arg == "-o"    ? outPath
+                            : arg == "--ini" ? iniPath
+                            : arg == "--svg" ? svgPath
+                                             : presetsPath;
       target = argv[++i];
       continue;
     }
@@ -187,6 +210,7 @@ int main(int argc, char** argv) {
     assignments.push_back(arg);
   }
   if (tallyText != nullptr && !wantStats) return Usage("--tally goes with --stats");
+  if (svgPath != nullptr && (wantStats || listPresets)) return Usage("--svg goes with the report");
 
   // The INI file first, read as the dialog reads it; the arguments go on top.
   if (iniPath != nullptr) {
@@ -251,13 +275,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string_view bytes(made.text.get());
-  if (outPath != nullptr) {
-    if (!platform::WriteFileReplacing(outPath, bytes)) {
-      std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));
-      return 1;
-    }
-    return 0;
-  }
+  if (svgPath != nullptr && !WriteChart(svgPath, s, selection)) return 1;
+  if (outPath != nullptr) return WriteFile(outPath, bytes) ? 0 : 1;
   platform::SetStdoutBinary();
   std::string out = sjis ? std::string(bytes) : platform::Cp932ToUtf8(bytes);
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -6,7 +6,8 @@
 namespace platform {
 
 // The full path of the program file (Linux: /proc/self/exe; Windows: the module path,
-// read as UTF-16 so that folders with any name work), or the override when one is set.
+// read as UTF-16 so that folders with any name work; the web page: /reelbo/reelbo.exe in
+// its in-memory file system), or the override when one is set.
 std::filesystem::path ProgramFilePath();
 
 // Test seam: makes ProgramFilePath return path; an empty path removes the override.

@@ -5,35 +5,35 @@
 
 namespace report {
 
-void AppendReportHeader(const engine::JudgeContext& ctx) {
+void AppendReportHeader(ReportBuffer& out, const engine::JudgeContext& ctx) {
   if (ctx.title[0] != '\0') {
-    ReportAppend("[");
-    ReportAppend(ctx.title);
-    ReportAppend("]\r\n");
+    ReportAppend(out, "[");
+    ReportAppend(out, ctx.title);
+    ReportAppend(out, "]\r\n");
     return;
   }
   int target = 0, compared = 0;
   engine::PickSubtractValues(ctx, target, compared);
-  ReportAppendF(sj<"[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n">, ctx.addValue, target, compared);
+  ReportAppendF(out, sj<"[加算値%d／高設定減算値%d／低設定減算値%dでの高設定判別]\r\n">, ctx.addValue, target, compared);
 }
 
-void AppendRoleList(const engine::JudgeContext& ctx) {
+void AppendRoleList(ReportBuffer& out, const engine::JudgeContext& ctx) {
   if (ctx.roleNames[0] == '\0') return;
-  ReportAppend(sj<"●判別子役\r\n">);
-  ReportAppend(ctx.roleNames);
-  ReportAppend("\r\n");
+  ReportAppend(out, sj<"●判別子役\r\n">);
+  ReportAppend(out, ctx.roleNames);
+  ReportAppend(out, "\r\n");
 }
 
-void AppendRoleRateCriterion(const engine::JudgeContext& ctx) {
+void AppendRoleRateCriterion(ReportBuffer& out, const engine::JudgeContext& ctx) {
   if (ctx.roleNames[0] == '\0') return;
   const int s = ctx.targetSetting;
   if (s < 1 || s > 6) return;
   stats::RoleCriterion c;
   if (!stats::ComputeRoleCriterion(ctx.roleRateA[s - 1], ctx.roleRateB[s - 1], c)) return;
-  ReportAppend(sj<"●判別子役出現率\r\n">);
-  if (c.upperLine) ReportAppendF(sj<"%d%%以上なら%s\r\n">, c.hiPct, c.passHigh ? sj<"合格"> : sj<"不合格">);
-  if (c.lowerLine) ReportAppendF(sj<"%d%%以下なら%s\r\n">, c.loPct, c.passHigh ? sj<"不合格"> : sj<"合格">);
-  ReportAppendF(sj<"※最低%d回の試行を行う事\r\n">, c.minTrials);
+  ReportAppend(out, sj<"●判別子役出現率\r\n">);
+  if (c.upperLine) ReportAppendF(out, sj<"%d%%以上なら%s\r\n">, c.hiPct, c.passHigh ? sj<"合格"> : sj<"不合格">);
+  if (c.lowerLine) ReportAppendF(out, sj<"%d%%以下なら%s\r\n">, c.loPct, c.passHigh ? sj<"不合格"> : sj<"合格">);
+  ReportAppendF(out, sj<"※最低%d回の試行を行う事\r\n">, c.minTrials);
 }
 
 }  // namespace report

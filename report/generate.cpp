@@ -55,14 +55,18 @@ bool FillJudgeContext(const settings::Settings& s, const PresetSelection& select
   return true;
 }
 
+int ComputeJudgeForSettings(const settings::Settings& s, const PresetSelection& selection,
+                            engine::JudgeContext& ctx) {
+  if (!FillJudgeContext(s, selection, ctx)) return engine::ErrorBadSubtract;
+  int code = engine::ComputeJudge(ctx);
+  if (code != 0 && ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::ErrorNoReset;
+  return code;
+}
+
 Generation GenerateReport(const settings::Settings& s, const PresetSelection& selection) {
   Generation out;
   engine::JudgeContext ctx;
-  if (!FillJudgeContext(s, selection, ctx)) {
-    out.code = engine::ErrorBadSubtract;
-  } else if ((out.code = engine::ComputeJudge(ctx)) != 0) {
-    if (ctx.method == engine::MethodSlogai && ctx.noReset) out.code = engine::ErrorNoReset;
-  } else {
+  if ((out.code = ComputeJudgeForSettings(s, selection, ctx)) == 0) {
     out.text = RenderReport(ctx);
     engine::FreeResults(ctx);
   }

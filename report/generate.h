@@ -20,6 +20,12 @@ struct PresetSelection {
 bool FillJudgeContext(const settings::Settings& s, const PresetSelection& selection,
                       engine::JudgeContext& ctx);
 
+// Fills ctx from the settings (and the selection) and computes it, as every generation
+// does. Returns 0 with the results in ctx (released by engine::FreeResults), or -1..-4
+// (-4 for the Slogai method with a no-reset machine) with no result left allocated.
+int ComputeJudgeForSettings(const settings::Settings& s, const PresetSelection& selection,
+                            engine::JudgeContext& ctx);
+
 // The outcome of one generation: the report, or why there is none.
 struct Generation {
   ReportText text;  // the report; empty on failure

@@ -47,8 +47,8 @@ class EndlessReader {
 
 // Play by play: the coins to insert and bet, the credit displays that separate the
 // two settings, and the displays whose judge play this is.
-void AppendTestPlays(const engine::JudgeContext& ctx, const int32_t* sequence, int64_t length,
-                     int64_t prefix, const int32_t (&table)[engine::kCreditDisplays],
+void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const int32_t* sequence,
+                     int64_t length, int64_t prefix, const int32_t (&table)[engine::kCreditDisplays],
                      int64_t startCredit) {
   if (ctx.testPlays == 0 || length == 0 || ctx.addValue <= 0) return;
   int target = 0, compared = 0;
@@ -65,9 +65,9 @@ void AppendTestPlays(const engine::JudgeContext& ctx, const int32_t* sequence, i
   if (first + count - 1 > kMaxListedPlay) first = kMaxListedPlay - count + 1;
   const int64_t last = first + count - 1;
 
-  ReportAppend(sj<"●テストプレイ（">);
-  if (centred) ReportAppend(sj<"判別開始P前後">);
-  ReportAppendF(sj<"%lldプレイ分）\r\n">, static_cast<long long>(count));
+  ReportAppend(out, sj<"●テストプレイ（">);
+  if (centred) ReportAppend(out, sj<"判別開始P前後">);
+  ReportAppendF(out, sj<"%lldプレイ分）\r\n">, static_cast<long long>(count));
 
   const int64_t a = ctx.addValue;
   EndlessReader reader(sequence, length, prefix);
@@ -76,34 +76,35 @@ void AppendTestPlays(const engine::JudgeContext& ctx, const int32_t* sequence, i
     const int32_t k = reader.Next();
     credit -= k;
     if (i < first) continue;
-    ReportAppendF("%3lldP %dMED%dBET", static_cast<long long>(i), 3 - k, k);
+    ReportAppendF(out, "%3lldP %dMED%dBET", static_cast<long long>(i), 3 - k, k);
     const int64_t t = (a + 3 * i * target - 1) / a;
     const int64_t c = (a + 3 * i * compared - 1) / a;
     if (c < t) {
-      ReportAppendF(sj<" 判別CR=%2lld">, static_cast<long long>(credit + c));
+      ReportAppendF(out, sj<" 判別CR=%2lld">, static_cast<long long>(credit + c));
       const bool upper = t - 1 > c;
-      if (upper) ReportAppendF(sj<"～%2lld">, static_cast<long long>(credit + t - 1));
+      if (upper) ReportAppendF(out, sj<"～%2lld">, static_cast<long long>(credit + t - 1));
       bool marked = false;
       for (int d = 0; d < engine::kCreditDisplays; ++d) {
         if (table[d] != i) continue;
         if (!marked) {
-          if (!upper) ReportAppend("    ");
-          ReportAppend(sj<" ←CR=">);
+          if (!upper) ReportAppend(out, "    ");
+          ReportAppend(out, sj<" ←CR=">);
         } else {
-          ReportAppend(",");
+          ReportAppend(out, ",");
         }
-        ReportAppendF("%d", d);
+        ReportAppendF(out, "%d", d);
         marked = true;
       }
-      if (marked) ReportAppend(sj<"の連続開始点">);
+      if (marked) ReportAppend(out, sj<"の連続開始点">);
     }
-    ReportAppend("\r\n");
+    ReportAppend(out, "\r\n");
   }
 }
 
 }  // namespace
 
-void AppendBigEndProcedure(const engine::JudgeContext& ctx, int morningMode, int dropCredit) {
+void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode,
+                           int dropCredit) {
   if (morningMode) dropCredit = 1;
   const bool drop = dropCredit != 0;
   const int32_t* sequence = drop ? ctx.dropSeq.get() : ctx.keepSeq.get();
@@ -115,44 +116,44 @@ void AppendBigEndProcedure(const engine::JudgeContext& ctx, int morningMode, int
   int stepNumber = 1;
 
   if (morningMode) {
-    ReportAppend(sj<"\r\n[朝一設定変更判別手順]\r\n">);
+    ReportAppend(out, sj<"\r\n[朝一設定変更判別手順]\r\n">);
   } else {
-    ReportAppend(sj<"\r\n[BIG終了後設定判別手順">);
-    if (!ctx.dropOnly) ReportAppend(drop ? sj<"（クレジットを落とす場合）"> : sj<"（クレジットを落とさない場合）">);
-    ReportAppend("]\r\n");
+    ReportAppend(out, sj<"\r\n[BIG終了後設定判別手順">);
+    if (!ctx.dropOnly) ReportAppend(out, drop ? sj<"（クレジットを落とす場合）"> : sj<"（クレジットを落とさない場合）">);
+    ReportAppend(out, "]\r\n");
   }
-  ReportAppend(sj<"●手順\r\n">);
+  ReportAppend(out, sj<"●手順\r\n">);
 
   // The fixed first steps cover the plays before the step lines.
   int64_t skip = 0;
   if (drop) {
     const int64_t k0 = sequence[0];
-    if (!morningMode) ReportAppendF(sj<"%2d.BIG終了後にCRを落とす\r\n">, stepNumber++);
-    ReportAppendF(sj<"%2d.コインを%lld枚投入（CRは%lld）\r\n">, stepNumber++, static_cast<long long>(j + 3 - k0),
+    if (!morningMode) ReportAppendF(out, sj<"%2d.BIG終了後にCRを落とす\r\n">, stepNumber++);
+    ReportAppendF(out, sj<"%2d.コインを%lld枚投入（CRは%lld）\r\n">, stepNumber++, static_cast<long long>(j + 3 - k0),
                   static_cast<long long>(j - k0));
-    ReportAppendF(sj<"%2d.そのまま1P消化\r\n">, stepNumber++);
+    ReportAppendF(out, sj<"%2d.そのまま1P消化\r\n">, stepNumber++);
     skip = 1;
   } else if (ctx.betButtonPlays > 0) {
-    ReportAppendF(sj<"%2d.BIG終了後にBETボタンで%dP消化\r\n">, stepNumber++, ctx.betButtonPlays);
+    ReportAppendF(out, sj<"%2d.BIG終了後にBETボタンで%dP消化\r\n">, stepNumber++, ctx.betButtonPlays);
     skip = ctx.betButtonPlays;
   }
   if (skip > length) skip = length;
   int64_t cycleIndex = prefix - skip;
   if (cycleIndex < 0) cycleIndex = 0;
-  AppendStepSequence(sequence + skip, static_cast<int>(cycleIndex), stepNumber, ctx.maxLine);
-  ReportAppend(sj<"を繰り返す\r\n">);
+  AppendStepSequence(out, sequence + skip, static_cast<int>(cycleIndex), stepNumber, ctx.maxLine);
+  ReportAppend(out, sj<"を繰り返す\r\n">);
 
   if (morningMode) {
-    ReportAppend(sj<"●リミットCR\r\n">);
-    ReportAppendF(sj<"%d付近なら設定変更の可能性大\r\n">, ctx.judgeCredit);
-    ReportAppend(sj<"※クロスカウンターを仕込んでおくと効果的\r\n">);
-    AppendRoleList(ctx);
+    ReportAppend(out, sj<"●リミットCR\r\n">);
+    ReportAppendF(out, sj<"%d付近なら設定変更の可能性大\r\n">, ctx.judgeCredit);
+    ReportAppend(out, sj<"※クロスカウンターを仕込んでおくと効果的\r\n">);
+    AppendRoleList(out, ctx);
     return;
   }
 
-  ReportAppend(sj<"●判別P\r\n">);
-  ReportAppendF(sj<"%dP目以降でCR表示が%dの時\r\n">, Entry(table, j), ctx.judgeCredit);
-  ReportAppend(sj<"※3枚掛け完了時のCR表示\r\n">);
+  ReportAppend(out, sj<"●判別P\r\n">);
+  ReportAppendF(out, sj<"%dP目以降でCR表示が%dの時\r\n">, Entry(table, j), ctx.judgeCredit);
+  ReportAppend(out, sj<"※3枚掛け完了時のCR表示\r\n">);
 
   // The other displays within creditRange of J, trimmed to ends that hold a play.
   int64_t lo = j - ctx.creditRange;
@@ -162,29 +163,28 @@ void AppendBigEndProcedure(const engine::JudgeContext& ctx, int morningMode, int
   while (lo < hi && lo < j && Entry(table, lo) == 0) ++lo;
   while (lo < hi && hi > j && Entry(table, hi) == 0) --hi;
   if (lo < hi) {
-    ReportAppend(sj<"それ以外のCR表示の場合\r\n">);
+    ReportAppend(out, sj<"それ以外のCR表示の場合\r\n">);
     for (int64_t c = lo; c <= hi; ++c) {
-      if (c != j) ReportAppendF("%2d : %4dP\r\n", static_cast<int>(c), Entry(table, c));
+      if (c != j) ReportAppendF(out, "%2d : %4dP\r\n", static_cast<int>(c), Entry(table, c));
     }
   }
-  AppendRoleRateCriterion(ctx);
-  AppendRoleList(ctx);
-  AppendTestPlays(ctx, sequence, length, prefix, table, drop ? j : 50);
+  AppendRoleRateCriterion(out, ctx);
+  AppendRoleList(out, ctx);
+  AppendTestPlays(out, ctx, sequence, length, prefix, table, drop ? j : 50);
 }
 
-int RenderSlomagaReport(char* destination, const engine::JudgeContext& ctx) {
-  ReportBegin(destination);
-  AppendReportHeader(ctx);
+int RenderSlomagaReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
+  AppendReportHeader(out, ctx);
   if (ctx.noReset) {
     // No reset, so no BIG-end procedure: only the limit CR can be watched.
-    AppendSSProcedure(ctx);
+    AppendSSProcedure(out, ctx);
   } else {
-    AppendBigEndProcedure(ctx, 0, 1);
-    if (!ctx.dropOnly) AppendBigEndProcedure(ctx, 0, 0);
-    if (ctx.resetSS) AppendSSProcedure(ctx);
+    AppendBigEndProcedure(out, ctx, 0, 1);
+    if (!ctx.dropOnly) AppendBigEndProcedure(out, ctx, 0, 0);
+    if (ctx.resetSS) AppendSSProcedure(out, ctx);
   }
-  if (ctx.morning) AppendBigEndProcedure(ctx, 1, 1);
-  return gReport.length;
+  if (ctx.morning) AppendBigEndProcedure(out, ctx, 1, 1);
+  return out.length;
 }
 
 }  // namespace report

@@ -10,6 +10,9 @@ namespace report {
 
 namespace {
 
+// Read in place of a limit cycle that was never built: no plays.
+constexpr int32_t kNoCycle[] = {0};
+
 // Expected fall of the credit display per cycle under subtract value s:
 // (A × S − 3 × s × L) ÷ A, the numerator an exact integer and the quotient a double.
 // The numerator is formed in 64 bits: a preset's other settings may hold any value,
@@ -34,15 +37,14 @@ double Pace(int32_t cycleLen, double drift, const char*& direction) {
 
 }  // namespace
 
-void AppendSSProcedure(const engine::JudgeContext& ctx) {
+void AppendSSProcedure(ReportBuffer& out, const engine::JudgeContext& ctx) {
   int stepNumber = 1;
-  ReportAppend(sj<"\r\n[SS設定判別手順]\r\n">);
-  ReportAppend(sj<"●手順\r\n">);
-  ReportAppendF(sj<"%2d.リミットCRを探す\r\n">, stepNumber++);
-  static const int32_t kNoCycle[] = {0};
-  AppendStepSequence(ctx.limitCycle ? ctx.limitCycle.get() : kNoCycle, 0, stepNumber, ctx.maxLine);
-  ReportAppend(sj<"を繰り返し、リミットCR移行ペースを観察する\r\n">);
-  ReportAppend(sj<"●リミットCR移行ペース\r\n">);
+  ReportAppend(out, sj<"\r\n[SS設定判別手順]\r\n">);
+  ReportAppend(out, sj<"●手順\r\n">);
+  ReportAppendF(out, sj<"%2d.リミットCRを探す\r\n">, stepNumber++);
+  AppendStepSequence(out, ctx.limitCycle ? ctx.limitCycle.get() : kNoCycle, 0, stepNumber, ctx.maxLine);
+  ReportAppend(out, sj<"を繰り返し、リミットCR移行ペースを観察する\r\n">);
+  ReportAppend(out, sj<"●リミットCR移行ペース\r\n">);
 
   const int32_t a = ctx.addValue;
   const int32_t cyclePlays = ctx.limitCyclePlays;
@@ -56,34 +58,34 @@ void AppendSSProcedure(const engine::JudgeContext& ctx) {
       const double g = Drift(a, cyclePlays, cycleLen, values[k]);
       if (k == 0) kept = g;
       if (g == 0.0) {
-        ReportAppend(sj<"移行しなければ">);
+        ReportAppend(out, sj<"移行しなければ">);
       } else {
         const char* direction = nullptr;
         const double pace = Pace(cycleLen, g, direction);
-        ReportAppendF(sj<"%.1fPで1CR%sがれば">, pace, direction);
+        ReportAppendF(out, sj<"%.1fPで1CR%sがれば">, pace, direction);
       }
-      ReportAppendF("%s\r\n", verdicts[k]);
+      ReportAppendF(out, "%s\r\n", verdicts[k]);
     }
   } else {
     for (int n = 1; n <= 6; ++n) {
       const double g = Drift(a, cyclePlays, cycleLen, ctx.subtractValues[n - 1]);
       if (n == ctx.targetSetting) kept = g;
-      ReportAppendF(sj<"設定%d : ">, n);
+      ReportAppendF(out, sj<"設定%d : ">, n);
       if (g == 0.0) {
-        ReportAppend(sj<"移行しない\r\n">);
+        ReportAppend(out, sj<"移行しない\r\n">);
       } else {
         const char* direction = nullptr;
         const double pace = Pace(cycleLen, g, direction);
-        ReportAppendF(sj<"%5.1fPで1CR%sがる\r\n">, pace, direction);
+        ReportAppendF(out, sj<"%5.1fPで1CR%sがる\r\n">, pace, direction);
       }
     }
   }
   if (kept != 0.0) {
-    ReportAppend(sj<"※リミットCRが増加傾向なら合格\r\n">);
+    ReportAppend(out, sj<"※リミットCRが増加傾向なら合格\r\n">);
   } else {
-    ReportAppend(sj<"※リミットCRが減少傾向でなければ合格\r\n">);
+    ReportAppend(out, sj<"※リミットCRが減少傾向でなければ合格\r\n">);
   }
-  AppendRoleList(ctx);
+  AppendRoleList(out, ctx);
 }
 
 }  // namespace report

@@ -10,17 +10,18 @@ namespace report {
 namespace {
 
 // "%2d.1MED2BET" for a group with one hand coin, else "%2d.%d枚手持ち".
-void AppendStepLabel(int stepNumber, int64_t handCoins) {
+void AppendStepLabel(ReportBuffer& out, int stepNumber, int64_t handCoins) {
   if (handCoins < 2) {
-    ReportAppendF("%2d.1MED2BET", stepNumber);
+    ReportAppendF(out, "%2d.1MED2BET", stepNumber);
   } else {
-    ReportAppendF(sj<"%2d.%lld枚手持ち">, stepNumber, static_cast<long long>(handCoins));
+    ReportAppendF(out, sj<"%2d.%lld枚手持ち">, stepNumber, static_cast<long long>(handCoins));
   }
 }
 
 }  // namespace
 
-void AppendStepSequence(const int32_t* sequence, int cycleIndex, int& stepNumber, int maxLine) {
+void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleIndex, int& stepNumber,
+                        int maxLine) {
   int64_t groups = 0;
   for (const int32_t* p = sequence; *p != 0; ++p) {
     if (*p == 2) ++groups;
@@ -40,8 +41,8 @@ void AppendStepSequence(const int32_t* sequence, int cycleIndex, int& stepNumber
     if (sequence[index] != 2) continue;
     if (fold) {
       if (blockGroups > 0 && groupHand != blockHand) {
-        AppendStepLabel(stepNumber++, blockHand);
-        ReportAppendF(sj<"を%d回\r\n">, blockGroups);
+        AppendStepLabel(out, stepNumber++, blockHand);
+        ReportAppendF(out, sj<"を%d回\r\n">, blockGroups);
         blockGroups = 0;
       }
       blockHand = groupHand;
@@ -56,23 +57,23 @@ void AppendStepSequence(const int32_t* sequence, int cycleIndex, int& stepNumber
         repeatFound = true;
         repeatStart = stepNumber;
       }
-      AppendStepLabel(stepNumber++, groupHand);
-      ReportAppend("\r\n");
+      AppendStepLabel(out, stepNumber++, groupHand);
+      ReportAppend(out, "\r\n");
     }
     groupHand = 0;
   }
   if (fold && blockGroups > 0) {
-    AppendStepLabel(stepNumber++, blockHand);
-    ReportAppendF(sj<"を%d回\r\n">, blockGroups);
+    AppendStepLabel(out, stepNumber++, blockHand);
+    ReportAppendF(out, sj<"を%d回\r\n">, blockGroups);
   }
 
-  ReportAppend(sj<"※以後は">);
+  ReportAppend(out, sj<"※以後は">);
   if (stepNumber == firstStep) return;  // no group at all: nothing to name
   const int last = stepNumber - 1;
   // A repeating part without a whole group is never built; name the last step then.
   if (!repeatFound) repeatStart = last;
-  for (int j = repeatStart; j < last; ++j) ReportAppendF(sj<"%d→">, j);
-  ReportAppendF("%d", last);
+  for (int j = repeatStart; j < last; ++j) ReportAppendF(out, sj<"%d→">, j);
+  ReportAppendF(out, "%d", last);
 }
 
 }  // namespace report

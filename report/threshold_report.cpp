@@ -168,33 +168,32 @@ char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, char* out
 
 }  // namespace
 
-int RenderThresholdReport(char* destination, const engine::JudgeContext& ctx) {
-  ReportBegin(destination);
-  AppendReportHeader(ctx);
-  ReportAppend(sj<"●判別P\r\n">);
-  ReportAppend(sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n">);
-  AppendRoleRateCriterion(ctx);
-  AppendRoleList(ctx);
-  ReportAppend(sj<"●判別表\r\n">);
-  if (ctx.evenOnly) ReportAppend(sj<"※偶数払い出しのみ\r\n">);
-  ReportAppend(" P  : OUT\r\n");
+int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
+  AppendReportHeader(out, ctx);
+  ReportAppend(out, sj<"●判別P\r\n">);
+  ReportAppend(out, sj<"BIG終了後P回消化した時点でOUT枚の払い出しがあれば次のプレイが判別P\r\n">);
+  AppendRoleRateCriterion(out, ctx);
+  AppendRoleList(out, ctx);
+  ReportAppend(out, sj<"●判別表\r\n">);
+  if (ctx.evenOnly) ReportAppend(out, sj<"※偶数払い出しのみ\r\n">);
+  ReportAppend(out, " P  : OUT\r\n");
   // Measured on the listed form (or the range display, when asked for) first.
   int64_t tableBytes = TableBytes(ctx, false);
-  const bool longRowsAsRange = !ctx.rangeDisplay && gReport.length + tableBytes > kMaxListedReportBytes;
+  const bool longRowsAsRange = !ctx.rangeDisplay && out.length + tableBytes > kMaxListedReportBytes;
   if (longRowsAsRange) {
-    ReportAppend(sj<"※払い出しの多い行は範囲で表示\r\n">);
+    ReportAppend(out, sj<"※払い出しの多い行は範囲で表示\r\n">);
     tableBytes = TableBytes(ctx, true);
   }
-  if (tableBytes > INT32_MAX - 1 - gReport.length) return -1;
-  if (gReport.destination == nullptr) {
-    gReport.length += static_cast<int32_t>(tableBytes);
-    return gReport.length;
+  if (tableBytes > INT32_MAX - 1 - out.length) return -1;
+  if (out.destination == nullptr) {
+    out.length += static_cast<int32_t>(tableBytes);
+    return out.length;
   }
-  char* begin = gReport.destination + gReport.length;
-  char* out = WriteRows(ctx, longRowsAsRange, begin, begin + tableBytes);
-  *out = '\0';
-  gReport.length += static_cast<int32_t>(out - begin);
-  return gReport.length;
+  char* begin = out.destination + out.length;
+  char* end = WriteRows(ctx, longRowsAsRange, begin, begin + tableBytes);
+  *end = '\0';
+  out.length += static_cast<int32_t>(end - begin);
+  return out.length;
 }
 
 }  // namespace report

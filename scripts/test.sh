@@ -2,8 +2,8 @@
 # Installs what the tests need, then builds and runs every test suite: native debug, the
 # address + undefined-behaviour sanitizer build and the Clang build, the domain sweep of
 # the Slomaga computation, the fuzz targets for a bounded time, the Windows build's tests
-# under Wine with the real dialog, and a second Windows build that must give the same
-# bytes.
+# under Wine with the real dialog, a second Windows build that must give the same bytes,
+# and the web page's tests in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -29,3 +29,4 @@ bash scripts/fuzz.sh
 
 bash scripts/test-windows.sh
 bash scripts/reproducible.sh
+bash scripts/test-web.sh

@@ -14,24 +14,26 @@
 namespace {
 
 TEST(ReportBuffer, MeasuresWithoutDestinationAndWritesWithOne) {
-  report::ReportBegin(nullptr);
-  report::ReportAppend(sj<"判">);
-  report::ReportAppend("\r\n");
-  EXPECT_EQ(report::gReport.length, 4);
+  report::ReportBuffer buffer;
+  report::ReportBegin(buffer, nullptr);
+  report::ReportAppend(buffer, sj<"判">);
+  report::ReportAppend(buffer, "\r\n");
+  EXPECT_EQ(buffer.length, 4);
 
   char out[5];
   std::memset(out, 'x', sizeof out);
-  report::ReportBegin(out);
-  report::ReportAppend(sj<"判">);
-  report::ReportAppend("\r\n");
-  EXPECT_EQ(report::gReport.length, 4);
+  report::ReportBegin(buffer, out);
+  report::ReportAppend(buffer, sj<"判">);
+  report::ReportAppend(buffer, "\r\n");
+  EXPECT_EQ(buffer.length, 4);
   EXPECT_EQ(std::string(out, 5), std::string(sj<"判\r\n">, 4) + '\0');
 }
 
 std::string Header(const engine::JudgeContext& ctx) {
   char out[512];
-  report::ReportBegin(out);
-  report::AppendReportHeader(ctx);
+  report::ReportBuffer buffer;
+  report::ReportBegin(buffer, out);
+  report::AppendReportHeader(buffer, ctx);
   return out;
 }
 
@@ -54,10 +56,11 @@ std::string Criterion(double a, double b, const char* names = sj<"ベル">) {
   ctx.roleRateA[5] = a;
   ctx.roleRateB[5] = b;
   std::string out(512, '\0');
-  report::ReportBegin(out.data());
-  report::AppendRoleRateCriterion(ctx);
-  report::AppendRoleList(ctx);
-  out.resize(static_cast<size_t>(report::gReport.length));
+  report::ReportBuffer buffer;
+  report::ReportBegin(buffer, out.data());
+  report::AppendRoleRateCriterion(buffer, ctx);
+  report::AppendRoleList(buffer, ctx);
+  out.resize(static_cast<size_t>(buffer.length));
   return out;
 }
 

@@ -249,7 +249,8 @@ TEST(SlogaiReport, MeasuredSizeIsTheWrittenSize) {
     ctx.evenOnly = c.evenOnly;
     ctx.rangeDisplay = c.rangeDisplay;
     ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-    const std::string text = testsupport::Capture([&] { report::RenderThresholdReport(report::gReport.destination, ctx); });
+    const std::string text =
+        testsupport::Capture([&](report::ReportBuffer& out) { report::RenderThresholdReport(out, ctx); });
     engine::FreeResults(ctx);
     EXPECT_GT(text.size(), 0u) << c.add << " " << c.target << " " << c.compared;
   }
@@ -266,7 +267,9 @@ TEST(SlogaiReport, AReportBeyond32BitsGivesNoText) {
     ctx.thresholdTable[2 * i + 1] = 1000000000;
   }
   EXPECT_EQ(report::RenderReport(ctx), nullptr);
-  EXPECT_EQ(report::RenderThresholdReport(nullptr, ctx), -1);
+  report::ReportBuffer measuring;
+  report::ReportBegin(measuring, nullptr);
+  EXPECT_EQ(report::RenderThresholdReport(measuring, ctx), -1);
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ TEST_P(StepSequence, RendersStepLinesAndRepeatList) {
   std::vector<int32_t> seq = c.codes;
   seq.push_back(0);
   int next = 0;
-  const std::string text = testsupport::Capture([&] {
+  const std::string text = testsupport::Capture([&](report::ReportBuffer& out) {
     next = c.stepNumber;
-    report::AppendStepSequence(seq.data(), c.cycleIndex, next, c.maxLine);
+    report::AppendStepSequence(out, seq.data(), c.cycleIndex, next, c.maxLine);
   });
   std::string expected;
   for (const std::string& line : c.lines) expected += line + "\r\n";

@@ -25,8 +25,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::string Show(std::string_view line) {
-  std::string utf8 = platform::Cp932ToUtf8(line);
+std::string Show(std::string_view line, bool cp932) {
+  std::string utf8 = cp932 ? platform::Cp932ToUtf8(line) : std::string(line);
   std::string out;
   for (char c : utf8) {
     if (c == '\r') out += "\\r";
@@ -36,9 +36,7 @@ std::string Show(std::string_view line) {
   return out;
 }
 
-}  // namespace
-
-::testing::AssertionResult SameText(std::string_view actual, std::string_view expected) {
+::testing::AssertionResult Compare(std::string_view actual, std::string_view expected, bool cp932) {
   if (actual == expected) return ::testing::AssertionSuccess();
   std::vector<std::string_view> a = SplitLines(actual), e = SplitLines(expected);
   // Longest common subsequence of lines, for a compact diff.
@@ -54,16 +52,26 @@ std::string Show(std::string_view line) {
   int shown = 0;
   while ((i < n || j < m) && shown < 200) {
     if (i < n && j < m && a[i] == e[j]) {
-      diff << "  " << Show(a[i]) << "\n";
+      diff << "  " << Show(a[i], cp932) << "\n";
       ++i, ++j;
     } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-      diff << "- " << Show(e[j++]) << "\n";
+      diff << "- " << Show(e[j++], cp932) << "\n";
     } else {
-      diff << "+ " << Show(a[i++]) << "\n";
+      diff << "+ " << Show(a[i++], cp932) << "\n";
     }
     ++shown;
   }
   return ::testing::AssertionFailure() << diff.str();
+}
+
+}  // namespace
+
+::testing::AssertionResult SameText(std::string_view actual, std::string_view expected) {
+  return Compare(actual, expected, true);
+}
+
+::testing::AssertionResult SameUtf8Text(std::string_view actual, std::string_view expected) {
+  return Compare(actual, expected, false);
 }
 
 std::string ReadTestData(const std::string& relative) {

@@ -13,6 +13,9 @@ namespace testsupport {
 // line and a line diff, both converted from Shift-JIS to UTF-8, with CR shown as "\r".
 ::testing::AssertionResult SameText(std::string_view actual, std::string_view expected);
 
+// The same for UTF-8 texts, shown as they are.
+::testing::AssertionResult SameUtf8Text(std::string_view actual, std::string_view expected);
+
 // The bytes of tests/data/<relative>; fails the test when the file cannot be read.
 std::string ReadTestData(const std::string& relative);
 
@@ -26,3 +29,5 @@ std::string CrLfLines(std::initializer_list<std::string_view> lines);
 }  // namespace testsupport
 
 #define EXPECT_SAME_TEXT(actual, expected) EXPECT_TRUE(::testsupport::SameText((actual), (expected)))
+#define EXPECT_SAME_UTF8_TEXT(actual, expected) \
+  EXPECT_TRUE(::testsupport::SameUtf8Text((actual), (expected)))

@@ -1,7 +1,5 @@
 #include "memory_host.h"
 
-#include <algorithm>
-
 #include "platform/cp932.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
@@ -30,31 +28,18 @@ bool IsCheckBox(int id) {
          id == IDC_RESETOO || id == IDC_RESETSS || id == IDC_MORNING;
 }
 
-// What the spin accepts from its buddy: optional minus, then 1 to 9 decimal digits.
-bool ParseWhole(const std::string& text, int32_t& value) {
-  size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-  if (i == text.size() || text.size() - i > 9) return false;
-  int32_t v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-  }
-  value = text[0] == '-' ? -v : v;
-  return true;
-}
-
 }  // namespace
 
 MemoryHost::MemoryHost() {
   // The template's texts the dialog reads back.
   controls_[ui::kDialogWindowId].text = sj<"りーる坊">;
   controls_[IDC_FIXEDMB].text = sj<"MAX-BETは%dP固定">;
-  spins_[IDC_MAX_SPIN] = Spin{IDC_MAX};
-  spins_[IDC_CR_SPIN] = Spin{IDC_CR};
-  spins_[IDC_RANGE_SPIN] = Spin{IDC_RANGE};
-  spins_[IDC_ADD_SPIN] = Spin{IDC_ADD};
-  spins_[IDC_HIGH_SPIN] = Spin{IDC_HIGH};
-  spins_[IDC_LOW_SPIN] = Spin{IDC_LOW};
+  spins_.emplace(IDC_MAX_SPIN, IDC_MAX);
+  spins_.emplace(IDC_CR_SPIN, IDC_CR);
+  spins_.emplace(IDC_RANGE_SPIN, IDC_RANGE);
+  spins_.emplace(IDC_ADD_SPIN, IDC_ADD);
+  spins_.emplace(IDC_HIGH_SPIN, IDC_HIGH);
+  spins_.emplace(IDC_LOW_SPIN, IDC_LOW);
 }
 
 MemoryHost::Control& MemoryHost::At(int id) { return controls_[id]; }
@@ -70,26 +55,17 @@ bool MemoryHost::IsChecked(int id) const {
 }
 
 void MemoryHost::SetSpinRange(int spinId, int32_t lower, int32_t upper) {
-  Spin& spin = spins_.at(spinId);
-  spin.lower = lower;
-  spin.upper = upper;
-  spin.value = std::clamp(spin.value, lower, upper);
+  spins_.at(spinId).SetRange(lower, upper);
 }
 
 void MemoryHost::SetSpinValue(int spinId, int32_t value) {
-  Spin& spin = spins_.at(spinId);
-  spin.value = std::clamp(value, spin.lower, spin.upper);
-  SetText(spin.buddy, std::to_string(spin.value).c_str());
+  ui::SpinState& spin = spins_.at(spinId);
+  SetText(spin.buddy(), spin.SetValue(value).c_str());
 }
 
 ui::SpinReading MemoryHost::ReadSpin(int spinId) {
-  Spin& spin = spins_.at(spinId);
-  int32_t v = 0;
-  if (ParseWhole(Text(spin.buddy), v) && v >= spin.lower && v <= spin.upper) {
-    spin.value = v;
-    return {v, true};
-  }
-  return {spin.value, false};
+  ui::SpinState& spin = spins_.at(spinId);
+  return spin.Read(Text(spin.buddy()));
 }
 
 void MemoryHost::SetText(int id, const char* text) {

@@ -11,6 +11,7 @@
 #include "presets/memory_selector.h"
 #include "ui/dialog.h"
 #include "ui/dialog_host.h"
+#include "ui/spin_state.h"
 
 namespace testui {
 
@@ -84,18 +85,11 @@ class MemoryHost : public ui::DialogHost {
     bool checked = false;
     bool enabled = true;
   };
-  struct Spin {
-    int buddy;
-    int32_t lower = 0;
-    int32_t upper = 100;
-    int32_t value = 0;
-  };
-
   Control& At(int id);
   void Notify(int id, ui::Event event) { ui::OnCommand(*this, record_, id, event); }
 
   std::map<int, Control> controls_;
-  std::map<int, Spin> spins_;
+  std::map<int, ui::SpinState> spins_;
   presets::MemorySelector selector_;
   ui::DialogRecord record_;
   ui::WindowPosition position_;

@@ -1,0 +1,106 @@
+// reelbo-report --svg FILE: the chart beside the report, which still goes where it goes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.h"
+#include "platform/file_io.h"
+#include "support/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunCli;
+
+std::string Slurp(const fs::path& p) {
+  std::string s;
+  EXPECT_TRUE(platform::ReadFileBytes(p, s)) << p;
+  return s;
+}
+
+TEST(ChartCli, WritesTheChartAndTheReportAsBefore) {
+  struct Case {
+    std::vector<std::string> settings;
+    const char* golden;
+  };
+  for (const Case& c : {Case{{}, "golden/chart_default.svg"},
+                        Case{{"bSlogai=1"}, "golden/chart_slogai_default.svg"}}) {
+    SCOPED_TRACE(c.golden);
+    const testsupport::CliResult plain = RunCli(c.settings);
+    ASSERT_EQ(plain.exitCode, 0);
+    const fs::path dir = testsupport::MakeTempDir();
+    const std::string svg = (dir / "chart.svg").string(), txt = (dir / "r.txt").string();
+
+    std::vector<std::string> args = c.settings;
+    args.insert(args.end(), {"--svg", svg});
+    testsupport::CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, plain.out);
+    EXPECT_SAME_UTF8_TEXT(Slurp(svg), testsupport::ReadTestData(c.golden));
+
+    // With -o both files are written and nothing goes to standard output; an old chart
+    // file is replaced as a whole.
+    ASSERT_TRUE(platform::WriteFileReplacing(svg, std::string(300000, 'x')));
+    args.insert(args.end(), {"-o", txt});
+    r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_SAME_UTF8_TEXT(Slurp(svg), testsupport::ReadTestData(c.golden));
+    std::vector<std::string> sjis = c.settings;
+    sjis.push_back("--sjis");
+    EXPECT_SAME_TEXT(Slurp(txt), RunCli(sjis).out);
+  }
+}
+
+TEST(ChartCli, SettingsWithoutAReportFailAsTheReportDoesAndWriteNoChart) {
+  for (const std::vector<std::string>& settings :
+       std::vector<std::vector<std::string>>{{"bSlogai=1", "bNoReset=1"}, {"uHigh=97"}, {"uHigh=171"}}) {
+    SCOPED_TRACE(settings[0]);
+    const testsupport::CliResult plain = RunCli(settings);
+    ASSERT_EQ(plain.exitCode, 1);
+    const std::string svg = testsupport::MakeTempDir() + "/chart.svg";
+    std::vector<std::string> args = settings;
+    args.insert(args.end(), {"--svg", svg});
+    const testsupport::CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, plain.exitCode);
+    EXPECT_EQ(r.err, plain.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(svg));
+  }
+}
+
+TEST(ChartCli, AChartThatCannotBeWrittenExitsOneAndOneWithoutAReportTwo) {
+  const std::string dir = testsupport::MakeTempDir();
+  testsupport::CliResult r = RunCli({"--svg", dir + "/missing/chart.svg"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write " + dir + "/missing/chart.svg"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--svg"}, {"--list-presets", "--svg", dir + "/c.svg"}, {"--stats", "--svg", dir + "/c.svg"}}) {
+    SCOPED_TRACE(args[0]);
+    r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir + "/c.svg"));
+  }
+}
+
+TEST(ChartCli, APresetChartIsTitledWithTheMachine) {
+  const std::string svg = testsupport::MakeTempDir() + "/chart.svg";
+  const fs::path presets = fs::path(REELBO_REPORT_EXE).parent_path() / "preset.dat";
+  // "サンプル機A設定6" on the command line (UTF-8); the title adds "判別".
+  const std::string entry = "\xE3\x82\xB5\xE3\x83\xB3\xE3\x83\x97\xE3\x83\xAB\xE6\xA9\x9F" "A"
+                            "\xE8\xA8\xAD\xE5\xAE\x9A" "6";
+  testsupport::CliResult r =
+      RunCli({"bPreset=1", "szPreset=" + entry, "--presets", presets.string(), "--svg", svg});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string chart = Slurp(svg);
+  EXPECT_NE(chart.find("<title>" + entry + "\xE5\x88\xA4\xE5\x88\xA5</title>"), std::string::npos)
+      << chart.substr(0, 300);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "web/judge_panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace web {
+
+namespace {
+
+std::string Format(const char* format, double a, double b = 0.0) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  return buffer;
+}
+
+std::string Percent(double p) { return Format("%.1f%%", 100.0 * p); }
+
+// A JSON string of UTF-8 text.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string Chances(const char* setting, const stats::VerdictChances& c) {
+  return std::string(setting) + "なら合格 " + Percent(c.pass) + "・不合格 " + Percent(c.fail);
+}
+
+std::string Trials(double n) {
+  return n < 1e9 ? Format("約%.0f回", std::ceil(n)) : std::string("10億回以上");
+}
+
+}  // namespace
+
+std::optional<stats::RoleStats> EntryRoleStats(const presets::PresetChoice* choice) {
+  if (choice == nullptr || choice->machine == nullptr || choice->machine->roleNames[0] == '\0') return std::nullopt;
+  int s = choice->setting;
+  if (s < 1 || s > 6) return std::nullopt;
+  stats::RoleStats figures;
+  if (!stats::ComputeRoleStats(choice->machine->roleRateA[s - 1], choice->machine->roleRateB[s - 1], figures)) {
+    return std::nullopt;
+  }
+  return figures;
+}
+
+std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
+  stats::TallyFigures f;
+  if (!stats::ComputeTally(s, t, f)) {
+    t = {};
+    stats::ComputeTally(s, t, f);
+  }
+  const stats::SprtFigures& sprt = s.sprt;
+  std::string count = Format("%.0f回中 ", static_cast<double>(t.trials)) +
+                      Format("%.0f回出現", static_cast<double>(t.hits));
+  if (t.trials > 0) count += "（" + Percent(static_cast<double>(t.hits) / static_cast<double>(t.trials)) + "）";
+
+  const char* kind = stats::VerdictName(f.verdict);
+  std::string verdict = f.verdict == stats::SprtVerdict::Pass   ? "合格：高設定と見てよい"
+                        : f.verdict == stats::SprtVerdict::Fail ? "不合格：高設定ではない"
+                                                                 : "継続：まだ決められない";
+  std::string remaining = f.verdict != stats::SprtVerdict::Continue
+                              ? std::string("判定済み")
+                              : "決まるまで 高設定なら" + Trials(f.remainingTrialsTarget) + "・低設定なら" +
+                                    Trials(f.remainingTrialsCompared);
+  std::string fixedRule;
+  switch (f.fixedRule) {
+    case stats::FixedRuleVerdict::Pass: fixedRule = "最低回数の判定：合格"; break;
+    case stats::FixedRuleVerdict::Fail: fixedRule = "最低回数の判定：不合格"; break;
+    case stats::FixedRuleVerdict::Between: fixedRule = "最低回数の判定：どちらでもない"; break;
+    case stats::FixedRuleVerdict::TooFew:
+      fixedRule = Format("最低回数の判定：あと%.0f回", static_cast<double>(s.criterion.minTrials - t.trials));
+      break;
+  }
+  double bar = std::clamp((f.llr - sprt.lower) / (sprt.upper - sprt.lower), 0.0, 1.0);
+
+  std::string json = "{";
+  auto member = [&json](const char* name, const std::string& value) {
+    if (json.size() > 1) json += ',';
+    json += Quoted(name) + ':' + value;
+  };
+  member("heading", Quoted(Format("判定の確かさ（最低%.0f回の試行で）", s.criterion.minTrials)));
+  member("chancesTarget", Quoted(Chances("高設定", s.target)));
+  member("chancesCompared", Quoted(Chances("低設定", s.compared)));
+  member("count", Quoted(count));
+  member("verdict", Quoted(verdict));
+  member("verdictKind", Quoted(kind));
+  member("bar", Format("%.6f", bar));
+  member("posterior", Quoted("高設定の確率 " + Percent(f.posteriorTarget)));
+  member("remaining", Quoted(remaining));
+  member("fixedRule", Quoted(fixedRule));
+  return json + "}";
+}
+
+}  // namespace web

@@ -1,0 +1,185 @@
+// The web page's entry points. The page's events reach the dialog's own OnInitDialog,
+// OnCommand and OnDestroy through one WebHost; after every event the settings go back to
+// the browser's storage as the INI file's bytes.
+//
+// Unlike the Windows program, the page does not end when preset.dat cannot be loaded:
+// the message is shown and the dialog runs again without presets, so manual input stays
+// usable. A replacement preset.dat that cannot be loaded leaves the previous one in use.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/file_io.h"
+#include "platform/text.h"
+#include "presets/presets.h"
+#include "report/report.h"
+#include "settings/settings.h"
+#include "ui/control_ids.h"
+#include "ui/dialog.h"
+#include "web/judge_panel.h"
+#include "web/web_host.h"
+
+// clang-format off
+EM_JS(void, PageStore, (const char* key, const char* bytes, int length),
+      { Module.page.store(UTF8ToString(key), HEAPU8.slice(bytes, bytes + length)); });
+// clang-format on
+
+namespace {
+
+std::unique_ptr<web::WebHost> gHost;
+
+std::filesystem::path PresetFile() { return presets::PresetFilePath(); }
+
+// The last full report handed to the page (copy and share), Shift-JIS.
+std::string gReport;
+// The last other text handed to the page, UTF-8.
+std::string gText;
+
+// Writes the settings as the dialog reads them now and hands the INI file's bytes to
+// the page's storage.
+void StoreSettings() {
+  if (!gHost) return;
+  settings::SaveSettings(gHost->ReadSettings());
+  std::string bytes;
+  if (platform::ReadFileBytes(settings::SettingsFilePath(), bytes)) {
+    PageStore("ini", bytes.data(), static_cast<int>(bytes.size()));
+  }
+}
+
+// Creates the dialog on a fresh host. False when it ended at start-up because preset.dat
+// could not be loaded; it has then been destroyed (its settings saved) and gHost is empty.
+bool StartDialog() {
+  gHost = std::make_unique<web::WebHost>();
+  if (gHost->Start()) return true;
+  gHost.reset();
+  return false;
+}
+
+void CloseDialog() {
+  if (!gHost) return;
+  gHost->Destroy();
+  gHost.reset();
+}
+
+// Starts the dialog with the preset file as it is, or, when that fails, with the given
+// bytes in its place (an empty file: no presets, manual input only).
+void StartDialogOr(const std::string& fallback) {
+  if (StartDialog()) return;
+  platform::WriteFileReplacing(PresetFile(), fallback);
+  if (!StartDialog()) {
+    platform::WriteFileReplacing(PresetFile(), "");
+    StartDialog();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page has put the stored INI file and preset.dat (or the sample) beside the program.
+EMSCRIPTEN_KEEPALIVE void reelbo_start() {
+  StartDialogOr("");
+  StoreSettings();
+}
+
+// A click on a check box, radio button (already checked or unchecked by the page) or
+// push button.
+EMSCRIPTEN_KEEPALIVE void reelbo_clicked(int id) {
+  if (!gHost) return;
+  gHost->Notify(id, ui::Event::kClicked);
+  if (id == IDC_SAVE) gHost->DeliverSavedFile();
+  StoreSettings();
+}
+
+// The user changed the text of an edit.
+EMSCRIPTEN_KEEPALIVE void reelbo_edit_changed(int id) {
+  if (!gHost) return;
+  gHost->Notify(id, ui::Event::kEditChanged);
+  StoreSettings();
+}
+
+EMSCRIPTEN_KEEPALIVE void reelbo_spin_step(int spinId, int delta) {
+  if (!gHost) return;
+  gHost->StepSpin(spinId, delta);
+  StoreSettings();
+}
+
+EMSCRIPTEN_KEEPALIVE void reelbo_preset_picked(int position) {
+  if (!gHost) return;
+  gHost->PickPreset(position);
+  StoreSettings();
+}
+
+// The page has written a newly chosen preset file to path. The dialog is closed and
+// started again on it; when it cannot be loaded, its message is shown and the dialog
+// starts again on the previous file. Returns 1 when the new file is in use.
+EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
+  std::string fresh;
+  std::string previous;
+  bool readable = platform::ReadFileBytes(path, fresh);
+  platform::ReadFileBytes(PresetFile(), previous);
+  CloseDialog();
+  bool loaded = readable && platform::WriteFileReplacing(PresetFile(), fresh) && StartDialog();
+  if (!loaded) {
+    platform::WriteFileReplacing(PresetFile(), previous);
+    StartDialogOr("");
+  }
+  StoreSettings();
+  return loaded ? 1 : 0;
+}
+
+// The page is hidden; closing when it is being unloaded for good (no back-forward cache).
+EMSCRIPTEN_KEEPALIVE void reelbo_page_hidden(int closing) {
+  if (!gHost) return;
+  StoreSettings();
+  if (closing) CloseDialog();
+}
+
+// The whole report for the current controls (uncut, Shift-JIS), valid until the next
+// call; null when the controls give none.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
+  if (!gHost) return nullptr;
+  report::ReportText text = gHost->GenerateReport();
+  if (!text) return nullptr;
+  gReport = text.get();
+  return gReport.c_str();
+}
+
+// The chart of the procedure for the current controls (SVG, UTF-8), valid until the next
+// call; null when the controls give no procedure.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_chart() {
+  if (!gHost) return nullptr;
+  gText.clear();
+  if (gHost->GenerateChart(gText) != 0) return nullptr;
+  return gText.c_str();
+}
+
+// The selected preset entry whose judge sub-roles the panel under the report shows: its
+// text (UTF-8), the key under which the page keeps its tally; null when the preset input
+// is not chosen or the entry has no sub-roles whose rates can be told apart.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_entry() {
+  if (!gHost || !gHost->ReadSettings().bPreset) return nullptr;
+  const presets::PresetSelector& list = gHost->PresetList();
+  int selected = list.Selected();
+  if (selected < 0 || !web::EntryRoleStats(list.ItemData(selected))) return nullptr;
+  gText = platform::Cp932ToUtf8(list.ItemText(selected));
+  return gText.c_str();
+}
+
+// The panel's texts for that entry and a tally of hits in trials (web/judge_panel.h);
+// null when there is no such entry.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials) {
+  if (reelbo_judge_entry() == nullptr) return nullptr;
+  const presets::PresetSelector& list = gHost->PresetList();
+  std::optional<stats::RoleStats> figures = web::EntryRoleStats(list.ItemData(list.Selected()));
+  // Counts from the page's storage that are no tally count as none.
+  stats::Tally tally;
+  if (hits >= 0 && trials >= hits && trials <= static_cast<double>(stats::kMaxTallyTrials)) {
+    tally = {static_cast<int64_t>(hits), static_cast<int64_t>(trials)};
+  }
+  gText = web::JudgePanelJson(*figures, tally);
+  return gText.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,104 @@
+// preset.dat on the page: the bundled sample, a file the user picks, a damaged one.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
+import {
+  SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage, listEntries,
+  listedEntries, messages, reload, runReport,
+  useSite,
+} from './support.mjs';
+
+const data = path.join(path.dirname(fileURLToPath(import.meta.url)), 'data');
+const UPLOAD = path.join(data, 'upload.dat');    // sorts by text, letter case ignored; an NR machine
+const DAMAGED = path.join(data, 'damaged.dat');  // a machine line with six numbers
+
+const site = useSite();
+
+// Picks a file in the page's file chooser and waits until the list has changed or a
+// message is shown.
+async function upload(page, file) {
+  const entries = () => [...document.querySelectorAll('#ctl-1022 option')].map((o) => o.text).join('\n');
+  const before = await page.evaluate(entries);
+  const input = await page.$('#preset-file');
+  await input.uploadFile(file);
+  await page.waitForFunction((entriesSource, beforeText) => {
+    const now = new Function(`return (${entriesSource})()`)();
+    return document.querySelectorAll('#errors .error').length > 0 || now !== beforeText;
+  }, {}, entries.toString(), before);
+}
+
+const damagedMessage = () => runReport(['--list-presets', '--presets', DAMAGED]).stderr.replace(/\r?\n$/, '');
+
+test('a chosen preset.dat fills the selector in the order reelbo-report lists, and stays after a reload', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    await upload(page, UPLOAD);
+    assert.deepEqual(await listEntries(page), listedEntries(UPLOAD));
+    await act(page, ['click', 1021]);
+    assert.equal(await box(page), expectedBox(['--presets', UPLOAD, 'bPreset=1', `szPreset=${(await listEntries(page))[0]}`]));
+    for (const entry of ['zeta機設定6', 'Alpha機設定5']) {
+      await act(page, ['pick', entry]);
+      assert.equal(await box(page), expectedBox(['--presets', UPLOAD, 'bPreset=1', `szPreset=${entry}`]), entry);
+    }
+    const state = await controls(page);
+    for (const [id, on] of Object.entries(expectedEnabling({ slogai: false, preset: true, dropOnly: true }))) {
+      assert.equal(state.enabled[id], on, `enabled ${id}`);
+    }
+    // The NR machine with the Slogai method has no procedure.
+    await act(page, ['click', 1001]);
+    assert.equal(await box(page), expectedBox(['--presets', UPLOAD, 'bPreset=1', 'szPreset=Alpha機設定5', 'bSlogai=1']));
+    assert.equal((await controls(page)).enabled[1012], false);
+
+    await reload(page);
+    assert.deepEqual(await listEntries(page), listedEntries(UPLOAD));
+    assert.equal((await controls(page)).text[1022], 'Alpha機設定5');
+    assert.equal(await box(page), expectedBox(['--presets', UPLOAD, 'bPreset=1', 'szPreset=Alpha機設定5', 'bSlogai=1']));
+
+    await page.click('#preset-sample');
+    await page.waitForFunction(() => document.querySelector('#ctl-1022').options[0]?.text.startsWith('サンプル'));
+    assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
+    await reload(page);
+    assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
+  } finally {
+    await close();
+  }
+});
+
+test('a damaged preset.dat shows the message and leaves the previous presets and manual input', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    await upload(page, DAMAGED);
+    assert.deepEqual(await messages(page), [damagedMessage()]);
+    assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
+    await act(page, ['type', 1006, '300']);
+    assert.equal(await box(page), expectedBox(['uAdd=300']));
+    await reload(page);
+    assert.deepEqual(await messages(page), []);
+    assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
+  } finally {
+    await close();
+  }
+});
+
+test('a damaged stored preset.dat shows the message at start and the page goes on with manual input', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    await act(page, ['click', 1021]);  // the preset input was chosen
+    const bytes = readFileSync(DAMAGED).toString('base64');
+    await page.evaluate((b64) => localStorage.setItem('reelbo.preset', b64), bytes);
+    await reload(page);
+    assert.deepEqual(await messages(page), [damagedMessage()]);
+    const state = await controls(page);
+    assert.equal(state.checked[1020], true);
+    assert.equal(state.enabled[1021], false);
+    assert.equal(state.enabled[1022], false);
+    assert.deepEqual(await listEntries(page), []);
+    assert.equal(await box(page), expectedBox([]));
+    await act(page, ['type', 1007, '101']);
+    assert.equal(await box(page), expectedBox(['uHigh=101']));
+  } finally {
+    await close();
+  }
+});

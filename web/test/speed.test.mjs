@@ -1,0 +1,116 @@
+// Speed and size, measured in the browser: the slowest inputs of the dialog's domain, the
+// first report after navigation, everything the page transfers. Figures are printed as
+// test diagnostics; REELBO_SCREENSHOT names a PNG of the page at the phone viewport.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { test } from 'node:test';
+import { PHONE, SITE, box, expectedBox, freshPage, reload, useSite } from './support.mjs';
+
+const site = useSite();
+
+// An INI file of the dialog with the given keys, as bytes (the keys are ASCII).
+const ini = (keys) => Buffer.from(`[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\n${Object.entries(keys).map(([k, v]) => `${k}=${v}\r\n`).join('')}`, 'latin1');
+
+// The slowest generations of the dialog's domain (the native benchmark's inputs).
+const slowest = [
+  { name: 'Slomaga 983/655/654, CR 2, MAX-BET 17', edit: 1011, text: '2',
+    keys: { uAdd: 983, uHigh: 655, uLow: 654, uCR: 2, bResetOO: 0, bFixedMB: 1, uMaxBet: 17 } },
+  { name: 'the same with every section (±50, SS, morning)', edit: 1011, text: '2',
+    keys: { uAdd: 983, uHigh: 655, uLow: 654, uCR: 2, bResetOO: 0, bFixedMB: 1, uMaxBet: 17, bResetSS: 1, bMorning: 1, uRange: 50 } },
+  { name: 'Slogai 999 plays listed one by one', edit: 1009, text: '999', keys: { bSlogai: 1, uMax: 999, bScope: 0 } },
+];
+
+for (const input of slowest) {
+  test(`regeneration under 10 ms: ${input.name}`, async (t) => {
+    const { page, close } = await freshPage(site);
+    try {
+      await page.evaluateOnNewDocument((b64) => localStorage.setItem('reelbo.ini', b64), ini(input.keys).toString('base64'));
+      await reload(page);
+      const args = Object.entries(input.keys).map(([k, v]) => `${k}=${v}`);
+      assert.equal(await box(page), expectedBox(args));
+      const times = await page.evaluate((id, text) => {
+        const edit = document.getElementById('ctl-' + id);
+        const out = [];
+        for (let i = 0; i < 30; ++i) {
+          edit.value = text;
+          const start = performance.now();
+          edit.dispatchEvent(new Event('input', { bubbles: true }));
+          out.push(performance.now() - start);
+        }
+        return out.sort((a, b) => a - b);
+      }, input.edit, input.text);
+      const median = times[times.length >> 1];
+      t.diagnostic(`${input.name}: median ${median.toFixed(2)} ms, slowest ${times.at(-1).toFixed(2)} ms`);
+      assert.ok(median < 10, `median ${median} ms`);
+    } finally {
+      await close();
+    }
+  });
+}
+
+// Runs in the page before its scripts: notes when the first report is shown.
+function markReportShown() {
+  new MutationObserver((_, observer) => {
+    if (document.body?.dataset.ready === '1') {
+      window.reportShownAt = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-ready'] });
+}
+
+test('the first report within 1 s of navigation; under 400 KB transferred (gzip)', async (t) => {
+  const { page, close } = await freshPage(site);
+  try {
+    await page.evaluateOnNewDocument(markReportShown);
+    // A first visit (nothing cached) in a second fresh context, then a repeat visit.
+    const first = await (await site.browser.createBrowserContext()).newPage();
+    const firstFiles = new Set();
+    first.on('response', (response) => {
+      const url = new URL(response.url());
+      if (url.protocol === 'blob:' || url.protocol === 'data:') return;  // made by the page itself
+      assert.equal(url.host, `127.0.0.1:${site.server.port}`, 'nothing from elsewhere');
+      firstFiles.add(url.pathname === '/' ? '/index.html' : url.pathname);
+    });
+    await first.evaluateOnNewDocument(markReportShown);
+    await first.setViewport(PHONE);
+    await first.goto(site.server.url);
+    await first.waitForSelector('body[data-ready="1"]');
+    const firstAt = await first.evaluate(() => window.reportShownAt);
+    await first.browserContext().close();
+    await reload(page);
+    const repeatAt = await page.evaluate(() => window.reportShownAt);
+    t.diagnostic(`first report: ${firstAt.toFixed(0)} ms after navigation on a first visit, ${repeatAt.toFixed(0)} ms on a repeat visit`);
+    assert.ok(firstAt < 1000, `first visit: ${firstAt} ms`);
+    assert.ok(repeatAt < 1000, `repeat visit: ${repeatAt} ms`);
+
+    // Every file of the first visit and of the service worker's list, compressed.
+    const cached = readFileSync(path.join(SITE, 'sw.js'), 'utf8').match(/'\.\/[^']+'/g).map((s) => s.slice(3, -1));
+    const all = new Set([...[...firstFiles].map((f) => f.slice(1)), ...cached, 'sw.js']);
+    let raw = 0;
+    let gzip = 0;
+    const sizes = [];
+    for (const file of all) {
+      const bytes = readFileSync(path.join(SITE, file));
+      const packed = gzipSync(bytes, { level: 9 }).length;
+      raw += bytes.length;
+      gzip += packed;
+      sizes.push(`${file} ${(packed / 1024).toFixed(1)}`);
+    }
+    t.diagnostic(`transfer: ${(raw / 1024).toFixed(1)} KB, ${(gzip / 1024).toFixed(1)} KB gzip (${sizes.join(', ')})`);
+    assert.ok(gzip < 400 * 1024, `${gzip} bytes gzip`);
+
+    if (process.env.REELBO_SCREENSHOT) {
+      const shot = await (await site.browser.createBrowserContext()).newPage();
+      await shot.setViewport({ ...PHONE, deviceScaleFactor: 2 });
+      await shot.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+      await shot.goto(site.server.url);
+      await shot.waitForSelector('body[data-ready="1"]');
+      await shot.screenshot({ path: process.env.REELBO_SCREENSHOT, fullPage: true });
+      await shot.browserContext().close();
+    }
+  } finally {
+    await close();
+  }
+});

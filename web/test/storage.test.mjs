@@ -1,0 +1,118 @@
+// What the page keeps and hands out: the settings in the browser's storage as the INI
+// file's bytes, the saved report file, the copied text.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  SAMPLE_PRESETS, act, box, controls, decodeSjis, expectedBox, freshPage, reload, runReport,
+  useSite,
+} from './support.mjs';
+
+const site = useSite();
+let scratch;
+before(() => {
+  scratch = mkdtempSync(path.join(tmpdir(), 'reelbo-web-'));
+});
+after(() => rmSync(scratch, { recursive: true, force: true }));
+
+const storedIni = (page) => page.evaluate(() => localStorage.getItem('reelbo.ini'))
+  .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
+
+test('a reload keeps every setting, stored as an INI file that reelbo-report reads alike', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    const actions = [
+      ['click', 1001], ['click', 1003], ['click', 1004], ['type', 1009, '321'], ['click', 1002],
+      ['type', 1011, '12'], ['type', 1024, '2'], ['click', 1032], ['click', 1005], ['click', 1033],
+      ['click', 1034], ['click', 1026], ['type', 1006, '300'], ['type', 1007, '120'], ['type', 1008, '110'],
+      ['click', 1021], ['pick', 'サンプル機C設定6'],
+    ];
+    for (const action of actions) await act(page, action);
+    const changed = await controls(page);
+    const shown = await box(page);
+
+    await reload(page);
+    assert.deepEqual(await controls(page), changed);
+    assert.equal(await box(page), shown);
+
+    // The stored bytes are the INI text of the Windows program: Shift-JIS, the section
+    // リール坊, "Version" and then every key of the settings in their order.
+    const ini = decodeSjis(await storedIni(page));
+    const keys = [...ini.matchAll(/^(\w+)=(.*)$/gm)].map((m) => `${m[1]}=${m[2].replace(/\r$/, '')}`);
+    assert.match(ini, /^\[リール坊\]\r?\n/);
+    assert.deepEqual(keys, [
+      'Version=4.0', 'lPosX=50', 'lPosY=50', 'bSlogai=0', 'uMax=321', 'bEven=1', 'bScope=0', 'uCR=12',
+      'bResetOO=0', 'bFixedMB=1', 'uMaxBet=11', 'bResetSS=1', 'bMorning=1', 'uRange=2', 'nTestPlay=0',
+      'uMaxLine=10', 'bPreset=1', 'szPreset=サンプル機C設定6', 'bNoReset=1', 'uAdd=300', 'uHigh=120', 'uLow=110',
+    ]);
+    const iniFile = path.join(scratch, 'reload.ini');
+    writeFileSync(iniFile, await storedIni(page));
+    assert.equal(shown, expectedBox(['--ini', iniFile, '--presets', SAMPLE_PRESETS]));
+  } finally {
+    await close();
+  }
+});
+
+test('keys only the INI file sets survive, and a negative MAX-BET count is shown and saved as its absolute value', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    const ini = Buffer.from('[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\nuMaxBet=-7\r\nnTestPlay=-5\r\nuMaxLine=3\r\nbResetOO=0\r\n', 'latin1');
+    // Put in place before the page's scripts run: leaving the page stores its own settings.
+    await page.evaluateOnNewDocument((b64) => localStorage.setItem('reelbo.ini', b64), ini.toString('base64'));
+    await reload(page);
+    assert.equal((await controls(page)).text[1005], 'MAX-BETは7P固定');
+    await act(page, ['click', 1005]);
+    assert.equal(await box(page), expectedBox(['uMaxBet=7', 'nTestPlay=-5', 'uMaxLine=3', 'bResetOO=0', 'bFixedMB=1']));
+    const stored = decodeSjis(await storedIni(page));
+    for (const line of ['uMaxBet=7', 'nTestPlay=-5', 'uMaxLine=3', 'bFixedMB=1']) assert.match(stored, new RegExp(`^${line}\r?$`, 'm'));
+  } finally {
+    await close();
+  }
+});
+
+test('保存... downloads the bytes reelbo-report -o writes, uncut, under the default name', async () => {
+  const { page, context, close } = await freshPage(site);
+  const downloads = mkdtempSync(path.join(scratch, 'downloads-'));
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+    const settings = ['bSlogai=1', 'bScope=0', 'uMax=999'];
+    for (const action of [['click', 1001], ['click', 1004], ['type', 1009, '999']]) await act(page, action);
+    await act(page, ['click', 1012]);
+    const deadline = Date.now() + 10000;
+    let names = [];
+    while (Date.now() < deadline) {
+      names = readdirSync(downloads).filter((n) => !n.endsWith('.crdownload'));
+      if (names.length > 0) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.deepEqual(names, ['判別手順.txt']);
+    const expectedFile = path.join(scratch, 'expected.txt');
+    assert.equal(runReport([...settings, '-o', expectedFile]).status, 0);
+    const saved = readFileSync(path.join(downloads, names[0]));
+    const expected = readFileSync(expectedFile);
+    assert.ok(expected.length > 10000, 'a report above the display limit');
+    if (!saved.equals(expected)) assert.equal(decodeSjis(saved), decodeSjis(expected));
+    assert.ok(saved.equals(expected), 'the same bytes');
+  } finally {
+    await close();
+  }
+});
+
+test('コピー puts the whole report on the clipboard', async () => {
+  const { page, context, close } = await freshPage(site);
+  try {
+    await context.overridePermissions(site.server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await act(page, ['click', 1001]);
+    await act(page, ['click', 1004]);
+    await act(page, ['type', 1009, '999']);
+    await page.click('#copy');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const full = decodeSjis(runReport(['bSlogai=1', 'bScope=0', 'uMax=999', '--sjis']).stdout);
+    assert.equal(copied, full);
+  } finally {
+    await close();
+  }
+});
