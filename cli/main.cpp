@@ -117,8 +117,9 @@ bool ParseTally(std::string_view text, stats::Tally& tally) {
 
 // The presets, released on every way out of main.
 struct LoadedPresets {
+  presets::PresetStore store;
   presets::MemorySelector selector;
-  ~LoadedPresets() { presets::FreePresets(selector); }
+  ~LoadedPresets() { presets::FreePresets(store, selector); }
 };
 
 // Replaces the file at path with bytes; false after saying why not.
@@ -247,7 +248,7 @@ int main(int argc, char** argv) {
   std::string selectedText;
   if (listPresets || s.bPreset) {
     std::filesystem::path path = presetsPath != nullptr ? std::filesystem::path(presetsPath) : presets::PresetFilePath();
-    if (const char* error = presets::LoadPresets(loaded.selector, path, s.szPreset)) {
+    if (const char* error = presets::LoadPresets(loaded.store, loaded.selector, path, s.szPreset)) {
       std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(error).c_str());
       return 1;
     }

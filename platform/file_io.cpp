@@ -10,8 +10,8 @@
 
 namespace platform {
 
-long long gWriteLimitForTests = -1;
-bool (*gFlushForTests)(intptr_t file) = nullptr;
+thread_local long long gWriteLimitForTests = -1;
+thread_local bool (*gFlushForTests)(intptr_t file) = nullptr;
 
 namespace {
 

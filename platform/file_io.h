@@ -24,17 +24,18 @@ bool WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
 // nothing elsewhere.
 void SetStdoutBinary();
 
-// Test seam: when set, every write through WriteFileReplacing stores at most this
-// many bytes and then fails, as a full disk would. Negative: no limit.
-extern long long gWriteLimitForTests;
+// Test seam: when set, every write through WriteFileReplacing on this thread stores at
+// most this many bytes and then fails, as a full disk would. Negative: no limit. Each
+// thread has its own, so tests running side by side do not see each other's.
+extern thread_local long long gWriteLimitForTests;
 
 // Flushes an open file's data to the disk: FlushFileBuffers on its handle on Windows,
 // fsync on its descriptor elsewhere (file is that handle or descriptor).
 bool FlushFileToDisk(intptr_t file);
 
-// Test seam: when set, WriteFileReplacing calls it instead of FlushFileToDisk for its
-// temporary file, after the last byte is written and before the rename; its result
-// counts as the flush's.
-extern bool (*gFlushForTests)(intptr_t file);
+// Test seam: when set, WriteFileReplacing on this thread calls it instead of
+// FlushFileToDisk for its temporary file, after the last byte is written and before the
+// rename; its result counts as the flush's. Each thread has its own.
+extern thread_local bool (*gFlushForTests)(intptr_t file);
 
 }  // namespace platform

@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 std::filesystem::path& Override() {
-  static std::filesystem::path path;
+  thread_local std::filesystem::path path;
   return path;
 }
 }  // namespace

@@ -28,21 +28,24 @@ const char* const kErrorTooMany =
        "（データを独自に編集した場合は内容を確認して下さい。）">;
 const char* const kErrorNoMemory = sj<"メモリ不足です。\n">;
 
-long long gAllocLimitForTests = -1;
-
 std::filesystem::path PresetFilePath() { return platform::ProgramFilePath().parent_path() / "preset.dat"; }
 
 namespace {
 
-// The machines of the loaded file; LoadPresets fills it, FreePresets empties it.
-PresetMachine* gMachines = nullptr;
+// The allocations one parse may still make; negative for no limit (see ParsePresets).
+class Allocator {
+ public:
+  explicit Allocator(long long budget) : budget_(budget) {}
+  template <class T>
+  T* New() {
+    if (budget_ == 0) return nullptr;
+    if (budget_ > 0) --budget_;
+    return new (std::nothrow) T();
+  }
 
-template <class T>
-T* Allocate() {
-  if (gAllocLimitForTests == 0) return nullptr;
-  if (gAllocLimitForTests > 0) --gAllocLimitForTests;
-  return new (std::nothrow) T();
-}
+ private:
+  long long budget_;
+};
 
 // ---------------------------------------------------------------------------------------
 // Lines
@@ -158,8 +161,8 @@ double Quotient(double v, double d) {
 // ---------------------------------------------------------------------------------------
 // Machines and entries
 
-const char* NewMachine(const ParsedLine& line, PresetMachine*& created) {
-  created = Allocate<PresetMachine>();
+const char* NewMachine(const ParsedLine& line, Allocator& allocator, PresetMachine*& created) {
+  created = allocator.New<PresetMachine>();
   if (created == nullptr) return kErrorNoMemory;
   std::string_view name = line.name;
   size_t last = platform::SjisCharPrev(name, name.size());
@@ -176,7 +179,8 @@ const char* NewMachine(const ParsedLine& line, PresetMachine*& created) {
   return nullptr;
 }
 
-const char* EnterEntries(const PresetMachine& m, PresetSelector& selector, std::string_view saved) {
+const char* EnterEntries(const PresetMachine& m, PresetSelector& selector, std::string_view saved,
+                         Allocator& allocator) {
   int runStart = 0;
   for (int k = 1; k < 6; ++k) {
     if (m.subtractValues[k] == m.subtractValues[runStart]) continue;
@@ -185,7 +189,7 @@ const char* EnterEntries(const PresetMachine& m, PresetSelector& selector, std::
     int position = selector.AddSorted(text.c_str());
     if (position < 0) return kErrorTooMany;
     if (text == saved) selector.Select(position);
-    PresetChoice* choice = Allocate<PresetChoice>();
+    PresetChoice* choice = allocator.New<PresetChoice>();
     if (choice == nullptr) return kErrorNoMemory;
     choice->machine = &m;
     choice->setting = k + 1;
@@ -219,7 +223,7 @@ void ReleaseEntries(PresetSelector& selector) {
 }
 
 const char* ReadLines(std::string_view bytes, PresetSelector& selector, std::string_view saved,
-                      PresetMachine*& head) {
+                      Allocator& allocator, PresetMachine*& head) {
   PresetMachine** tail = &head;
   PresetMachine* current = nullptr;
   bool namesFull = false;
@@ -240,10 +244,10 @@ const char* ReadLines(std::string_view bytes, PresetSelector& selector, std::str
         break;
       case 8: {
         if (current != nullptr) {
-          if (const char* error = EnterEntries(*current, selector, saved)) return error;
+          if (const char* error = EnterEntries(*current, selector, saved, allocator)) return error;
         }
         PresetMachine* created = nullptr;
-        const char* error = NewMachine(line, created);
+        const char* error = NewMachine(line, allocator, created);
         if (error != nullptr) return error;
         *tail = created;
         tail = &created->next;
@@ -263,7 +267,7 @@ const char* ReadLines(std::string_view bytes, PresetSelector& selector, std::str
     AppendRoleName(*current, line.name, namesFull);
   }
   if (current != nullptr) {
-    if (const char* error = EnterEntries(*current, selector, saved)) return error;
+    if (const char* error = EnterEntries(*current, selector, saved, allocator)) return error;
   }
   if (selector.Selected() < 0 && selector.Count() > 0) selector.Select(0);
   return nullptr;
@@ -280,11 +284,12 @@ void FreeMachines(PresetMachine*& head) {
 }
 
 const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const char* savedText,
-                         PresetMachine*& machines) {
+                         PresetMachine*& machines, long long allocationBudget) {
   machines = nullptr;
   selector.Reset();
   PresetMachine* head = nullptr;
-  const char* error = ReadLines(bytes, selector, savedText != nullptr ? savedText : "", head);
+  Allocator allocator(allocationBudget);
+  const char* error = ReadLines(bytes, selector, savedText != nullptr ? savedText : "", allocator, head);
   if (error != nullptr) {
     ReleaseEntries(selector);
     FreeMachines(head);
@@ -294,17 +299,20 @@ const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const
   return nullptr;
 }
 
-const char* LoadPresets(PresetSelector& selector, const std::filesystem::path& path, const char* savedText) {
+PresetStore::~PresetStore() { FreeMachines(machines); }
+
+const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
+                        const char* savedText) {
   std::string bytes;
   if (!platform::ReadFileBytes(path, bytes)) return kErrorNotFound;
   // A load expects an empty list and selector; whatever a caller left is released first
   // rather than leaked.
-  FreePresets(selector);
-  return ParsePresets(bytes, selector, savedText, gMachines);
+  FreePresets(store, selector);
+  return ParsePresets(bytes, selector, savedText, store.machines);
 }
 
-void FreePresets(PresetSelector& selector) {
-  FreeMachines(gMachines);
+void FreePresets(PresetStore& store, PresetSelector& selector) {
+  FreeMachines(store.machines);
   ReleaseEntries(selector);
 }
 

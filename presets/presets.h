@@ -59,15 +59,32 @@ class PresetSelector {
 // Where the programs look for the preset file: preset.dat in the program file's folder.
 std::filesystem::path PresetFilePath();
 
-// Reads the preset file at path into the machine list and fills the selector with one
-// entry "%s設定%d" per machine and distinguishable setting, selecting the entry whose
-// text equals savedText (the last such), else the first. Returns null on success or one
-// of the fixed error texts (Shift-JIS); after an error the list and selector are empty.
-const char* LoadPresets(PresetSelector& selector, const std::filesystem::path& path,
+// The machines of the loaded preset file. The caller owns one (the dialog keeps it in its
+// record, the command line beside its selector) from before LoadPresets until after
+// FreePresets; nothing of the presets lives anywhere else, so two loads never share a
+// list. The selector entries' PresetChoice records point into it.
+struct PresetStore {
+  PresetMachine* machines = nullptr;  // file order; empty before a load and after FreePresets
+
+  PresetStore() = default;
+  PresetStore(const PresetStore&) = delete;
+  PresetStore& operator=(const PresetStore&) = delete;
+  // Releases what a missed FreePresets left (the selector's entries are the selector's).
+  ~PresetStore();
+};
+
+// Reads the preset file at path into the store's machine list and fills the selector
+// with one entry "%s設定%d" per machine and distinguishable setting, selecting the entry
+// whose text equals savedText (the last such), else the first. Returns null on success
+// or one of the fixed error texts (Shift-JIS); after an error the list and selector are
+// empty. What the store and selector held before is released first (a missing file
+// touches neither).
+const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
                         const char* savedText);
 
-// Releases every machine and every entry's PresetChoice and empties the selector.
-void FreePresets(PresetSelector& selector);
+// Releases the store's machines and every entry's PresetChoice and empties the selector.
+// Harmless on an empty store and selector.
+void FreePresets(PresetStore& store, PresetSelector& selector);
 
 // The four texts LoadPresets returns (Shift-JIS; "\n" breaks the message box's lines).
 extern const char* const kErrorNotFound;
@@ -91,14 +108,13 @@ extern const char* const kErrorNoMemory;
 // same machine, so the list never shows a cut name. A zero denominator gives the rate
 // the IEEE quotient (an infinite rate, or NaN for 0/0) without a division by zero; the
 // report gives no criterion for such a rate.
+// allocationBudget is a test seam: when not negative, only this many PresetMachine or
+// PresetChoice allocations of this call succeed; the next ones fail as if memory were
+// exhausted.
 const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const char* savedText,
-                         PresetMachine*& machines);
+                         PresetMachine*& machines, long long allocationBudget = -1);
 
 // Releases a machine list along next and leaves head null.
 void FreeMachines(PresetMachine*& head);
-
-// Test seam: when not negative, only this many more PresetMachine or PresetChoice
-// allocations succeed (it counts down); the next ones fail as if memory were exhausted.
-extern long long gAllocLimitForTests;
 
 }  // namespace presets

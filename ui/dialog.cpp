@@ -127,8 +127,8 @@ void InitControls(DialogHost& host, DialogRecord& dialog) {
                FormatMaxBetLabel(TextUpTo(host.Text(IDC_FIXEDMB), 255), s.uMaxBet).c_str());
 
   presets::PresetSelector& list = host.PresetList();
-  presets::FreePresets(list);
-  if (const char* error = presets::LoadPresets(list, presets::PresetFilePath(), s.szPreset)) {
+  presets::FreePresets(dialog.presets, list);
+  if (const char* error = presets::LoadPresets(dialog.presets, list, presets::PresetFilePath(), s.szPreset)) {
     host.ShowError(error, ErrorBoxOwner::kNone);
     host.EndDialog(kEndPresetError);
     return;
@@ -150,7 +150,7 @@ void InitControls(DialogHost& host, DialogRecord& dialog) {
 void OnDestroy(DialogHost& host, DialogRecord& dialog) {
   ReadControls(host, dialog);
   settings::SaveSettings(dialog.settings);
-  presets::FreePresets(host.PresetList());
+  presets::FreePresets(dialog.presets, host.PresetList());
   host.RemoveInitializedMark();
 }
 

@@ -3,6 +3,7 @@
 // OnCommand and OnDestroy; everything else is called from here and from ui/procedure.h.
 #pragma once
 
+#include "presets/presets.h"
 #include "settings/settings.h"
 #include "ui/dialog_host.h"
 
@@ -20,6 +21,8 @@ struct DialogRecord {
   // preset-file error they hold nothing the user chose, so ReadControls leaves the
   // settings they stand for as the INI file held them.
   bool inputControlsFilled = false;
+  // The machines behind the preset selector's entries, from InitControls until OnDestroy.
+  presets::PresetStore presets;
 };
 
 // End codes of the dialog, which the program returns as its exit code.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(ProgramFilePath, IsThisTestProgramUnlessOverridden) {
@@ -13,6 +15,16 @@ TEST(ProgramFilePath, IsThisTestProgramUnlessOverridden) {
   EXPECT_EQ(platform::ProgramFilePath(), std::filesystem::path("/some/where/reelbo.exe"));
   platform::OverrideProgramFilePath({});
   EXPECT_EQ(platform::ProgramFilePath(), self);
+}
+
+TEST(ProgramFilePath, AnOverrideHoldsForItsThreadOnly) {
+  const std::filesystem::path self = platform::ProgramFilePath();
+  platform::OverrideProgramFilePath("/some/where/reelbo.exe");
+  std::filesystem::path seenElsewhere;
+  std::thread([&] { seenElsewhere = platform::ProgramFilePath(); }).join();
+  EXPECT_EQ(seenElsewhere, self);
+  EXPECT_EQ(platform::ProgramFilePath(), std::filesystem::path("/some/where/reelbo.exe"));
+  platform::OverrideProgramFilePath({});
 }
 
 }  // namespace

@@ -50,12 +50,13 @@ struct Outcome {
   int count = 0;
 };
 
-Outcome Parse(const std::string& bytes, const char* saved = "", MemorySelector* selector = nullptr) {
+Outcome Parse(const std::string& bytes, const char* saved = "", MemorySelector* selector = nullptr,
+              long long allocationBudget = -1) {
   MemorySelector own;
   MemorySelector& sel = selector != nullptr ? *selector : own;
   PresetMachine* head = reinterpret_cast<PresetMachine*>(1);  // must be overwritten
   Outcome out;
-  if (const char* e = presets::ParsePresets(bytes, sel, saved, head)) out.error = e;
+  if (const char* e = presets::ParsePresets(bytes, sel, saved, head, allocationBudget)) out.error = e;
   for (const PresetMachine* m = head; m != nullptr; m = m->next) out.machines.push_back(Describe(*m));
   out.count = sel.Count();
   for (int i = 0; i < sel.Count(); ++i) {
@@ -306,16 +307,13 @@ TEST(ParsePresets, RefusalsAndAllocationFailuresLeaveNothing) {
     EXPECT_EQ(sel.Count(), 0);
   }
   for (long long limit : {0LL, 1LL, 2LL, 6LL, 7LL, 11LL}) {
-    presets::gAllocLimitForTests = limit;
     MemorySelector sel;
-    Outcome out = Parse(file, "", &sel);
+    Outcome out = Parse(file, "", &sel, limit);
     EXPECT_EQ(out.error, kNoMemory) << limit;
     EXPECT_TRUE(out.machines.empty()) << limit;
     EXPECT_EQ(sel.Count(), 0) << limit;
   }
-  presets::gAllocLimitForTests = 12;  // 2 machines and 10 choices: just enough
-  EXPECT_EQ(Parse(file).error, "");
-  presets::gAllocLimitForTests = -1;
+  EXPECT_EQ(Parse(file, "", nullptr, 12).error, "");  // 2 machines and 10 choices: just enough
 }
 
 // ---------------------------------------------------------------------------------------
@@ -339,33 +337,56 @@ class PresetFile : public ::testing::Test {
 };
 
 TEST_F(PresetFile, MissingFileTouchesNothing) {
+  presets::PresetStore store;
   MemorySelector sel;
   sel.AddSorted("left alone");
   sel.Select(0);
-  EXPECT_STREQ(presets::LoadPresets(sel, dir_ / "preset.dat", ""), kNotFound);
+  EXPECT_STREQ(presets::LoadPresets(store, sel, dir_ / "preset.dat", ""), kNotFound);
   EXPECT_EQ(sel.Count(), 1);
   EXPECT_EQ(sel.Selected(), 0);
 }
 
 TEST_F(PresetFile, LoadThenFree) {
   fs::path p = Write(CrLf({"X,256,97,97,98,98,100,100"}));
+  presets::PresetStore store;
   MemorySelector sel;
-  presets::FreePresets(sel);  // harmless on an empty list and selector
-  ASSERT_EQ(presets::LoadPresets(sel, p, sj<"X設定5">), nullptr);
+  presets::FreePresets(store, sel);  // harmless on an empty list and selector
+  ASSERT_EQ(presets::LoadPresets(store, sel, p, sj<"X設定5">), nullptr);
   ASSERT_EQ(sel.Count(), 2);
   EXPECT_EQ(sel.ItemText(sel.Selected()), sj<"X設定5">);
-  EXPECT_EQ(sel.ItemData(sel.Selected())->machine->addValue, 256);
+  EXPECT_EQ(sel.ItemData(sel.Selected())->machine, store.machines);
+  ASSERT_NE(store.machines, nullptr);
+  EXPECT_EQ(store.machines->addValue, 256);
   // A second load without FreePresets releases what the first one left.
-  ASSERT_EQ(presets::LoadPresets(sel, p, nullptr), nullptr);
+  ASSERT_EQ(presets::LoadPresets(store, sel, p, nullptr), nullptr);
   EXPECT_EQ(sel.Count(), 2);
   EXPECT_EQ(sel.Selected(), 0);
-  presets::FreePresets(sel);
+  presets::FreePresets(store, sel);
   EXPECT_EQ(sel.Count(), 0);
-  presets::FreePresets(sel);
+  EXPECT_EQ(store.machines, nullptr);
+  presets::FreePresets(store, sel);
 
-  EXPECT_STREQ(presets::LoadPresets(sel, Write("X,1\r\n"), ""), kDamaged);
+  EXPECT_STREQ(presets::LoadPresets(store, sel, Write("X,1\r\n"), ""), kDamaged);
   EXPECT_EQ(sel.Count(), 0);
-  presets::FreePresets(sel);
+  EXPECT_EQ(store.machines, nullptr);
+  presets::FreePresets(store, sel);
+}
+
+TEST_F(PresetFile, StoresKeepTheirOwnMachines) {
+  fs::path first = dir_ / "first.dat", second = dir_ / "second.dat";
+  std::ofstream(first, std::ios::binary) << CrLf({"A,256,1,1,1,1,1,2"});
+  std::ofstream(second, std::ios::binary) << CrLf({"B,300,1,1,1,1,1,2"});
+  presets::PresetStore storeA, storeB;
+  MemorySelector selA, selB;
+  ASSERT_EQ(presets::LoadPresets(storeA, selA, first, ""), nullptr);
+  ASSERT_EQ(presets::LoadPresets(storeB, selB, second, ""), nullptr);
+  // Loading and releasing one store leaves the other's machines alive and unchanged.
+  presets::FreePresets(storeB, selB);
+  ASSERT_EQ(selA.Count(), 1);
+  EXPECT_EQ(selA.ItemText(0), sj<"A設定6">);
+  EXPECT_STREQ(selA.ItemData(0)->machine->name, "A");
+  EXPECT_EQ(selA.ItemData(0)->machine->addValue, 256);
+  presets::FreePresets(storeA, selA);
 }
 
 // ---------------------------------------------------------------------------------------
