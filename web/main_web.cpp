@@ -31,9 +31,7 @@ std::unique_ptr<web::WebHost> gHost;
 
 std::filesystem::path PresetFile() { return presets::PresetFilePath(); }
 
-// The last full report handed to the page (copy and share), Shift-JIS.
-std::string gReport;
-// The last other text handed to the page, UTF-8.
+// The last text handed to the page, UTF-8.
 std::string gText;
 
 // Writes the settings as the dialog reads them now and hands the INI file's bytes to
@@ -136,14 +134,14 @@ EMSCRIPTEN_KEEPALIVE void reelbo_page_hidden(int closing) {
   if (closing) CloseDialog();
 }
 
-// The whole report for the current controls (uncut, Shift-JIS), valid until the next
-// call; null when the controls give none.
+// The whole report for the current controls (uncut, UTF-8), valid until the next call;
+// null when the controls give none.
 EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
   if (!gHost) return nullptr;
   report::ReportText text = gHost->GenerateReport();
   if (!text) return nullptr;
-  gReport = text.get();
-  return gReport.c_str();
+  gText = platform::Cp932ToUtf8(text.get());
+  return gText.c_str();
 }
 
 // The chart of the procedure for the current controls (SVG, UTF-8), valid until the next

@@ -17,34 +17,36 @@
 #include "ui/procedure.h"
 
 // ---------------------------------------------------------------------------
-// The page's bridge object (Module.page, web/site/page.js). Texts go out as Shift-JIS
-// bytes (pointer and length); the page decodes them.
+// The page's bridge object (Module.page, web/site/page.js). Texts go out as UTF-8
+// (pointer and length), converted from Shift-JIS here with the program's own conversion,
+// the command line's: the page shows the characters reelbo-report writes, whatever its
+// browser's Shift-JIS decoder makes of a byte that is no character.
 
 // clang-format off
-EM_JS(void, PageSetCheck, (int id, int checked), { Module.page.setCheck(id, !!checked); });
-EM_JS(int, PageIsChecked, (int id), { return Module.page.isChecked(id) ? 1 : 0; });
-EM_JS(void, PageSetText, (int id, const char* bytes, int length),
-      { Module.page.setText(id, HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(void, JsSetCheck, (int id, int checked), { Module.page.setCheck(id, !!checked); });
+EM_JS(int, JsIsChecked, (int id), { return Module.page.isChecked(id) ? 1 : 0; });
+EM_JS(void, JsSetText, (int id, const char* utf8, int length),
+      { Module.page.setText(id, UTF8ToString(utf8, length)); });
 // The page's text of a control as UTF-8 in memory the caller frees.
-EM_JS(char*, PageText, (int id), {
+EM_JS(char*, JsText, (int id), {
   const text = Module.page.text(id);
   const size = lengthBytesUTF8(text) + 1;
   const out = _malloc(size);
   stringToUTF8(text, out, size);
   return out;
 });
-EM_JS(void, PageEnable, (int id, int enabled), { Module.page.enable(id, !!enabled); });
-EM_JS(void, PageSpinRange, (int id, int lower, int upper), { Module.page.spinRange(id, lower, upper); });
-EM_JS(void, PageListReset, (), { Module.page.listReset(); });
-EM_JS(void, PageListInsert, (int position, const char* bytes, int length),
-      { Module.page.listInsert(position, HEAPU8.slice(bytes, bytes + length)); });
-EM_JS(void, PageListSelect, (int position), { Module.page.listSelect(position); });
-EM_JS(void, PageShowError, (const char* bytes, int length),
-      { Module.page.showError(HEAPU8.slice(bytes, bytes + length)); });
-EM_JS(void, PageDownload, (const char* name, int nameLength, const char* bytes, int length), {
-  Module.page.download(HEAPU8.slice(name, name + nameLength), HEAPU8.slice(bytes, bytes + length));
+EM_JS(void, JsEnable, (int id, int enabled), { Module.page.enable(id, !!enabled); });
+EM_JS(void, JsSpinRange, (int id, int lower, int upper), { Module.page.spinRange(id, lower, upper); });
+EM_JS(void, JsListReset, (), { Module.page.listReset(); });
+EM_JS(void, JsListInsert, (int position, const char* utf8, int length),
+      { Module.page.listInsert(position, UTF8ToString(utf8, length)); });
+EM_JS(void, JsListSelect, (int position), { Module.page.listSelect(position); });
+EM_JS(void, JsShowError, (const char* utf8, int length), { Module.page.showError(UTF8ToString(utf8, length)); });
+// The file's bytes as they are (Shift-JIS); its name as UTF-8.
+EM_JS(void, JsDownload, (const char* name, int nameLength, const char* bytes, int length), {
+  Module.page.download(UTF8ToString(name, nameLength), HEAPU8.slice(bytes, bytes + length));
 });
-EM_JS(void, PageRestoreTemplate, (), { Module.page.restoreTemplate(); });
+EM_JS(void, JsRestoreTemplate, (), { Module.page.restoreTemplate(); });
 // clang-format on
 
 namespace web {
@@ -52,6 +54,22 @@ namespace web {
 namespace {
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+// The page's side with Shift-JIS texts, each converted to UTF-8 on the way.
+void PageSetText(int id, std::string_view cp932) {
+  std::string utf8 = platform::Cp932ToUtf8(cp932);
+  JsSetText(id, utf8.c_str(), Length(utf8));
+}
+
+void PageListInsert(int position, std::string_view cp932) {
+  std::string utf8 = platform::Cp932ToUtf8(cp932);
+  JsListInsert(position, utf8.c_str(), Length(utf8));
+}
+
+void PageShowError(std::string_view cp932) {
+  std::string utf8 = platform::Cp932ToUtf8(cp932);
+  JsShowError(utf8.c_str(), Length(utf8));
+}
 
 bool IsEdit(int id) {
   switch (id) {
@@ -73,8 +91,8 @@ constexpr const char kSaveFile[] = "/reelbo/save.tmp";
 int PageSelector::AddSorted(const char* text) {
   int position = list_.AddSorted(text);
   if (position >= 0) {
-    PageListInsert(position, text, Length(text));
-    PageListSelect(list_.Selected());
+    PageListInsert(position, text);
+    JsListSelect(list_.Selected());
   }
   return position;
 }
@@ -85,32 +103,32 @@ bool PageSelector::SetItemData(int position, presets::PresetChoice* choice) {
 
 void PageSelector::Select(int position) {
   list_.Select(position);
-  PageListSelect(list_.Selected());
+  JsListSelect(list_.Selected());
 }
 
 void PageSelector::Reset() {
   list_.Reset();
-  PageListReset();
+  JsListReset();
 }
 
 // ---------------------------------------------------------------------------
 // The host
 
 WebHost::WebHost() {
-  PageRestoreTemplate();
+  JsRestoreTemplate();
   for (auto [spin, buddy] : {std::pair{IDC_MAX_SPIN, IDC_MAX}, {IDC_CR_SPIN, IDC_CR}, {IDC_RANGE_SPIN, IDC_RANGE},
                               {IDC_ADD_SPIN, IDC_ADD}, {IDC_HIGH_SPIN, IDC_HIGH}, {IDC_LOW_SPIN, IDC_LOW}}) {
     spins_.emplace(spin, buddy);
   }
 }
 
-void WebHost::SetCheck(int id, bool checked) { PageSetCheck(id, checked); }
+void WebHost::SetCheck(int id, bool checked) { JsSetCheck(id, checked); }
 
-bool WebHost::IsChecked(int id) const { return PageIsChecked(id) != 0; }
+bool WebHost::IsChecked(int id) const { return JsIsChecked(id) != 0; }
 
 void WebHost::SetSpinRange(int spinId, int32_t lower, int32_t upper) {
   spins_.at(spinId).SetRange(lower, upper);
-  PageSpinRange(spinId, lower, upper);
+  JsSpinRange(spinId, lower, upper);
 }
 
 void WebHost::SetSpinValue(int spinId, int32_t value) {
@@ -124,7 +142,7 @@ ui::SpinReading WebHost::ReadSpin(int spinId) {
 }
 
 void WebHost::SetText(int id, const char* text) {
-  PageSetText(id, text, Length(text));
+  PageSetText(id, text);
   if (IsEdit(id)) {
     // Setting an edit's text raises its change notification, as in Win32.
     Notify(id, ui::Event::kEditChanged);
@@ -142,7 +160,7 @@ std::string WebHost::Text(int id) const {
     auto it = texts_.find(id);
     if (it != texts_.end()) return it->second;
   }
-  char* utf8 = PageText(id);
+  char* utf8 = JsText(id);
   std::string text;
   // A character Shift-JIS lacks is left out; an edit holding one is no number anyway.
   platform::Utf8ToCp932(utf8, text);
@@ -150,9 +168,9 @@ std::string WebHost::Text(int id) const {
   return text;
 }
 
-void WebHost::Enable(int id, bool enabled) { PageEnable(id, enabled); }
+void WebHost::Enable(int id, bool enabled) { JsEnable(id, enabled); }
 
-void WebHost::ShowError(const char* text, ui::ErrorBoxOwner) { PageShowError(text, Length(text)); }
+void WebHost::ShowError(const char* text, ui::ErrorBoxOwner) { PageShowError(text); }
 
 std::optional<std::filesystem::path> WebHost::PromptSaveFile(const ui::SaveFilePrompt& prompt) {
   // A browser saves downloads without asking for a path: the file is written into the
@@ -174,7 +192,8 @@ void WebHost::DeliverSavedFile() {
   pendingSave_.reset();
   std::string bytes;
   if (platform::ReadFileBytes(path, bytes)) {
-    PageDownload(pendingName_.data(), Length(pendingName_), bytes.data(), Length(bytes));
+    std::string name = platform::Cp932ToUtf8(pendingName_);
+    JsDownload(name.c_str(), Length(name), bytes.data(), Length(bytes));
   }
   std::error_code ec;
   std::filesystem::remove(path, ec);

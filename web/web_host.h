@@ -3,8 +3,9 @@
 // host keeps only what a Win32 control keeps inside itself (a spin's range and last valid
 // value, the initialised mark) and decides nothing: the dialog's code in ui/ does.
 //
-// Texts cross to the page as Shift-JIS bytes, which the page decodes; texts read back
-// from the page (the edits) arrive as UTF-8 and are converted to Shift-JIS.
+// Texts cross to the page as UTF-8, converted here with the program's own conversion
+// (the command line's); texts read back from the page (the edits, the template's texts)
+// arrive as UTF-8 and are converted to Shift-JIS. A saved file goes out as its bytes.
 #pragma once
 
 #include <filesystem>

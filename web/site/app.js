@@ -1,7 +1,7 @@
 // Starts the page: the compiled dialog, its files from the browser's storage (or the
 // sample preset.dat), the events of the page, and the service worker.
 import createReelbo from './reelbo.js';
-import { page, controlId, clearMessages, showMessage, decode } from './page.js';
+import { page, controlId, clearMessages, showMessage } from './page.js';
 import * as storage from './storage.js';
 import { createJudgePanel } from './judge.js';
 import { createChart } from './chart.js';
@@ -73,13 +73,19 @@ form.addEventListener('click', (event) => {
   }
 });
 
-form.addEventListener('input', (event) => {
+// An input method's text being composed is not the edit's yet: the edit changes when it
+// is committed, as a Win32 edit does (repairing a text mid-composition would break it).
+function editChanged(event) {
   const id = controlId(event.target);
   if (id !== 0 && event.target.type === 'text') {
     reelbo._reelbo_edit_changed(id);
     changed();
   }
+}
+form.addEventListener('input', (event) => {
+  if (!event.isComposing) editChanged(event);
 });
+form.addEventListener('compositionend', editChanged);
 
 form.addEventListener('keydown', (event) => {
   if (event.target.type !== 'text') return;
@@ -132,9 +138,7 @@ document.getElementById('preset-sample').addEventListener('click', async () => {
 
 function fullReport() {
   const at = reelbo._reelbo_report();
-  if (at === 0) return null;
-  const heap = reelbo.HEAPU8;
-  return decode(heap.subarray(at, heap.indexOf(0, at)));
+  return at === 0 ? null : reelbo.UTF8ToString(at);
 }
 
 document.getElementById('copy').addEventListener('click', async () => {

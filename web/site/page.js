@@ -1,9 +1,9 @@
 // The page's side of the dialog host (web/web_host.cpp): operations on the elements,
-// one per control, with the id "ctl-<control id>". Texts arrive as Shift-JIS bytes.
-// Nothing here decides anything; the dialog's C++ code does.
+// one per control, with the id "ctl-<control id>". Texts arrive as strings, converted from
+// the program's Shift-JIS on the C++ side. Nothing here decides anything; the dialog's
+// C++ code does.
 import * as storage from './storage.js';
 
-const sjis = new TextDecoder('shift_jis');
 const element = (id) => document.getElementById('ctl-' + id);
 
 // The template's texts, which a dialog created anew starts with.
@@ -35,7 +35,7 @@ function setTextOf(id, text) {
 export const page = {
   setCheck(id, checked) { element(id).checked = checked; },
   isChecked(id) { return element(id).checked === true; },
-  setText(id, bytes) { setTextOf(id, sjis.decode(bytes)); },
+  setText(id, text) { setTextOf(id, text); },
   text(id) { return textOf(element(id)); },
   enable(id, enabled) {
     const e = element(id);
@@ -50,21 +50,22 @@ export const page = {
     e.dataset.max = upper;
   },
   listReset() { element(1022).replaceChildren(); },
-  listInsert(position, bytes) {
+  listInsert(position, text) {
     const list = element(1022);
-    const option = new Option(sjis.decode(bytes));
+    const option = new Option(text);
     list.insertBefore(option, list.options[position] ?? null);
   },
   listSelect(position) { element(1022).selectedIndex = position; },
   restoreTemplate() {
     for (const [id, text] of template) setTextOf(id, text);
   },
-  showError(bytes) { showMessage(sjis.decode(bytes)); },
-  download(nameBytes, bytes) {
+  showError(text) { showMessage(text); },
+  // The file's bytes as the program wrote them (Shift-JIS), under name.
+  download(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=shift_jis' }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = sjis.decode(nameBytes);
+    link.download = name;
     document.body.append(link);
     link.click();
     link.remove();
@@ -95,8 +96,4 @@ export function clearMessages() {
 export function controlId(e) {
   const match = /^ctl-(\d+)$/.exec(e?.id ?? '');
   return match ? Number(match[1]) : 0;
-}
-
-export function decode(bytes) {
-  return sjis.decode(bytes);
 }

@@ -3,9 +3,8 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
-  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage,
-  listEntries, listedEntries,
-  useSite,
+  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, copied, expectedBox, expectedEnabling, freshPage,
+  iniBytes, listEntries, listedEntries, reloadWithIni, useSite,
 } from './support.mjs';
 
 const site = useSite();
@@ -160,5 +159,45 @@ describe('changes regenerate the report as reelbo-report writes it', () => {
         await close();
       }
     });
+  }
+});
+
+test('a test-play list with credit ranges shows ～ as reelbo-report writes it, in the box and in a copy', async () => {
+  const { page, context, close } = await freshPage(site);
+  try {
+    await reloadWithIni(page, iniBytes({ nTestPlay: 30, uLow: 90 }));
+    const shown = await box(page);
+    assert.equal(shown, expectedBox(['nTestPlay=30', 'uLow=90']));
+    assert.match(shown, /^ 12P 1MED2BET 判別CR=29\uFF5E30 ←CR=29の連続開始点\r$/m);
+    assert.equal(await copied(page, context, site), shown);
+  } finally {
+    await close();
+  }
+});
+
+test('text an input method composes is the edit\'s once committed, as in a Win32 edit', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    const cdp = await page.createCDPSession();
+    const value = () => page.$eval('#ctl-1006', (e) => e.value);
+    await page.focus('#ctl-1006');
+    await page.$eval('#ctl-1006', (e) => e.select());
+    for (const text of ['３', '３０']) {
+      await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+      assert.equal(await value(), text, 'composing');
+    }
+    assert.equal(await box(page), expectedBox([]), 'no change while composing');
+    await cdp.send('Input.insertText', { text: '30' });
+    assert.equal(await value(), '30');
+    assert.equal(await box(page), expectedBox(['uAdd=30']));
+
+    // Full-width digits committed are no number: the last valid value comes back.
+    await page.$eval('#ctl-1006', (e) => e.select());
+    await cdp.send('Input.imeSetComposition', { text: '４０', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: '４０' });
+    assert.equal(await value(), '30');
+    assert.equal(await box(page), expectedBox(['uAdd=30']));
+  } finally {
+    await close();
   }
 });

@@ -1,20 +1,23 @@
 // preset.dat on the page: the bundled sample, a file the user picks, a damaged one.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import {
-  SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage, listEntries,
-  listedEntries, messages, reload, runReport,
-  useSite,
+  SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage, iniBytes, iniValue,
+  listEntries, listedEntries, messages, reload, runReport, storedIni, useSite,
 } from './support.mjs';
 
 const data = path.join(path.dirname(fileURLToPath(import.meta.url)), 'data');
 const UPLOAD = path.join(data, 'upload.dat');    // sorts by text, letter case ignored; an NR machine
 const DAMAGED = path.join(data, 'damaged.dat');  // a machine line with six numbers
+const MARKS = path.join(data, 'marks.dat');      // ～ and － in a name; a name with bytes that are no character
 
 const site = useSite();
+const scratch = mkdtempSync(path.join(tmpdir(), 'reelbo-presets-'));
+after(() => rmSync(scratch, { recursive: true, force: true }));
 
 // Picks a file in the page's file chooser and waits until the list has changed or a
 // message is shown.
@@ -98,6 +101,38 @@ test('a damaged stored preset.dat shows the message at start and the page goes o
     assert.equal(await box(page), expectedBox([]));
     await act(page, ['type', 1007, '101']);
     assert.equal(await box(page), expectedBox(['uHigh=101']));
+  } finally {
+    await close();
+  }
+});
+
+test('machine names with ～ and －, or with bytes that are no character, are shown, reported and kept as reelbo-report has them', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    await upload(page, MARKS);
+    assert.deepEqual(await listEntries(page), listedEntries(MARKS));
+    await act(page, ['click', 1021]);
+
+    const marked = '波\uFF5E機\uFF0D改設定6';  // FULLWIDTH TILDE and FULLWIDTH HYPHEN-MINUS, as CP932 has them
+    await act(page, ['pick', marked]);
+    assert.equal(await box(page), expectedBox(['--presets', MARKS, 'bPreset=1', `szPreset=${marked}`]));
+    assert.match(await box(page), /^\[波\uFF5E機\uFF0D改設定6判別\]/);
+    const markedBytes = Buffer.from('\x94\x67\x81\x60\x8b\x40\x81\x7c\x89\xfc\x90\xdd\x92\xe8\x36', 'latin1');
+    assert.deepEqual(iniValue(await storedIni(page), 'szPreset'), markedBytes);
+    await reload(page);
+    assert.equal((await controls(page)).text[1022], marked);
+
+    // The pair 0x85 0x40 is no character: "?" and then "@", as reelbo-report lists it.
+    const broken = 'Broken?@機設定6';
+    assert.ok(listedEntries(MARKS).includes(broken));
+    await act(page, ['pick', broken]);
+    const brokenBytes = Buffer.from('Broken\x85\x40\x8b\x40\x90\xdd\x92\xe8\x36', 'latin1');
+    assert.deepEqual(iniValue(await storedIni(page), 'szPreset'), brokenBytes);
+    const ini = path.join(scratch, 'broken.ini');
+    writeFileSync(ini, iniBytes({ bPreset: 1, szPreset: brokenBytes }));
+    assert.equal(await box(page), expectedBox(['--ini', ini, '--presets', MARKS]));
+    await reload(page);
+    assert.equal((await controls(page)).text[1022], broken);
   } finally {
     await close();
   }

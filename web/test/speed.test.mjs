@@ -6,12 +6,9 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { test } from 'node:test';
-import { PHONE, SITE, box, expectedBox, freshPage, reload, useSite } from './support.mjs';
+import { PHONE, SITE, box, expectedBox, freshPage, iniBytes, reload, reloadWithIni, useSite } from './support.mjs';
 
 const site = useSite();
-
-// An INI file of the dialog with the given keys, as bytes (the keys are ASCII).
-const ini = (keys) => Buffer.from(`[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\n${Object.entries(keys).map(([k, v]) => `${k}=${v}\r\n`).join('')}`, 'latin1');
 
 // The slowest generations of the dialog's domain (the native benchmark's inputs).
 const slowest = [
@@ -26,8 +23,7 @@ for (const input of slowest) {
   test(`regeneration under 10 ms: ${input.name}`, async (t) => {
     const { page, close } = await freshPage(site);
     try {
-      await page.evaluateOnNewDocument((b64) => localStorage.setItem('reelbo.ini', b64), ini(input.keys).toString('base64'));
-      await reload(page);
+      await reloadWithIni(page, iniBytes(input.keys));
       const args = Object.entries(input.keys).map(([k, v]) => `${k}=${v}`);
       assert.equal(await box(page), expectedBox(args));
       const times = await page.evaluate((id, text) => {

@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  SAMPLE_PRESETS, act, box, controls, decodeSjis, expectedBox, freshPage, reload, runReport,
+  SAMPLE_PRESETS, act, box, controls, copied, decodeSjis, expectedBox, freshPage, iniBytes, reload, reloadWithIni, runReport, storedIni,
   useSite,
 } from './support.mjs';
 
@@ -16,9 +16,6 @@ before(() => {
   scratch = mkdtempSync(path.join(tmpdir(), 'reelbo-web-'));
 });
 after(() => rmSync(scratch, { recursive: true, force: true }));
-
-const storedIni = (page) => page.evaluate(() => localStorage.getItem('reelbo.ini'))
-  .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
 
 test('a reload keeps every setting, stored as an INI file that reelbo-report reads alike', async () => {
   const { page, close } = await freshPage(site);
@@ -58,10 +55,7 @@ test('a reload keeps every setting, stored as an INI file that reelbo-report rea
 test('keys only the INI file sets survive, and a negative MAX-BET count is shown and saved as its absolute value', async () => {
   const { page, close } = await freshPage(site);
   try {
-    const ini = Buffer.from('[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\nuMaxBet=-7\r\nnTestPlay=-5\r\nuMaxLine=3\r\nbResetOO=0\r\n', 'latin1');
-    // Put in place before the page's scripts run: leaving the page stores its own settings.
-    await page.evaluateOnNewDocument((b64) => localStorage.setItem('reelbo.ini', b64), ini.toString('base64'));
-    await reload(page);
+    await reloadWithIni(page, iniBytes({ uMaxBet: -7, nTestPlay: -5, uMaxLine: 3, bResetOO: 0 }));
     assert.equal((await controls(page)).text[1005], 'MAX-BETは7P固定');
     await act(page, ['click', 1005]);
     assert.equal(await box(page), expectedBox(['uMaxBet=7', 'nTestPlay=-5', 'uMaxLine=3', 'bResetOO=0', 'bFixedMB=1']));
@@ -104,14 +98,10 @@ test('保存... downloads the bytes reelbo-report -o writes, uncut, under the de
 test('コピー puts the whole report on the clipboard', async () => {
   const { page, context, close } = await freshPage(site);
   try {
-    await context.overridePermissions(site.server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await act(page, ['click', 1001]);
     await act(page, ['click', 1004]);
     await act(page, ['type', 1009, '999']);
-    await page.click('#copy');
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
-    const full = decodeSjis(runReport(['bSlogai=1', 'bScope=0', 'uMax=999', '--sjis']).stdout);
-    assert.equal(copied, full);
+    assert.equal(await copied(page, context, site), runReport(['bSlogai=1', 'bScope=0', 'uMax=999']).stdout.toString('utf8'));
   } finally {
     await close();
   }

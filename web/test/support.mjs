@@ -36,23 +36,44 @@ export function runReport(args) {
   }
 }
 
-// The report's text as the page shows it: the Shift-JIS bytes decoded, cut as the
-// report box cuts a report above 10000 bytes.
+// The report's text as the page shows it: reelbo-report's text (UTF-8, its default), cut
+// as the report box cuts a report above 10000 bytes of Shift-JIS.
 export function expectedBox(args) {
-  const result = runReport([...args, '--sjis']);
+  const result = runReport(args);
   if (result.status !== 0) return result.stderr.replace(/\r?\n$/, '');
-  return decodeSjis(displayCut(result.stdout));
+  const text = result.stdout.toString('utf8');
+  const kept = keptLines(runReport([...args, '--sjis']).stdout);
+  if (kept === null) return text;
+  let end = 0;
+  for (let i = 0; i < kept; ++i) end = text.indexOf('\n', end) + 1;
+  return text.slice(0, end) + NOTICE;
 }
 
-const NOTICE = Buffer.from('\r\n\x81\xa6\x88\xc8\x89\xba\x8f\xc8\x97\xaa\r\n\x81\x69\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xc9\x82\xcd\x95\xdb\x91\xb6\x82\xb3\x82\xea\x82\xdc\x82\xb7\x81\x6a', 'latin1');
+const NOTICE = '\r\n※以下省略\r\n（ファイルには保存されます）';
+const NOTICE_BYTES = 2 + 10 + 2 + 26;  // its length in Shift-JIS
 
 // The display cut, written out independently of the program's: at most 10000 bytes, cut
-// after the last LF that leaves room for the notice.
-function displayCut(bytes) {
-  if (bytes.length <= 10000) return bytes;
-  const limit = Math.min(10000, bytes.length - NOTICE.length);
+// after the last LF that leaves room for the notice. The number of whole lines kept of the
+// Shift-JIS report, or null when it is shown uncut.
+function keptLines(bytes) {
+  if (bytes.length <= 10000) return null;
+  const limit = Math.min(10000, bytes.length - NOTICE_BYTES);
   const lf = bytes.subarray(0, limit).lastIndexOf(0x0a);
-  return Buffer.concat([lf >= 0 ? bytes.subarray(0, lf + 1) : Buffer.alloc(0), NOTICE]);
+  return bytes.subarray(0, lf + 1).filter((b) => b === 0x0a).length;
+}
+
+// An INI file of the dialog with the given keys, as bytes: the section リール坊 in
+// Shift-JIS, then KEY=VALUE lines (a value given as a Buffer is put in as its bytes).
+export function iniBytes(keys) {
+  const lines = Object.entries(keys).map(([k, v]) => Buffer.concat([Buffer.from(`${k}=`), Buffer.from(v instanceof Buffer ? v : String(v)), Buffer.from('\r\n')]));
+  return Buffer.concat([Buffer.from('[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\n', 'latin1'), ...lines]);
+}
+
+// Puts the INI file in the browser's storage before the page's scripts run and reloads
+// (leaving the page stores its own settings, so setting it from the page would not last).
+export async function reloadWithIni(page, bytes) {
+  await page.evaluateOnNewDocument((b64) => localStorage.setItem('reelbo.ini', b64), bytes.toString('base64'));
+  await reload(page);
 }
 
 // --- the server ---
@@ -242,6 +263,25 @@ export function listedEntries(presetFile) {
   const result = runReport(['--list-presets', '--presets', presetFile]);
   if (result.status !== 0) throw new Error(result.stderr);
   return result.stdout.toString('utf8').split(/\r?\n/).filter((line) => line !== '');
+}
+
+// The text コピー puts on the clipboard.
+export async function copied(page, context, site) {
+  await context.overridePermissions(site.server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.click('#copy');
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+// The INI file's bytes in the browser's storage, or null.
+export const storedIni = (page) => page.evaluate(() => localStorage.getItem('reelbo.ini'))
+  .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
+
+// The bytes of a key's value in an INI file's bytes, or null.
+export function iniValue(bytes, key) {
+  for (const line of bytes.toString('latin1').split(/\r?\n/)) {
+    if (line.startsWith(key + '=')) return Buffer.from(line.slice(key.length + 1), 'latin1');
+  }
+  return null;
 }
 
 export const messages = (page) => page.$$eval('#errors .error p', (ps) => ps.map((p) => p.textContent));
