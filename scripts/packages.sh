@@ -14,11 +14,15 @@ ensure_packages() {
 }
 
 NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev)
-JOBS=$(nproc 2>/dev/null || echo 2)
+# The Clang build and the fuzz targets (libFuzzer and the sanitizer runtimes).
+CLANG_PACKAGES=(clang libclang-rt-14-dev)
+# Parallel build and test jobs: JOBS from the environment, else one per core.
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The web page: Emscripten, Python's http.server, and Chromium with Node.js for its tests.
 WEB_PACKAGES=(cmake make emscripten python3 chromium nodejs)
-# The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine and Japanese fonts.
-WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig)
+# The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine, Japanese fonts
+# and zip for the distribution ZIP.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig zip)
 
 # Starts Xvfb on a free display and exports DISPLAY; XVFB_PID is set for stop_xvfb.
 start_xvfb() {
@@ -26,9 +30,11 @@ start_xvfb() {
   numfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
+  # Up to a minute: a loaded machine can be slow to start it.
   local i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 600); do
     [ -s "$numfile" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
   if [ ! -s "$numfile" ]; then

@@ -39,7 +39,7 @@ start_xvfb 1024x768x24
 scripts/wine-run.sh "$WINEPREFIX" cmd /c ver >/dev/null 2>&1 || true
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 REELBO_WINE_TIMEOUT=60 \
   scripts/wine-run.sh "$WINEPREFIX" explorer /desktop=reelbo,640x600 "$folder/reelbo.exe" >/dev/null 2>&1 &
-for i in $(seq 1 150); do
+for i in $(seq 1 600); do  # up to two minutes on a slow machine
   xwininfo -root -tree 2>/dev/null | grep -q 'リール坊4号' && break
   sleep 0.2
 done

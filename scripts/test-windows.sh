@@ -15,13 +15,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The display first: the build already runs Wine (to list the tests), and the Wine session
-# it starts must know the display the dialog tests use.
+# The display first: the Wine prefix is set up with the display the dialog tests use.
 [ -n "${DISPLAY:-}" ] || start_xvfb
 echo "== mingw"
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$JOBS"
-# Bring the Wine session up with a console program: when the first programs of a session
-# open windows, Wine can stall for half a minute before showing them.
+# Set up the Wine prefix before the build (minutes on a cold, slow machine); the tests are
+# listed under Wine when ctest starts.
+echo "Setting up the Wine prefix"
 scripts/wine-run.sh "$WINEPREFIX" cmd /c ver >/dev/null 2>&1 || true
+cmake --build --preset mingw -j "$JOBS"
 ctest --preset mingw -j "$JOBS"

@@ -83,14 +83,6 @@ bool IsRefreshingClick(int id) {
   }
 }
 
-bool IsNumericEdit(int id) {
-  switch (id) {
-    case IDC_ADD: case IDC_HIGH: case IDC_LOW: case IDC_MAX: case IDC_CR: case IDC_RANGE:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -235,6 +227,15 @@ void ReadControls(DialogHost& host, DialogRecord& dialog) {
   s.uAdd = SpinValue(host, IDC_ADD_SPIN);
   s.uHigh = SpinValue(host, IDC_HIGH_SPIN);
   s.uLow = SpinValue(host, IDC_LOW_SPIN);
+}
+
+bool IsNumericEdit(int id) {
+  switch (id) {
+    case IDC_ADD: case IDC_HIGH: case IDC_LOW: case IDC_MAX: case IDC_CR: case IDC_RANGE:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace ui

@@ -65,4 +65,8 @@ void UpdateEnabling(DialogHost& host);
 // fill them, so their settings keep what the INI file held.
 void ReadControls(DialogHost& host, DialogRecord& dialog);
 
+// True for the six numeric edits, each with a spin control attached (the report box is
+// an edit too, but not one of these).
+bool IsNumericEdit(int id);
+
 }  // namespace ui

@@ -71,15 +71,6 @@ void PageShowError(std::string_view cp932) {
   JsShowError(utf8.c_str(), Length(utf8));
 }
 
-bool IsEdit(int id) {
-  switch (id) {
-    case IDC_ADD: case IDC_HIGH: case IDC_LOW: case IDC_MAX: case IDC_CR: case IDC_RANGE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The file a save command writes, handed to the page and removed at once.
 constexpr const char kSaveFile[] = "/reelbo/save.tmp";
 
@@ -143,7 +134,7 @@ ui::SpinReading WebHost::ReadSpin(int spinId) {
 
 void WebHost::SetText(int id, const char* text) {
   PageSetText(id, text);
-  if (IsEdit(id)) {
+  if (ui::IsNumericEdit(id)) {
     // Setting an edit's text raises its change notification, as in Win32.
     Notify(id, ui::Event::kEditChanged);
   } else {
@@ -156,7 +147,7 @@ std::string WebHost::Text(int id) const {
     int selected = selector_.Selected();
     return selected >= 0 ? selector_.ItemText(selected) : std::string();
   }
-  if (!IsEdit(id)) {
+  if (!ui::IsNumericEdit(id)) {
     auto it = texts_.find(id);
     if (it != texts_.end()) return it->second;
   }

@@ -33,7 +33,7 @@ TEST_P(ChartGolden, IsTheRecordedDocument) {
 INSTANTIATE_TEST_SUITE_P(Defaults, ChartGolden,
                          ::testing::Values(GoldenCase{"Slomaga", "chart_default.svg", 0},
                                            GoldenCase{"Slogai", "chart_slogai_default.svg", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Chart, SettingsThatMakeNoReportMakeNoChart) {
   struct Case {

@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlomagaCase{"Slowest_A983_J2_M17", 983, 655, 654, 2, 17, 0, 0},
         SlomagaCase{"ManyCrossings_A970_J0", 970, 479, 478, 0, -1, 0, 0},
         SlomagaCase{"LongCycle_A995_J0", 995, 333, 332, 0, -1, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Slogai
@@ -470,6 +470,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SlogaiCase{"WideEvenBands_A100_C10", 100, 60, 10, 300, 1},
                       SlogaiCase{"OnePlay", 256, 100, 97, 1, 0},
                       SlogaiCase{"ThinnedRows_5000", 256, 100, 97, 5000, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "cli/run_cli.h"
 #include "platform/file_io.h"
 #include "support/golden.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ TEST(ChartCli, WritesTheChartAndTheReportAsBefore) {
     SCOPED_TRACE(c.golden);
     const testsupport::CliResult plain = RunCli(c.settings);
     ASSERT_EQ(plain.exitCode, 0);
-    const fs::path dir = testsupport::MakeTempDir();
+    const testsupport::ScratchDir scratch("reelbo-cli-chart");
+    const fs::path dir = scratch.path();
     const std::string svg = (dir / "chart.svg").string(), txt = (dir / "r.txt").string();
 
     std::vector<std::string> args = c.settings;
@@ -61,7 +63,8 @@ TEST(ChartCli, SettingsWithoutAReportFailAsTheReportDoesAndWriteNoChart) {
     SCOPED_TRACE(settings[0]);
     const testsupport::CliResult plain = RunCli(settings);
     ASSERT_EQ(plain.exitCode, 1);
-    const std::string svg = testsupport::MakeTempDir() + "/chart.svg";
+    const testsupport::ScratchDir scratch("reelbo-cli-chart");
+    const std::string svg = (scratch.path() / "chart.svg").string();
     std::vector<std::string> args = settings;
     args.insert(args.end(), {"--svg", svg});
     const testsupport::CliResult r = RunCli(args);
@@ -73,7 +76,8 @@ TEST(ChartCli, SettingsWithoutAReportFailAsTheReportDoesAndWriteNoChart) {
 }
 
 TEST(ChartCli, AChartThatCannotBeWrittenExitsOneAndOneWithoutAReportTwo) {
-  const std::string dir = testsupport::MakeTempDir();
+  const testsupport::ScratchDir scratch("reelbo-cli-chart");
+  const std::string dir = scratch.path().string();
   testsupport::CliResult r = RunCli({"--svg", dir + "/missing/chart.svg"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write " + dir + "/missing/chart.svg"), std::string::npos) << r.err;
@@ -90,7 +94,8 @@ TEST(ChartCli, AChartThatCannotBeWrittenExitsOneAndOneWithoutAReportTwo) {
 }
 
 TEST(ChartCli, APresetChartIsTitledWithTheMachine) {
-  const std::string svg = testsupport::MakeTempDir() + "/chart.svg";
+  const testsupport::ScratchDir scratch("reelbo-cli-chart");
+  const std::string svg = (scratch.path() / "chart.svg").string();
   const fs::path presets = fs::path(REELBO_REPORT_EXE).parent_path() / "preset.dat";
   // "サンプル機A設定6" on the command line (UTF-8); the title adds "判別".
   const std::string entry = "\xE3\x82\xB5\xE3\x83\xB3\xE3\x83\x97\xE3\x83\xAB\xE6\xA9\x9F" "A"

@@ -9,6 +9,7 @@
 #include "report/generate.h"
 #include "support/golden.h"
 #include "support/iconv_cp932.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ TEST(Cli, WritesTheReportAsUtf8ShiftJisOrToAFile) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_SAME_TEXT(r.out, report);
 
-  const std::string path = testsupport::MakeTempDir() + "/f.txt";
+  const testsupport::ScratchDir scratch("reelbo-cli");
+  const std::string path = (scratch.path() / "f.txt").string();
   ASSERT_TRUE(platform::WriteFileReplacing(path, std::string(50000, 'x')));  // longer old file
   r = RunCli({"bSlogai=1", "-o", path});
   EXPECT_EQ(r.exitCode, 0);

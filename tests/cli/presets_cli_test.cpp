@@ -14,6 +14,7 @@
 #include "report/generate.h"
 #include "support/golden.h"
 #include "support/iconv_cp932.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ class PresetsCli : public ::testing::Test {
     return p;
   }
 
-  const fs::path dir_ = testsupport::MakeTempDir();
+  const testsupport::ScratchDir scratch_{"reelbo-cli-presets"};
+  const fs::path dir_ = scratch_.path();
 };
 
 fs::path SamplePresets() { return fs::path(REELBO_REPORT_EXE).parent_path() / "preset.dat"; }

@@ -50,10 +50,4 @@ CliResult RunCli(const std::vector<std::string>& args) {
   return result;
 }
 
-std::string MakeTempDir() {
-  char name[] = "/tmp/reelbo-test-XXXXXX";
-  const char* dir = mkdtemp(name);
-  return dir != nullptr ? dir : "/tmp";
-}
-
 }  // namespace testsupport

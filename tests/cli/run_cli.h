@@ -15,7 +15,4 @@ struct CliResult {
 // Runs the program named by REELBO_REPORT_EXE with args; no shell is involved.
 CliResult RunCli(const std::vector<std::string>& args);
 
-// A fresh empty directory for one test's files.
-std::string MakeTempDir();
-
 }  // namespace testsupport

@@ -14,6 +14,7 @@
 #include "cli/run_cli.h"
 #include "platform/file_io.h"
 #include "support/golden.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ for k, v in d.items():
 )PY";
 
 bool ParseWithPython(const std::string& json, std::map<std::string, std::string>& members, std::string& complaint) {
-  const std::string dir = testsupport::MakeTempDir();
+  const testsupport::ScratchDir scratch("reelbo-cli-json");
+  const std::string dir = scratch.path().string();
   const std::string jsonPath = dir + "/out.json", scriptPath = dir + "/check.py", resultPath = dir + "/result.txt";
   std::ofstream(jsonPath, std::ios::binary) << json;
   std::ofstream(scriptPath, std::ios::binary) << kCheck;
@@ -152,7 +154,8 @@ TEST(StatsCli, PrintsTheFiguresOfTheChosenEntryAsJson) {
 }
 
 TEST(StatsCli, WritesTheObjectToAFileWithDashO) {
-  const std::string path = testsupport::MakeTempDir() + "/stats.json";
+  const testsupport::ScratchDir scratch("reelbo-cli-stats");
+  const std::string path = (scratch.path() / "stats.json").string();
   testsupport::CliResult r = testsupport::RunCli(
       {"--stats", "bPreset=1", "szPreset=サンプル機B設定5", "--presets", SamplePresets().string(), "-o", path});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -166,7 +169,8 @@ TEST(StatsCli, WritesTheObjectToAFileWithDashO) {
 // Entries whose rates give nothing to compute: a clear message on stderr, nothing on
 // stdout, exit 1 (the report itself is still made for them as before).
 TEST(StatsCli, EntriesWithoutDecidableRatesExitOne) {
-  const std::string dir = testsupport::MakeTempDir();
+  const testsupport::ScratchDir scratch("reelbo-cli-stats");
+  const std::string dir = scratch.path().string();
   const std::string presets = dir + "/preset.dat";
   ASSERT_TRUE(platform::WriteFileReplacing(presets,
                                            "Z0,256,97,98,99,100,101,102\n"  // rate a 0.25 - 0.25 = 0

@@ -52,7 +52,7 @@ TEST_P(PickSubtractTest, PicksTargetAndNearestDifferingLowerSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickSubtractTest, testing::ValuesIn(kPickCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Error codes of both methods. Manual cases put the compared value in entry 0 and the
 // target in entry 1; preset cases give all six values.
@@ -147,7 +147,7 @@ TEST_P(ErrorCodeTest, ReturnsTheFirstFailingCondition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ErrorCodeTest, testing::ValuesIn(kErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ErrorMessageTest, EachCodeHasItsFixedMessage) {
   EXPECT_STREQ(engine::ErrorMessage(-1), sj<"減算値が異常です。">);

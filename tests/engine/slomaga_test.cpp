@@ -106,7 +106,7 @@ TEST_P(BetCycleTest, BuildsTheCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BetCycleTest, testing::ValuesIn(kCycleCases),
-                         [](const auto& info) { return Name(info.param.in); });
+                         [](const auto& p) { return Name(p.param.in); });
 
 TEST(BetCycleErrorTest, RefusesUnsupportedInputsWithoutResults) {
   const struct {
@@ -177,7 +177,7 @@ TEST_P(BetSequenceTest, BuildsBothVariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BetSequenceTest, testing::ValuesIn(kSequenceCases),
-                         [](const auto& info) { return Name(info.param.in); });
+                         [](const auto& p) { return Name(p.param.in); });
 
 // ---------------------------------------------------------------------------
 // Sequences checked against slomaga_reference.py, a plain reference of the construction
@@ -294,7 +294,7 @@ TEST_P(JudgePlayTableTest, Entries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JudgePlayTableTest, testing::ValuesIn(TableCases()),
-                         [](const auto& info) { return Name(info.param.in); });
+                         [](const auto& p) { return Name(p.param.in); });
 
 // The judge-play table from the chosen candidate's values alone, as the default drop
 // variant hands them over.

@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{90, 30, 0, 1, "slogai_256_100_90_e0_r1.txt"},
                       GoldenCase{90, 30, 1, 0, "slogai_256_100_90_e1_r0.txt"},
                       GoldenCase{90, 30, 1, 1, "slogai_256_100_90_e1_r1.txt"}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) {
-      std::string name = info.param.golden;
+    [](const ::testing::TestParamInfo<GoldenCase>& p) {
+      std::string name = p.param.golden;
       return name.substr(0, name.find('.'));
     });
 

@@ -342,8 +342,8 @@ const FoldCase kFoldCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MaxLine, Folding, testing::ValuesIn(kFoldCases),
-                         [](const testing::TestParamInfo<FoldCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                         [](const testing::TestParamInfo<FoldCase>& p) {
+                           return "Case" + std::to_string(p.index);
                          });
 
 }  // namespace

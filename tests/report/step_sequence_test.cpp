@@ -86,8 +86,8 @@ TEST_P(StepSequence, RendersStepLinesAndRepeatList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepSequence, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<StepCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                         [](const testing::TestParamInfo<StepCase>& p) {
+                           return "Case" + std::to_string(p.index);
                          });
 
 }  // namespace

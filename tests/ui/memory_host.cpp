@@ -18,10 +18,7 @@ int Partner(int radioId) {
   }
 }
 
-bool IsEdit(int id) {
-  return id == IDC_REPORT || id == IDC_ADD || id == IDC_HIGH || id == IDC_LOW || id == IDC_MAX ||
-         id == IDC_CR || id == IDC_RANGE;
-}
+bool IsEdit(int id) { return id == IDC_REPORT || ui::IsNumericEdit(id); }
 
 bool IsCheckBox(int id) {
   return id == IDC_EVEN || id == IDC_SCOPE || id == IDC_FIXEDMB || id == IDC_NORESET ||
