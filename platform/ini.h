@@ -5,8 +5,9 @@
 // with ";" is a comment. Section and key names compare without regard to the case of
 // ASCII letters; a two-byte character is never split, so a trail byte such as 0x5D
 // (']') or 0x5C never ends a name. The first matching section and the first matching
-// key in it count. Lines end in LF or CR LF. In UTF-8 text every byte of a character
-// other than ASCII is above 0x7F, so names are compared and scanned byte by byte.
+// key in it count. Lines end in LF or CR LF; a lone CR at the very end of the file ends
+// the last line too. In UTF-8 text every byte of a character other than ASCII is above
+// 0x7F, so names are compared and scanned byte by byte.
 #pragma once
 
 #include <cstddef>
