@@ -22,13 +22,15 @@ void AppendStepLabel(ReportBuffer& out, int stepNumber, int64_t handCoins) {
 
 void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleIndex, int& stepNumber,
                         int maxLine) {
+  // Runs are folded when the steps would be numbered past maxLine; counting the groups
+  // stops as soon as that is known, so a long prefix is not walked twice. In 64 bits: an
+  // INI file may set maxLine to anything.
+  const int64_t unfoldedGroups = int64_t{maxLine} - stepNumber + 1;
+  bool fold = unfoldedGroups < 0;
   int64_t groups = 0;
-  for (const int32_t* p = sequence; *p != 0; ++p) {
-    if (*p == 2) ++groups;
+  for (const int32_t* p = sequence; !fold && *p != 0; ++p) {
+    if (*p == 2) fold = ++groups > unfoldedGroups;
   }
-  // In 64 bits: an INI file may set maxLine to anything, and a long sequence must not
-  // carry the sum past the 32-bit range.
-  const bool fold = int64_t{stepNumber} + groups - 1 > int64_t{maxLine};
 
   const int firstStep = stepNumber;
   bool repeatFound = false;  // a group has reached into the repeating part
@@ -47,6 +49,14 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
       }
       blockHand = groupHand;
       ++blockGroups;
+      // A run of code-2 plays right after a one-coin group is a run of equal groups: the
+      // block takes it whole.
+      if (blockHand == 1) {
+        int end = index + 1;
+        while (sequence[end] == 2) ++end;
+        blockGroups += end - (index + 1);
+        index = end - 1;
+      }
       // The current block is written next, under the current step number.
       if (!repeatFound && index >= cycleIndex) {
         repeatFound = true;
