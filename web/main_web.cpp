@@ -29,8 +29,6 @@ namespace {
 
 std::unique_ptr<web::WebHost> gHost;
 
-std::filesystem::path PresetFile() { return presets::PresetFilePath(); }
-
 // The last text handed to the page, UTF-8.
 std::string gText;
 
@@ -64,9 +62,9 @@ void CloseDialog() {
 // bytes in its place (an empty file: no presets, manual input only).
 void StartDialogOr(const std::string& fallback) {
   if (StartDialog()) return;
-  platform::WriteFileReplacing(PresetFile(), fallback);
+  platform::WriteFileReplacing(presets::PresetFilePath(), fallback);
   if (!StartDialog()) {
-    platform::WriteFileReplacing(PresetFile(), "");
+    platform::WriteFileReplacing(presets::PresetFilePath(), "");
     StartDialog();
   }
 }
@@ -116,11 +114,12 @@ EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
   std::string fresh;
   std::string previous;
   bool readable = platform::ReadFileBytes(path, fresh);
-  platform::ReadFileBytes(PresetFile(), previous);
+  platform::ReadFileBytes(presets::PresetFilePath(), previous);
   CloseDialog();
-  bool loaded = readable && platform::WriteFileReplacing(PresetFile(), fresh) && StartDialog();
+  bool loaded = readable && platform::WriteFileReplacing(presets::PresetFilePath(), fresh) &&
+                StartDialog();
   if (!loaded) {
-    platform::WriteFileReplacing(PresetFile(), previous);
+    platform::WriteFileReplacing(presets::PresetFilePath(), previous);
     StartDialogOr("");
   }
   StoreSettings();
