@@ -2,18 +2,12 @@
 #include <cstdint>
 
 #include "platform/cp932.h"
+#include "report/plays.h"
 #include "report/report.h"
 
 namespace report {
 
 namespace {
-
-// A test-play listing holds at most this many plays, and no play beyond kMaxListedPlay
-// is listed: nTestPlay comes unchecked from the INI file, and these bounds keep the
-// listing interactive (well under a megabyte) and every product of the threshold
-// formula far inside 64 bits, its results inside 32 bits for the supported inputs.
-constexpr int64_t kMaxTestPlays = 10000;
-constexpr int64_t kMaxListedPlay = 10000000;
 
 constexpr int32_t kNoSequence[] = {0};
 
@@ -28,38 +22,20 @@ int64_t SequenceLength(const int32_t* sequence) {
   return n;
 }
 
-// Reads a play sequence endlessly: after its last code, on at the prefix.
-class EndlessReader {
- public:
-  EndlessReader(const int32_t* sequence, int64_t length, int64_t prefix)
-      : sequence_(sequence), length_(length), restart_(prefix >= 0 && prefix < length ? prefix : 0) {}
-  int32_t Next() {
-    if (index_ >= length_) index_ = restart_;
-    return sequence_[index_++];
-  }
-
- private:
-  const int32_t* sequence_;
-  int64_t length_;
-  int64_t restart_;
-  int64_t index_ = 0;
-};
-
 // Play by play: the coins to insert and bet, the credit displays that separate the
 // two settings, and the displays whose judge play this is.
-void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const int32_t* sequence,
-                     int64_t length, int64_t prefix, const int32_t (&table)[engine::kCreditDisplays],
-                     int64_t startCredit) {
-  if (ctx.testPlays == 0 || length == 0 || ctx.addValue <= 0) return;
-  int target = 0, compared = 0;
-  if (!engine::PickSubtractValues(ctx, target, compared)) return;
+void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, bool drop) {
+  if (ctx.testPlays == 0) return;
+  const BigEndProcedure procedure = VariantProcedure(ctx, drop);
+  PlayWalk walk;
+  if (!StartPlayWalk(ctx, procedure, walk)) return;
 
   const bool centred = ctx.testPlays < 0;
   int64_t count = centred ? -int64_t{ctx.testPlays} : int64_t{ctx.testPlays};
   if (count > kMaxTestPlays) count = kMaxTestPlays;
   int64_t first = 1;
   if (centred) {
-    first = Entry(table, ctx.judgeCredit) - (count - 1) / 2;
+    first = Entry(drop ? ctx.dropJudgePlay : ctx.keepJudgePlay, ctx.judgeCredit) - (count - 1) / 2;
     if (first < 1) first = 1;
   }
   if (first + count - 1 > kMaxListedPlay) first = kMaxListedPlay - count + 1;
@@ -69,23 +45,17 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const i
   if (centred) ReportAppend(out, sj<"判別開始P前後">);
   ReportAppendF(out, sj<"%lldプレイ分）\r\n">, static_cast<long long>(count));
 
-  const int64_t a = ctx.addValue;
-  EndlessReader reader(sequence, length, prefix);
-  int64_t credit = startCredit;
   for (int64_t i = 1; i <= last; ++i) {
-    const int32_t k = reader.Next();
-    credit -= k;
+    const ProcedurePlay play = NextPlay(walk);
     if (i < first) continue;
-    ReportAppendF(out, "%3lldP %dMED%dBET", static_cast<long long>(i), 3 - k, k);
-    const int64_t t = (a + 3 * i * target - 1) / a;
-    const int64_t c = (a + 3 * i * compared - 1) / a;
-    if (c < t) {
-      ReportAppendF(out, sj<" 判別CR=%2lld">, static_cast<long long>(credit + c));
-      const bool upper = t - 1 > c;
-      if (upper) ReportAppendF(out, sj<"～%2lld">, static_cast<long long>(credit + t - 1));
+    ReportAppendF(out, "%3lldP %dMED%dBET", static_cast<long long>(play.play), play.med, play.bet);
+    if (play.judged) {
+      ReportAppendF(out, sj<" 判別CR=%2lld">, static_cast<long long>(play.judgeLow));
+      const bool upper = play.judgeHigh > play.judgeLow;
+      if (upper) ReportAppendF(out, sj<"～%2lld">, static_cast<long long>(play.judgeHigh));
       bool marked = false;
       for (int d = 0; d < engine::kCreditDisplays; ++d) {
-        if (table[d] != i) continue;
+        if ((play.judgeStartFor >> d & 1) == 0) continue;
         if (!marked) {
           if (!upper) ReportAppend(out, "    ");
           ReportAppend(out, sj<" ←CR=">);
@@ -170,7 +140,7 @@ void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, i
   }
   AppendRoleRateCriterion(out, ctx);
   AppendRoleList(out, ctx);
-  AppendTestPlays(out, ctx, sequence, length, prefix, table, drop ? j : 50);
+  AppendTestPlays(out, ctx, drop);
 }
 
 int RenderSlomagaReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
