@@ -13,7 +13,7 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev python3)
+NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-dev python3 nlohmann-json3-dev)
 # The Clang build and the fuzz targets (libFuzzer and the sanitizer runtimes).
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # Parallel build and test jobs: JOBS from the environment, else one per core.
