@@ -44,9 +44,10 @@ bool StartPlayWalk(const engine::JudgeContext& ctx, const BigEndProcedure& proce
 ProcedurePlay NextPlay(PlayWalk& walk) {
   const BigEndProcedure& p = walk.procedure;
   if (walk.index >= p.length) walk.index = p.prefix;
+  ProcedurePlay play;
+  play.sequenceIndex = walk.index;
   const int32_t k = p.sequence[walk.index++];
   walk.credit -= k;
-  ProcedurePlay play;
   play.play = ++walk.played;
   play.med = 3 - k;
   play.bet = k;
@@ -64,6 +65,30 @@ ProcedurePlay NextPlay(PlayWalk& walk) {
     }
   }
   return play;
+}
+
+void ListedDisplays(const engine::JudgeContext& ctx, const int32_t* judgePlay, int64_t& lo, int64_t& hi) {
+  const int64_t j = ctx.judgeCredit;
+  auto entry = [judgePlay](int64_t c) { return c >= 0 && c < engine::kCreditDisplays ? judgePlay[c] : 0; };
+  lo = j - ctx.creditRange;
+  hi = j + ctx.creditRange;
+  if (lo < 0) lo = 0;
+  if (hi > engine::kCreditDisplays - 1) hi = engine::kCreditDisplays - 1;
+  while (lo < hi && lo < j && entry(lo) == 0) ++lo;
+  while (lo < hi && hi > j && entry(hi) == 0) --hi;
+}
+
+Reading JudgeReading(const BigEndProcedure& procedure, const ProcedurePlay& play, int64_t display) {
+  Reading r;
+  const int64_t from = display >= 0 && display < engine::kCreditDisplays ? procedure.judgePlay[display] : 0;
+  if (from > 0 && play.play >= from) {
+    r.verdict = Verdict::kTarget;
+  } else if (play.judged && display < play.judgeLow) {
+    r.verdict = Verdict::kCompared;
+  } else {
+    r.fromPlay = from > play.play ? from : 0;
+  }
+  return r;
 }
 
 void AppendPlayJson(bool drop, const ProcedurePlay& play, std::string& out) {

@@ -42,6 +42,7 @@ int BigEndProcedures(const engine::JudgeContext& ctx, BigEndProcedure (&out)[kMa
 // One play of a procedure, as the listing prints it.
 struct ProcedurePlay {
   int64_t play = 0;      // from 1
+  int64_t sequenceIndex = 0;  // the play's index into the procedure's sequence
   int32_t med = 0;       // coins inserted by hand
   int32_t bet = 0;       // coins bet from the credit (the play code)
   bool judged = false;   // the play has a judge CR range (its thresholds differ)
@@ -69,6 +70,23 @@ bool StartPlayWalk(const engine::JudgeContext& ctx, const BigEndProcedure& proce
 
 // The next play of the walk. At most kMaxListedPlay plays are walked by any caller.
 ProcedurePlay NextPlay(PlayWalk& walk);
+
+// The credit displays lo..hi (around J, J included) whose judge plays the procedure's
+// judge part lists: J ± creditRange within 0..50, trimmed to ends that hold a play.
+void ListedDisplays(const engine::JudgeContext& ctx, const int32_t* judgePlay, int64_t& lo, int64_t& hi);
+
+// What a credit display read at a play of the procedure (when its 3-coin bet is complete)
+// tells, by the procedure's judge-play table and the judge CR range of that play.
+enum class Verdict {
+  kTarget,    // from the display's judge play on: the target setting
+  kCompared,  // below the play's judge CR range: the credit fell as under the compared value
+  kNotYet,    // the display does not tell on this play
+};
+struct Reading {
+  Verdict verdict = Verdict::kNotYet;
+  int64_t fromPlay = 0;  // kNotYet: the display's judge play when later, else 0 (never)
+};
+Reading JudgeReading(const BigEndProcedure& procedure, const ProcedurePlay& play, int64_t display);
 
 // Appends the play as one JSON object without a line end:
 // {"procedure":"drop","play":24,"med":1,"bet":2,"judgeCr":[30,30],"judgeStartFor":[30]}

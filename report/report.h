@@ -43,11 +43,19 @@ int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx);
 int RenderSlomagaReport(ReportBuffer& out, const engine::JudgeContext& ctx);
 void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode,
                            int dropCredit);
+// The procedure's title and its steps ("●手順" to "…を繰り返す"), as AppendBigEndProcedure
+// writes them. stepOfIndex, when given, has an entry for every code of the variant's
+// sequence and receives the number of the step line that covers each play (the last of
+// the fixed first steps for the plays they cover).
+void AppendProcedureSteps(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode, int dropCredit,
+                          int32_t* stepOfIndex);
 void AppendSSProcedure(ReportBuffer& out, const engine::JudgeContext& ctx);
 // Renders the groups of a 0-terminated play sequence as numbered steps and the repeat
 // list "※以後は…" (no line end); advances stepNumber past the last step written.
+// stepOfIndex, when given, has an entry for every code of the sequence and receives the
+// number of the step line each play was written under (its group's, or its block's).
 void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleIndex, int& stepNumber,
-                        int maxLine);
+                        int maxLine, int32_t* stepOfIndex = nullptr);
 
 // An owned NUL-terminated Shift-JIS report text; empty when none.
 using ReportText = std::unique_ptr<char[]>;

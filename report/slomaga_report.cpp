@@ -73,15 +73,14 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, bool dr
 
 }  // namespace
 
-void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode,
-                           int dropCredit) {
+void AppendProcedureSteps(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode, int dropCredit,
+                          int32_t* stepOfIndex) {
   if (morningMode) dropCredit = 1;
   const bool drop = dropCredit != 0;
   const int32_t* sequence = drop ? ctx.dropSeq.get() : ctx.keepSeq.get();
   if (sequence == nullptr) sequence = kNoSequence;
   const int64_t length = SequenceLength(sequence);
   const int64_t prefix = drop ? ctx.dropSeqPrefix : ctx.keepSeqPrefix;
-  const auto& table = drop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
   const int64_t j = ctx.judgeCredit;
   int stepNumber = 1;
 
@@ -108,10 +107,23 @@ void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, i
     skip = ctx.betButtonPlays;
   }
   if (skip > length) skip = length;
+  if (stepOfIndex != nullptr) {
+    for (int64_t k = 0; k < skip; ++k) stepOfIndex[k] = stepNumber - 1;
+  }
   int64_t cycleIndex = prefix - skip;
   if (cycleIndex < 0) cycleIndex = 0;
-  AppendStepSequence(out, sequence + skip, static_cast<int>(cycleIndex), stepNumber, ctx.maxLine);
+  AppendStepSequence(out, sequence + skip, static_cast<int>(cycleIndex), stepNumber, ctx.maxLine,
+                     stepOfIndex != nullptr ? stepOfIndex + skip : nullptr);
   ReportAppend(out, sj<"を繰り返す\r\n">);
+}
+
+void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode,
+                           int dropCredit) {
+  if (morningMode) dropCredit = 1;
+  const bool drop = dropCredit != 0;
+  const auto& table = drop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
+  const int64_t j = ctx.judgeCredit;
+  AppendProcedureSteps(out, ctx, morningMode, dropCredit, nullptr);
 
   if (morningMode) {
     ReportAppend(out, sj<"●リミットCR\r\n">);
@@ -126,12 +138,8 @@ void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, i
   ReportAppend(out, sj<"※3枚掛け完了時のCR表示\r\n">);
 
   // The other displays within creditRange of J, trimmed to ends that hold a play.
-  int64_t lo = j - ctx.creditRange;
-  int64_t hi = j + ctx.creditRange;
-  if (lo < 0) lo = 0;
-  if (hi > engine::kCreditDisplays - 1) hi = engine::kCreditDisplays - 1;
-  while (lo < hi && lo < j && Entry(table, lo) == 0) ++lo;
-  while (lo < hi && hi > j && Entry(table, hi) == 0) --hi;
+  int64_t lo = j, hi = j;
+  ListedDisplays(ctx, table, lo, hi);
   if (lo < hi) {
     ReportAppend(out, sj<"それ以外のCR表示の場合\r\n">);
     for (int64_t c = lo; c <= hi; ++c) {

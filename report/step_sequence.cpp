@@ -21,7 +21,7 @@ void AppendStepLabel(ReportBuffer& out, int stepNumber, int64_t handCoins) {
 }  // namespace
 
 void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleIndex, int& stepNumber,
-                        int maxLine) {
+                        int maxLine, int32_t* stepOfIndex) {
   // Runs are folded when the steps would be numbered past maxLine; counting the groups
   // stops as soon as that is known, so a long prefix is not walked twice. In 64 bits: an
   // INI file may set maxLine to anything.
@@ -38,6 +38,14 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
   int64_t groupHand = 0;
   int64_t blockHand = 0;
   int blockGroups = 0;
+  int groupStart = 0;
+  // The plays of the group that ends at end (inclusive) are written under step.
+  auto mark = [&](int end, int step) {
+    if (stepOfIndex != nullptr) {
+      for (int k = groupStart; k <= end; ++k) stepOfIndex[k] = step;
+    }
+    groupStart = end + 1;
+  };
   for (int index = 0; sequence[index] != 0; ++index) {
     groupHand += 3 - int64_t{sequence[index]};
     if (sequence[index] != 2) continue;
@@ -57,6 +65,7 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
         blockGroups += end - (index + 1);
         index = end - 1;
       }
+      mark(index, stepNumber);
       // The current block is written next, under the current step number.
       if (!repeatFound && index >= cycleIndex) {
         repeatFound = true;
@@ -67,6 +76,7 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
         repeatFound = true;
         repeatStart = stepNumber;
       }
+      mark(index, stepNumber);
       AppendStepLabel(out, stepNumber++, groupHand);
       ReportAppend(out, "\r\n");
     }
@@ -77,6 +87,10 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
     ReportAppendF(out, sj<"を%d回\r\n">, blockGroups);
   }
 
+  // Plays after the last group belong to none; they are shown with the last step.
+  if (stepOfIndex != nullptr) {
+    for (int k = groupStart; sequence[k] != 0; ++k) stepOfIndex[k] = stepNumber - 1;
+  }
   ReportAppend(out, sj<"※以後は">);
   if (stepNumber == firstStep) return;  // no group at all: nothing to name
   const int last = stepNumber - 1;

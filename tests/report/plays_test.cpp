@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <sstream>
 #include <string>
 #include <tuple>
 
+#include "report/report.h"
 #include "support/golden.h"
 
 namespace {
@@ -104,6 +106,83 @@ TEST(ProcedurePlays, AreThoseOfTheBigEndProceduresTheReportWrites) {
     }
     engine::FreeResults(ctx);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The step line of every play of a sequence: the fixed first steps for the plays they
+// cover, then the group's (or, folded, the block's) line, as the report numbers them.
+TEST(ProcedurePlays, StepOfEachPlayIsTheLineTheReportWritesItUnder) {
+  struct Case {
+    const char* name;
+    Inputs in;
+    int32_t maxLine;
+    bool drop;
+    std::vector<int32_t> steps;  // per index of the sequence
+  };
+  auto repeat = [](std::vector<int32_t> v, int32_t step, int n) {
+    v.insert(v.end(), n, step);
+    return v;
+  };
+  const Case cases[] = {
+      // 1.CRを落とす 2.投入 3.1P消化 (index 0); 4.9枚 (1..5); 5.11枚 (6..11)
+      {"default drop", {256, 100, 97, 30, -1}, 10, true, repeat(repeat({3}, 4, 5), 5, 6)},
+      // 1.BETボタンで11P (0..10); 2.13枚 (11..17); 3.11枚 (18..23)
+      {"default keep", {256, 100, 97, 30, -1}, 10, false, repeat(repeat(repeat({}, 1, 11), 2, 7), 3, 6)},
+      // 4.3枚 (1, 2); 5..8.7枚 (3..18); 9.5枚 (19..21)
+      {"two kinds", {256, 108, 107, 30, -1}, 10, true,
+       repeat(repeat(repeat(repeat(repeat(repeat({3}, 4, 2), 5, 4), 6, 4), 7, 4), 8, 4), 9, 3)},
+      // Folded: 4.3枚を1回 (1, 2); 5.7枚を4回 (3..18); 6.5枚を1回 (19..21)
+      {"two kinds folded", {256, 108, 107, 30, -1}, 3, true, repeat(repeat(repeat({3}, 4, 2), 5, 16), 6, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::JudgeContext ctx;
+    FillManual(c.in, ctx);
+    ctx.maxLine = c.maxLine;
+    ASSERT_EQ(engine::ComputeJudge(ctx), 0);
+    const report::BigEndProcedure p = report::VariantProcedure(ctx, c.drop);
+    ASSERT_EQ(p.length, static_cast<int64_t>(c.steps.size()));
+    std::vector<int32_t> steps(c.steps.size(), -1);
+    report::ReportBuffer out;
+    report::ReportBegin(out, nullptr);
+    report::AppendProcedureSteps(out, ctx, 0, c.drop ? 1 : 0, steps.data());
+    EXPECT_EQ(steps, c.steps);
+    engine::FreeResults(ctx);
+  }
+}
+
+// The default inputs' drop variant: judge plays 24 (display 30), 60 (29) and 193 (31);
+// the judge CR range of play 24 is [30, 30].
+TEST(ProcedurePlays, ReadingsTellByTheJudgePlaysAndTheRangeOfThePlay) {
+  engine::JudgeContext ctx;
+  FillManual({256, 100, 97, 30, -1}, ctx);
+  ASSERT_EQ(engine::ComputeJudge(ctx), 0);
+  const report::BigEndProcedure p = report::VariantProcedure(ctx, true);
+  report::PlayWalk walk;
+  ASSERT_TRUE(report::StartPlayWalk(ctx, p, walk));
+  std::vector<report::ProcedurePlay> plays;
+  for (int i = 0; i < 200; ++i) plays.push_back(report::NextPlay(walk));
+  struct Case {
+    int64_t play, display;
+    report::Verdict verdict;
+    int64_t from;
+  } cases[] = {
+      {24, 30, report::Verdict::kTarget, 0},   {25, 30, report::Verdict::kTarget, 0},
+      {23, 30, report::Verdict::kNotYet, 24},  {24, 31, report::Verdict::kNotYet, 193},
+      {193, 31, report::Verdict::kTarget, 0},  {24, 29, report::Verdict::kCompared, 0},
+      {60, 29, report::Verdict::kTarget, 0},   {22, 30, report::Verdict::kNotYet, 24},
+      {24, 99, report::Verdict::kNotYet, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "play " << c.play << " display " << c.display);
+    const report::Reading r = report::JudgeReading(p, plays[c.play - 1], c.display);
+    EXPECT_EQ(r.verdict, c.verdict);
+    EXPECT_EQ(r.fromPlay, c.from);
+  }
+  engine::FreeResults(ctx);
 }
 
 }  // namespace
