@@ -17,7 +17,9 @@
 #include "settings/settings.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
+#include "platform/sjis.h"
 #include "web/judge_panel.h"
+#include "web/runner.h"
 #include "web/web_host.h"
 
 // clang-format off
@@ -31,6 +33,9 @@ std::unique_ptr<web::WebHost> gHost;
 
 // The last text handed to the page, UTF-8.
 std::string gText;
+
+// The guided mode while it is open.
+std::unique_ptr<web::Runner> gRunner;
 
 // Writes the settings as the dialog reads them now and hands the INI file's bytes to
 // the page's storage.
@@ -178,5 +183,53 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials) 
   gText = web::JudgePanelJson(*figures, tally);
   return gText.c_str();
 }
+
+// Opens the guided mode on the procedures of the controls as they stand: the JSON of
+// web::RunnerJson, or {"error": message} when the controls give no procedure.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_open() {
+  gRunner.reset();
+  if (!gHost) return nullptr;
+  const settings::Settings& s = gHost->ReadSettings();
+  report::PresetSelection selection;
+  std::string text;
+  const presets::PresetSelector& list = gHost->PresetList();
+  if (int selected = list.Selected(); selected >= 0) {
+    // The entry's text as the generation takes it: at most 255 bytes, whole characters.
+    text = list.ItemText(selected);
+    text.resize(platform::SjisCutLength(text.data(), text.size(), 255));
+    selection.choice = list.ItemData(selected);
+    selection.text = text.c_str();
+  }
+  auto runner = std::make_unique<web::Runner>();
+  int code = web::OpenRunner(s, selection, *runner);
+  if (code == 0 && runner->procedures.empty()) {
+    gText = "{\"error\":\"この手順にはBIG終了後の手順がありません。\"}";
+    return gText.c_str();
+  }
+  if (code != 0) {
+    const char* message = engine::ErrorMessage(code);
+    gText = "{\"error\":\"" + platform::Cp932ToUtf8(message != nullptr ? message : "") + "\"}";
+    return gText.c_str();
+  }
+  gRunner = std::move(runner);
+  gText = web::RunnerJson(*gRunner);
+  return gText.c_str();
+}
+
+// Play `play` of procedure p of the open guided mode (web::RunnerPlayJson).
+EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_play(int p, double play) {
+  if (!gRunner) return nullptr;
+  gText = web::RunnerPlayJson(*gRunner, p, static_cast<int64_t>(play));
+  return gText.c_str();
+}
+
+// What a display read at a play tells (web::RunnerReadingJson).
+EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_reading(int p, double play, int display) {
+  if (!gRunner) return nullptr;
+  gText = web::RunnerReadingJson(*gRunner, p, static_cast<int64_t>(play), display);
+  return gText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void reelbo_runner_close() { gRunner.reset(); }
 
 }  // extern "C"
