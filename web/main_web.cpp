@@ -232,4 +232,28 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_reading(int p, double play, int d
 
 EMSCRIPTEN_KEEPALIVE void reelbo_runner_close() { gRunner.reset(); }
 
+// The inputs a play record is kept under, as the controls stand: {"entry": the preset
+// entry's text or null, "manual": {"add","target","compared"} or null, "method"}.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_record_inputs() {
+  if (!gHost) return nullptr;
+  const settings::Settings& s = gHost->ReadSettings();
+  gText = "{\"entry\":";
+  const presets::PresetSelector& list = gHost->PresetList();
+  const int selected = s.bPreset ? list.Selected() : -1;
+  if (selected >= 0) {
+    std::string entry = platform::Cp932ToUtf8(list.ItemText(selected));
+    std::string quoted = "\"";
+    for (char c : entry) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      if (static_cast<unsigned char>(c) >= 0x20) quoted += c;
+    }
+    gText += quoted + "\",\"manual\":null";
+  } else {
+    gText += "null,\"manual\":{\"add\":" + std::to_string(s.uAdd) + ",\"target\":" + std::to_string(s.uHigh) +
+             ",\"compared\":" + std::to_string(s.uLow) + "}";
+  }
+  gText += std::string(",\"method\":") + (s.bSlogai ? "\"slogai\"" : "\"slomaga\"") + "}";
+  return gText.c_str();
+}
+
 }  // extern "C"

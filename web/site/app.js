@@ -5,6 +5,9 @@ import { page, controlId, clearMessages, showMessage } from './page.js';
 import * as storage from './storage.js';
 import { createJudgePanel } from './judge.js';
 import { createChart } from './chart.js';
+import { createJournal } from './journal.js';
+import { createRunner } from './runner.js';
+import { createRecordList } from './record_list.js';
 
 const DIR = '/reelbo';
 
@@ -36,7 +39,10 @@ if (presets) FS.writeFile(DIR + '/preset.dat', presets);
 reelbo._reelbo_start();
 
 // What stands under the report follows every change of the dialog.
-const judge = createJudgePanel(reelbo);
+const journal = createJournal();
+const judge = createJudgePanel(reelbo, journal);
+createRunner(reelbo, journal, judge);
+createRecordList(journal, () => JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_record_inputs())));
 const chart = createChart(reelbo);
 // The chart follows once a frame, so that typing is never held up by drawing it.
 let chartDue = false;

@@ -71,8 +71,17 @@ export const page = {
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   },
-  store(key, bytes) { storage.save(key, bytes); },
+  store(key, bytes) {
+    if (!held) storage.save(key, bytes);
+  },
 };
+
+// After an import has stored other settings, the running dialog's own are no longer
+// written (the page starts again on the stored ones).
+let held = false;
+export function holdStorage() {
+  held = true;
+}
 
 // A message box of the page: shown above the dialog until closed.
 export function showMessage(text) {

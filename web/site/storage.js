@@ -54,3 +54,18 @@ export function saveText(key, text) {
     return false;
   }
 }
+
+// The keys stored under a prefix (without the page's own prefix); none when storage is
+// refused.
+export function keys(prefix) {
+  try {
+    const out = [];
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (key !== null && key.startsWith(PREFIX + prefix)) out.push(key.slice(PREFIX.length));
+    }
+    return out;
+  } catch {
+    return [];
+  }
+}

@@ -1,0 +1,132 @@
+// The list of play records (実戦記録) per machine, their names, deletion with an undo, and
+// the export and import of everything the page keeps (docs/records.md).
+import * as storage from './storage.js';
+import { exportText, importInto, parseExport } from './records.js';
+import { holdStorage, showMessage } from './page.js';
+
+const $ = (id) => document.getElementById(id);
+const VERDICT = { target: '判別対象', compared: '比較対象', notYet: '未判別' };
+
+function machineOf(r) {
+  if (r.entry !== null) return r.entry;
+  if (r.manual !== null) return `手動入力 ${r.manual.add}/${r.manual.target}/${r.manual.compared}`;
+  return '手動入力';
+}
+
+function localTime(iso) {
+  const d = new Date(iso);
+  const two = (n) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}/${two(d.getMonth() + 1)}/${two(d.getDate())} ${two(d.getHours())}:${two(d.getMinutes())}`;
+}
+
+export function createRecordList(journal, currentInputs) {
+  let undo = null;
+
+  function show() {
+    const records = [...journal.all()].sort((a, b) => machineOf(a).localeCompare(machineOf(b)) || (a.created < b.created ? 1 : -1));
+    $('records-empty').hidden = records.length > 0;
+    const items = [];
+    let machine = null;
+    for (const r of records) {
+      if (machineOf(r) !== machine) {
+        machine = machineOf(r);
+        const heading = document.createElement('li');
+        heading.className = 'record-machine';
+        heading.textContent = machine;
+        items.push(heading);
+      }
+      const li = document.createElement('li');
+      li.className = 'record';
+      if (r.conflict) li.dataset.conflict = '1';
+      const head = document.createElement('div');
+      head.className = 'record-head';
+      const name = document.createElement('input');
+      name.type = 'text';
+      name.value = r.name;
+      name.placeholder = '台番号';
+      name.setAttribute('aria-label', '台番号');
+      name.addEventListener('change', () => journal.rename(r, name.value));
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.className = 'record-delete';
+      remove.textContent = '削除';
+      remove.addEventListener('click', () => {
+        const putBack = journal.remove(r);
+        undo = putBack;
+        $('record-undo-text').textContent = `${localTime(r.created)}の記録を削除しました。`;
+        $('record-undo').hidden = false;
+      });
+      head.append(name, remove);
+      const meta = document.createElement('p');
+      meta.className = 'record-meta';
+      const hits = r.tally.split('1').length - 1;
+      meta.textContent = `${localTime(r.created)}　${r.variant === 'keep' ? 'CRを落とさない' : r.variant === 'drop' ? 'CRを落とす' : ''}` +
+        `　集計 ${r.tally.length}回中 ${hits}回出現${r.conflict ? '　※別の端末の記録と食い違い' : ''}`;
+      const readings = document.createElement('p');
+      readings.className = 'record-readings';
+      readings.textContent = r.readings.map((x) => `${x.play}P CR${x.display}:${VERDICT[x.verdict]}`).join('、');
+      li.append(head, meta, readings);
+      items.push(li);
+    }
+    $('record-list').replaceChildren(...items);
+  }
+
+  $('record-undo-button').addEventListener('click', () => {
+    undo?.();
+    undo = null;
+    $('record-undo').hidden = true;
+  });
+  $('record-new').addEventListener('click', () => journal.start(currentInputs()));
+
+  $('records-export').addEventListener('click', () => {
+    const text = exportText({ ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() });
+    const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    const link = document.createElement('a');
+    const d = new Date();
+    link.href = url;
+    link.download = `reelbo-${d.getFullYear()}${String(d.getMonth() + 1).padStart(2, '0')}${String(d.getDate()).padStart(2, '0')}.json`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  });
+
+  $('records-import').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    let text;
+    try {
+      text = new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
+    } catch {
+      showMessage('記録ファイルとして読めません（UTF-8ではありません）。');
+      return;
+    }
+    const parsed = parseExport(text);
+    if (!parsed.doc) {
+      showMessage(parsed.problem);
+      return;
+    }
+    const state = { ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() };
+    const next = importInto(state, parsed.doc);
+    if (next.differs.length > 0) {
+      const what = next.differs.map((k) => (k === 'ini' ? '設定' : 'preset.dat')).join('と');
+      if (window.confirm(`読み込むファイルの${what}はこのページのものと違います。置き換えますか？（記録はどちらでも統合されます）`)) {
+        for (const k of next.differs) next[k] = parsed.doc[k];
+      }
+    }
+    journal.replaceAll(next.records);
+    const settingsChanged = next.ini !== state.ini || next.presetFile !== state.presetFile;
+    if (!settingsChanged) return;
+    // The dialog takes the settings and the preset file when the page starts: keep them
+    // from being written over by the running dialog, and start again.
+    holdStorage();
+    if (next.ini !== null) storage.saveText('ini', next.ini);
+    if (next.presetFile !== null) storage.saveText('preset', next.presetFile);
+    location.reload();
+  });
+
+  journal.onChange(show);
+  show();
+  return { show };
+}
