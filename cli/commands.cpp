@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,96 +21,78 @@ namespace cli {
 
 namespace {
 
-int WriteOut(const std::string& text, const char* outPath) {
-  if (outPath != nullptr) {
-    if (platform::WriteFileReplacing(outPath, text)) return 0;
-    std::fprintf(stderr, "reelbo-report: cannot write %s: %s\n", outPath, std::strerror(errno));
-    return 1;
-  }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "reelbo-report: cannot write to standard output: %s\n", std::strerror(errno));
-  return 1;
+int WriteOut(const Options& options, const std::string& text, StandardOutput& out) {
+  if (options.outPath == nullptr) return WriteStdout(out, text) ? kExitOk : kExitFailed;
+  StagedFiles staged;
+  return StageFiles({{options.outPath, text}}, staged) && CommitFiles(staged) ? kExitOk : kExitFailed;
 }
 
 }  // namespace
 
-bool IsPlayCount(int64_t n) { return n >= 1 && n <= report::kMaxTestPlays; }
-
-int WritePlays(const settings::Settings& s, const report::PresetSelection& selection, int64_t n) {
+int WritePlays(const Options& options, const settings::Settings& s, const report::PresetSelection& selection,
+               StandardOutput& out) {
   engine::JudgeContext ctx;
   if (int code = report::ComputeJudgeForSettings(s, selection, ctx); code != 0) {
     const char* message = engine::ErrorMessage(code);
-    std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(message != nullptr ? message : "").c_str());
-    return 1;
+    return FailCp932(message != nullptr ? message : "");
   }
   report::BigEndProcedure procedures[report::kMaxBigEndProcedures];
   const int count = report::BigEndProcedures(ctx, procedures);
-  std::string out;
+  std::string text;
   for (int p = 0; p < count; ++p) {
     report::PlayWalk walk;
     if (!report::StartPlayWalk(ctx, procedures[p], walk)) continue;
-    for (int64_t i = 0; i < n; ++i) {
-      report::AppendPlayJson(procedures[p].drop, report::NextPlay(walk), out);
-      out += '\n';
+    for (int64_t i = 0; i < options.plays; ++i) {
+      report::AppendPlayJson(procedures[p].drop, report::NextPlay(walk), text);
+      text += '\n';
     }
   }
   engine::FreeResults(ctx);
-  if (out.empty()) {
-    std::fputs("reelbo-report: these settings make no BIG-end procedure (the Slogai method, or a machine "
-               "without reset)\n",
-               stderr);
-    return 1;
+  if (text.empty()) {
+    return Fail("these settings give no BIG-end procedure (the Slogai method, or a machine without reset)");
   }
-  return WriteOut(out, nullptr);
+  return WriteOut(options, text, out);
 }
 
-int WriteRecordStats(const settings::Settings& s, const report::PresetSelection& selection,
-                     const char* recordsPath, const char* outPath) {
+int WriteRecordStats(const Options& options, const settings::Settings& s, const report::PresetSelection& selection,
+                     StandardOutput& out) {
 #if REELBO_RECORDS
+  const char* path = options.recordsPath;
   std::string bytes;
-  if (!platform::ReadFileBytes(recordsPath, bytes)) {
-    std::fprintf(stderr, "reelbo-report: cannot read %s: %s\n", recordsPath, std::strerror(errno));
-    return 1;
+  if (!platform::ReadFileBytes(path, bytes)) {
+    return Fail(std::string("cannot read the records file ") + path + ": " + std::strerror(errno));
   }
   std::vector<PlayRecord> records;
   if (std::string problem = ReadRecords(bytes, records); !problem.empty()) {
-    std::fprintf(stderr, "reelbo-report: %s: %s\n", recordsPath, problem.c_str());
-    return 1;
+    return Fail(std::string(path) + ": " + problem);
   }
   stats::RoleStats figures;
   if (report::EntryStatsResult r = report::ComputeEntryRoleStats(s, selection, figures);
       r != report::EntryStatsResult::Ok) {
-    std::fprintf(stderr, "reelbo-report: %s\n", report::EntryStatsProblem(r));
-    return 1;
+    return Fail(report::EntryStatsProblem(r));
   }
   const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
-  std::string out;
+  std::string text;
   for (const PlayRecord& record : records) {
     if (!record.hasEntry || record.entry != entry) continue;
-    const stats::Tally tally{static_cast<int64_t>(std::count(record.tally.begin(), record.tally.end(), '1')),
-                             static_cast<int64_t>(record.tally.size())};
+    const int64_t hits = std::count(record.tally.begin(), record.tally.end(), '1');
+    const stats::Tally tally{hits, static_cast<int64_t>(record.tally.size())};
     std::string json;
     if (report::EntryStatsResult r = report::EntryRoleStatsJson(s, selection, &tally, json);
         r != report::EntryStatsResult::Ok) {
-      std::fprintf(stderr, "reelbo-report: record %s: %s\n", record.id.c_str(), report::EntryStatsProblem(r));
-      return 1;
+      return Fail("record " + record.id + ": " + report::EntryStatsProblem(r));
     }
-    out += "{\"id\":" + nlohmann::json(record.id).dump() + ",\"created\":" + nlohmann::json(record.created).dump() +
-           ",\"name\":" + nlohmann::json(record.name).dump() + ",\"conflict\":" + (record.conflict ? "true" : "false") +
-           ",\"stats\":" + json + "}\n";
+    text += "{\"id\":" + nlohmann::json(record.id).dump() + ",\"created\":" + nlohmann::json(record.created).dump() +
+            ",\"name\":" + nlohmann::json(record.name).dump() + ",\"conflict\":" + (record.conflict ? "true" : "false") +
+            ",\"stats\":" + json + "}\n";
   }
-  if (out.empty()) {
-    std::fprintf(stderr, "reelbo-report: %s holds no record of the entry %s\n", recordsPath, entry.c_str());
-    return 1;
-  }
-  return WriteOut(out, outPath);
+  if (text.empty()) return Fail(std::string(path) + " holds no record of the entry " + entry);
+  return WriteOut(options, text, out);
 #else
   (void)s;
   (void)selection;
-  (void)outPath;
-  std::fprintf(stderr, "reelbo-report: %s: this build reads no records files\n", recordsPath);
-  return 1;
+  (void)out;
+  return Fail(std::string(options.recordsPath) + ": this build of reelbo-report reads no records files");
 #endif
 }
 
