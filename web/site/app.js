@@ -41,6 +41,7 @@ reelbo._reelbo_start();
 // What stands under the report follows every change of the dialog.
 const journal = createJournal();
 const judge = createJudgePanel(reelbo, journal);
+journal.onChange(() => judge.show());
 createRunner(reelbo, journal, judge);
 createRecordList(journal, () => JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_record_inputs())));
 const chart = createChart(reelbo);
