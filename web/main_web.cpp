@@ -74,6 +74,25 @@ void StartDialogOr(const std::string& fallback) {
   }
 }
 
+// The inputs a play record is kept under: {"entry": the preset entry's text or null,
+// "manual": {"add","target","compared"} or null, "method"}.
+std::string RecordInputsJson(const settings::Settings& s, const presets::PresetSelector& list) {
+  std::string json = "{\"entry\":";
+  const int selected = s.bPreset ? list.Selected() : -1;
+  if (selected >= 0) {
+    std::string quoted = "\"";
+    for (char c : platform::Cp932ToUtf8(list.ItemText(selected))) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      if (static_cast<unsigned char>(c) >= 0x20) quoted += c;
+    }
+    json += quoted + "\",\"manual\":null";
+  } else {
+    json += "null,\"manual\":{\"add\":" + std::to_string(s.uAdd) + ",\"target\":" + std::to_string(s.uHigh) +
+            ",\"compared\":" + std::to_string(s.uLow) + "}";
+  }
+  return json + ",\"method\":" + (s.bSlogai ? "\"slogai\"" : "\"slomaga\"") + "}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -185,7 +204,8 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials) 
 }
 
 // Opens the guided mode on the procedures of the controls as they stand: the JSON of
-// web::RunnerJson, or {"error": message} when the controls give no procedure.
+// web::RunnerJson with the record's "inputs" (RecordInputsJson), or {"error": message}
+// when the controls give no procedure.
 EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_open() {
   gRunner.reset();
   if (!gHost) return nullptr;
@@ -213,6 +233,7 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_open() {
   }
   gRunner = std::move(runner);
   gText = web::RunnerJson(*gRunner);
+  gText.insert(gText.size() - 1, ",\"inputs\":" + RecordInputsJson(s, list));
   return gText.c_str();
 }
 
@@ -232,27 +253,10 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_reading(int p, double play, int d
 
 EMSCRIPTEN_KEEPALIVE void reelbo_runner_close() { gRunner.reset(); }
 
-// The inputs a play record is kept under, as the controls stand: {"entry": the preset
-// entry's text or null, "manual": {"add","target","compared"} or null, "method"}.
+// The inputs a play record is kept under, as the controls stand (RecordInputsJson).
 EMSCRIPTEN_KEEPALIVE const char* reelbo_record_inputs() {
   if (!gHost) return nullptr;
-  const settings::Settings& s = gHost->ReadSettings();
-  gText = "{\"entry\":";
-  const presets::PresetSelector& list = gHost->PresetList();
-  const int selected = s.bPreset ? list.Selected() : -1;
-  if (selected >= 0) {
-    std::string entry = platform::Cp932ToUtf8(list.ItemText(selected));
-    std::string quoted = "\"";
-    for (char c : entry) {
-      if (c == '"' || c == '\\') quoted += '\\';
-      if (static_cast<unsigned char>(c) >= 0x20) quoted += c;
-    }
-    gText += quoted + "\",\"manual\":null";
-  } else {
-    gText += "null,\"manual\":{\"add\":" + std::to_string(s.uAdd) + ",\"target\":" + std::to_string(s.uHigh) +
-             ",\"compared\":" + std::to_string(s.uLow) + "}";
-  }
-  gText += std::string(",\"method\":") + (s.bSlogai ? "\"slogai\"" : "\"slomaga\"") + "}";
+  gText = RecordInputsJson(gHost->ReadSettings(), gHost->PresetList());
   return gText.c_str();
 }
 

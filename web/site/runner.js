@@ -38,7 +38,7 @@ export function createRunner(reelbo, journal, tally) {
       return;
     }
     data = opened;
-    inputs = call('record_inputs');
+    inputs = opened.inputs;
     procedure = 0;
     play = 1;
     opener = document.activeElement;
@@ -140,7 +140,31 @@ export function createRunner(reelbo, journal, tally) {
     show();
   }
 
-  $('runner-start').addEventListener('click', open);
+  // The first layout of the screen costs more than the rest of opening it (its fonts at
+  // their sizes met for the first time): it is laid out once while the page is idle, out
+  // of sight, on the procedure of the settings at hand.
+  function warmUp() {
+    if (data !== null || !root.hidden) return;
+    const opened = call('runner_open');
+    if (opened === null || opened.error) return;
+    data = opened;
+    inputs = opened.inputs;
+    root.classList.add('warming');
+    root.hidden = false;
+    show();
+    $('runner-reading').hidden = false;
+    $('runner-tally').hidden = false;
+    root.getBoundingClientRect();
+    root.hidden = true;
+    root.classList.remove('warming');
+    data = null;
+    reelbo._reelbo_runner_close();
+    root.dataset.warmed = '1';
+  }
+  if ('requestIdleCallback' in window) requestIdleCallback(warmUp, { timeout: 3000 });
+  else setTimeout(warmUp, 500);
+
+  $('runner-start').addEventListener('click', () => open());
   $('runner-close').addEventListener('click', close);
   $('runner-next').addEventListener('click', () => step(1));
   $('runner-back').addEventListener('click', () => step(-1));

@@ -110,3 +110,48 @@ test('the first report within 1 s of navigation; under 400 KB transferred (gzip)
     await close();
   }
 });
+
+// The guided mode opens on plays walked once, for the slowest procedures of the domain.
+test('the guided mode opens within 50 ms at 4x CPU throttling, each play within 5 ms', async (t) => {
+  const { page, close } = await freshPage(site);
+  try {
+    for (const keys of [
+      { uAdd: 998, uHigh: 665, uLow: 664, bResetOO: 0 },
+      { uAdd: 998, uHigh: 665, uLow: 664, bResetOO: 0, uRange: 50 },
+    ]) {
+      await reloadWithIni(page, iniBytes(keys));
+      // The page lays the screen out once while idle after loading (runner.js).
+      await page.waitForSelector('#runner[data-warmed="1"]');
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      const times = await page.evaluate(() => {
+        const open = [];
+        const step = [];
+        for (let i = 0; i < 9; ++i) {
+          // Opening, and the layout of the screen it shows.
+          let start = performance.now();
+          document.getElementById('runner-start').click();
+          document.getElementById('runner').getBoundingClientRect();
+          open.push(performance.now() - start);
+          for (let j = 0; j < 10; ++j) {
+            start = performance.now();
+            document.getElementById('runner-next').click();
+            step.push(performance.now() - start);
+          }
+          document.getElementById('runner-close').click();
+        }
+        return { first: open[0], open: open.sort((a, b) => a - b), step: step.sort((a, b) => a - b) };
+      });
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      await cdp.detach();
+      const median = (v) => v[v.length >> 1];
+      const name = Object.entries(keys).map(([k, v]) => `${k}=${v}`).join(' ');
+      t.diagnostic(`guided mode, ${name}, 4x throttled: opening median ${median(times.open).toFixed(1)} ms ` +
+        `(the first ${times.first.toFixed(1)}, slowest ${times.open.at(-1).toFixed(1)}), a play median ${median(times.step).toFixed(2)} ms`);
+      assert.ok(median(times.open) < 50, `opening ${median(times.open)} ms`);
+      assert.ok(median(times.step) < 5, `a play ${median(times.step)} ms`);
+    }
+  } finally {
+    await close();
+  }
+});
