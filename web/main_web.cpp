@@ -95,6 +95,13 @@ EMSCRIPTEN_KEEPALIVE void reelbo_edit_changed(int id) {
   StoreSettings();
 }
 
+// The user left an edit: it lost the focus, or Enter (the keyboard's "done") confirmed it.
+EMSCRIPTEN_KEEPALIVE void reelbo_edit_left(int id) {
+  if (!gHost) return;
+  gHost->Notify(id, ui::Event::kEditLeft);
+  StoreSettings();
+}
+
 EMSCRIPTEN_KEEPALIVE void reelbo_spin_step(int spinId, int delta) {
   if (!gHost) return;
   gHost->StepSpin(spinId, delta);

@@ -87,10 +87,38 @@ form.addEventListener('input', (event) => {
 });
 form.addEventListener('compositionend', editChanged);
 
+// Leaving an edit (the focus moves on, or Enter, the phone keyboard's "done") gives a box
+// left empty or unfinished its last valid value back.
+function editLeft(target) {
+  const id = controlId(target);
+  if (id !== 0 && target.type === 'text') {
+    reelbo._reelbo_edit_left(id);
+    changed();
+  }
+}
+form.addEventListener('focusout', (event) => editLeft(event.target));
+
+// A tap into an edit selects its whole text, so that typing replaces it. The browser puts
+// the caret where the finger lands after the focus has moved, so the selection is made
+// at the click that follows the focus.
+let selectAtClick = null;
+form.addEventListener('focusin', (event) => {
+  if (event.target.type !== 'text') return;
+  event.target.select();
+  selectAtClick = event.target;
+});
+form.addEventListener('click', (event) => {
+  if (event.target !== selectAtClick) return;
+  selectAtClick = null;
+  event.target.setSelectionRange(0, event.target.value.length);
+}, true);
+
 form.addEventListener('keydown', (event) => {
   if (event.target.type !== 'text') return;
+  selectAtClick = null;
   if (event.key === 'Enter') {
-    event.preventDefault();  // Enter in an edit does nothing, as in the dialog
+    event.preventDefault();  // no form to send: Enter confirms the edit
+    editLeft(event.target);
     return;
   }
   if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;

@@ -72,6 +72,15 @@ export const page = {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   },
   store(key, bytes) { storage.save(key, bytes); },
+  // The report's result in one line, and whether the report is that of the edits' values
+  // (false while an edit waits for a whole number).
+  summary(text, current) {
+    const line = document.getElementById('summary');
+    if (line.textContent !== text) line.textContent = text;
+    const state = current ? 'true' : 'false';
+    for (const e of [document.getElementById('summary-bar'), document.getElementById('report')]) e.dataset.current = state;
+    document.getElementById('summary-wait').hidden = current;
+  },
 };
 
 // A message box of the page: shown above the dialog until closed.
