@@ -12,6 +12,7 @@
 
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "presets/memory_selector.h"
 #include "presets/presets.h"
 #include "report/report.h"
 #include "settings/settings.h"
@@ -112,6 +113,17 @@ EMSCRIPTEN_KEEPALIVE void reelbo_preset_picked(int position) {
   if (!gHost) return;
   gHost->PickPreset(position);
   StoreSettings();
+}
+
+// The entries a preset file at path gives the selector, or -1 when it cannot be loaded
+// (its message is then what reelbo_replace_presets would show). The dialog is untouched.
+EMSCRIPTEN_KEEPALIVE int reelbo_preset_entries(const char* path) {
+  presets::PresetStore store;
+  presets::MemorySelector list;
+  const char* error = presets::LoadPresets(store, list, path, "");
+  int count = error == nullptr ? list.Count() : -1;
+  presets::FreePresets(store, list);
+  return count;
 }
 
 // The page has written a newly chosen preset file to path. The dialog is closed and

@@ -288,7 +288,8 @@ export function iniValue(bytes, key) {
   return null;
 }
 
-export const messages = (page) => page.$$eval('#errors .error p', (ps) => ps.map((p) => p.textContent));
+// The messages shown, wherever they are.
+export const messages = (page) => page.$$eval('.error p', (ps) => ps.map((p) => p.textContent));
 
 // Serves the site and starts a browser before a test file's tests, and ends both after
 // them: site.server and site.browser.
