@@ -1,6 +1,7 @@
 // reelbo-report: writes the discrimination report for settings given on the command line.
 //
-//   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE] [--svg FILE]
+//   reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]
+//                 [--svg FILE [--svg-width PX]]
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
 //   reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]
 //
@@ -35,7 +36,7 @@ bool IsArgumentKey(const settings::Key& k) { return k.held != settings::Held::kW
 // Messages of the front end itself; kept ASCII so that they survive any exec charset.
 const char kUsageHead[] =
     "usage: reelbo-report [--ini FILE] [KEY=VALUE ...] [--presets FILE] [--sjis] [-o FILE]\n"
-    "                     [--svg FILE]\n"
+    "                     [--svg FILE [--svg-width PX]]\n"
     "       reelbo-report --list-presets [--presets FILE] [--sjis]\n"
     "       reelbo-report --stats [--tally K/N] bPreset=1 szPreset=TEXT [...]\n"
     "\n"
@@ -57,6 +58,9 @@ const char kUsageTail[] =
     "  -o FILE    write the report's exact Shift-JIS bytes to FILE\n"
     "  --svg FILE also write the chart of the procedure to FILE (an SVG image, UTF-8);\n"
     "             the report is still written as the other arguments say\n"
+    "  --svg-width PX  with --svg: draw the chart for a phone screen PX CSS pixels wide\n"
+    "             (below 720; 240 at least), its texts 12 px or more at that width;\n"
+    "             0 or 720 and more: the desktop picture (the default)\n"
     "  --help     show this text\n"
     "\n"
     "Exit status: 0 report written, 1 no report for these settings (or the preset file\n"
@@ -130,9 +134,10 @@ bool WriteFile(const char* path, std::string_view bytes) {
 }
 
 // Writes the chart of the settings to path; false after saying why not.
-bool WriteChart(const char* path, const settings::Settings& s, const report::PresetSelection& selection) {
+bool WriteChart(const char* path, const settings::Settings& s, const report::PresetSelection& selection,
+                int widthPx) {
   std::string svg;
-  if (int code = chart::GenerateChart(s, selection, svg); code != 0) {
+  if (int code = chart::GenerateChart(s, selection, svg, widthPx); code != 0) {
     std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(engine::ErrorMessage(code)).c_str());
     return false;
   }
@@ -169,6 +174,8 @@ int main(int argc, char** argv) {
   stats::Tally tally;
   const char* outPath = nullptr;
   const char* svgPath = nullptr;
+  const char* svgWidth = nullptr;
+  int32_t widthPx = 0;
   const char* iniPath = nullptr;
   const char* presetsPath = nullptr;
   std::vector<std::string_view> assignments;
@@ -195,6 +202,13 @@ int main(int argc, char** argv) {
       tallyText = argv[++i];
       continue;
     }
+    if (arg == "--svg-width") {
+      if (i + 1 >= argc || !ParseWholeNumber(argv[i + 1], widthPx) || widthPx < 0) {
+        return Usage("--svg-width needs a width in pixels, 0 or more");
+      }
+      svgWidth = argv[++i];
+      continue;
+    }
     if (arg == "-o" || arg == "--ini" || arg == "--presets" || arg == "--svg") {
       if (i + 1 >= argc) return Usage((std::string(arg) + " needs a file name").c_str());
       const char*& target = arg == "-o"    ? outPath
@@ -212,6 +226,7 @@ int main(int argc, char** argv) {
   }
   if (tallyText != nullptr && !wantStats) return Usage("--tally goes with --stats");
   if (svgPath != nullptr && (wantStats || listPresets)) return Usage("--svg goes with the report");
+  if (svgWidth != nullptr && svgPath == nullptr) return Usage("--svg-width goes with --svg");
 
   // The INI file first, read as the dialog reads it; the arguments go on top.
   if (iniPath != nullptr) {
@@ -276,7 +291,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string_view bytes(made.text.get());
-  if (svgPath != nullptr && !WriteChart(svgPath, s, selection)) return 1;
+  if (svgPath != nullptr && !WriteChart(svgPath, s, selection, widthPx)) return 1;
   if (outPath != nullptr) return WriteFile(outPath, bytes) ? 0 : 1;
   platform::SetStdoutBinary();
   std::string out = sjis ? std::string(bytes) : platform::Cp932ToUtf8(bytes);

@@ -162,12 +162,13 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
   return gText.c_str();
 }
 
-// The chart of the procedure for the current controls (SVG, UTF-8), valid until the next
-// call; null when the controls give no procedure.
-EMSCRIPTEN_KEEPALIVE const char* reelbo_chart() {
+// The chart of the procedure for the current controls (SVG, UTF-8), drawn for the width
+// in CSS pixels it is shown at (a phone layout below 720), valid until the next call;
+// null when the controls give no procedure.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_chart(int widthPx) {
   if (!gHost) return nullptr;
   gText.clear();
-  if (gHost->GenerateChart(gText) != 0) return nullptr;
+  if (gHost->GenerateChart(gText, widthPx) != 0) return nullptr;
   return gText.c_str();
 }
 

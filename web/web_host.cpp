@@ -228,7 +228,7 @@ void WebHost::PublishSummary() {
 
 report::ReportText WebHost::GenerateReport() { return std::move(ui::GenerateProcedure(*this, record_).text); }
 
-int WebHost::GenerateChart(std::string& svg) {
+int WebHost::GenerateChart(std::string& svg, int widthPx) {
   const settings::Settings& s = ReadSettings();
   report::PresetSelection selection;
   std::string text;
@@ -240,7 +240,7 @@ int WebHost::GenerateChart(std::string& svg) {
     selection.choice = selector_.ItemData(selected);
     selection.text = text.c_str();
   }
-  return chart::GenerateChart(s, selection, svg);
+  return chart::GenerateChart(s, selection, svg, widthPx);
 }
 
 const settings::Settings& WebHost::ReadSettings() {

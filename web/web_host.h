@@ -79,9 +79,10 @@ class WebHost : public ui::DialogHost {
   const settings::Settings& ReadSettings();
   // The whole report for the controls as they stand (GenerateProcedure), or empty.
   report::ReportText GenerateReport();
-  // The chart of the procedure for the controls as they stand: 0 with the SVG document
-  // in svg, or the report's error code.
-  int GenerateChart(std::string& svg);
+  // The chart of the procedure for the controls as they stand, drawn for a width in CSS
+  // pixels (chart::GenerateChart): 0 with the SVG document in svg, or the report's error
+  // code.
+  int GenerateChart(std::string& svg, int widthPx);
 
   // --- the user, as the page reports it ---
 
