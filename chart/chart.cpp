@@ -19,17 +19,18 @@ bool HasResults(const engine::JudgeContext& ctx) {
 
 }  // namespace
 
-int RenderChart(const engine::JudgeContext& ctx, std::string& svg) {
+int RenderChart(const engine::JudgeContext& ctx, std::string& svg, int widthPx) {
   svg.clear();
   if (!HasResults(ctx)) return engine::ErrorBadSubtract;
   int target = 0, compared = 0;
   engine::PickSubtractValues(ctx, target, compared);
   try {
     SvgWriter out(svg);
+    const Layout layout = LayoutFor(widthPx);
     if (ctx.method == engine::MethodSlogai) {
-      DrawSlogaiChart(out, ctx, target, compared);
+      DrawSlogaiChart(out, layout, ctx, target, compared);
     } else {
-      DrawSlomagaChart(out, ctx, target, compared);
+      DrawSlomagaChart(out, layout, ctx, target, compared);
     }
   } catch (const std::bad_alloc&) {
     std::string().swap(svg);
@@ -39,12 +40,12 @@ int RenderChart(const engine::JudgeContext& ctx, std::string& svg) {
 }
 
 int GenerateChart(const settings::Settings& s, const report::PresetSelection& selection,
-                  std::string& svg) {
+                  std::string& svg, int widthPx) {
   svg.clear();
   engine::JudgeContext ctx;
   int code = report::ComputeJudgeForSettings(s, selection, ctx);
   if (code != 0) return code;
-  code = RenderChart(ctx, svg);
+  code = RenderChart(ctx, svg, widthPx);
   engine::FreeResults(ctx);
   return code;
 }

@@ -20,15 +20,19 @@
 
 namespace chart {
 
-// The chart of ctx after a successful engine::ComputeJudge and before FreeResults.
+// The chart of ctx after a successful engine::ComputeJudge and before FreeResults, drawn
+// for a width in CSS pixels: 0 (or 720 and more) the desktop picture, 720 units wide
+// and scalable; a narrower width a phone layout at that width (at least 240), whose
+// texts show at 12 px and more when it is shown at its width (chart/svg.h).
 // Returns 0 with the document in svg, or with svg empty engine::ErrorNoMemory, or
 // engine::ErrorBadSubtract when ctx holds no results of its method to draw.
-int RenderChart(const engine::JudgeContext& ctx, std::string& svg);
+int RenderChart(const engine::JudgeContext& ctx, std::string& svg, int widthPx = 0);
 
 // The chart of the settings (and of the selection when s.bPreset is on), computed as the
-// report is. Returns 0 with the document in svg, or the code the report would fail with
-// (-1..-4; -3 also when the document cannot be allocated) with svg empty.
+// report is, for a width as RenderChart takes it. Returns 0 with the document in svg, or
+// the code the report would fail with (-1..-4; -3 also when the document cannot be
+// allocated) with svg empty.
 int GenerateChart(const settings::Settings& s, const report::PresetSelection& selection,
-                  std::string& svg);
+                  std::string& svg, int widthPx = 0);
 
 }  // namespace chart

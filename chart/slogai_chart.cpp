@@ -18,8 +18,9 @@ namespace chart {
 
 namespace {
 
-constexpr Tenths kPlotTop = kHeadingHeight + 420;
+constexpr Tenths kPlotOffset = 420;  // from the heading's end
 constexpr Tenths kPlotHeight = 2600;
+constexpr Tenths kPhonePlotHeight = 2000;
 
 struct Row {
   int64_t target, compared;  // thresholds as the report uses them (after the even rule)
@@ -28,7 +29,8 @@ struct Row {
 
 }  // namespace
 
-void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target, int compared) {
+void DrawSlogaiChart(SvgWriter& svg, const Layout& layout, const engine::JudgeContext& ctx, int target,
+                     int compared) {
   const int64_t rows = ctx.maxPlays;
   const int32_t* table = ctx.thresholdTable.get();
   const int64_t step = ctx.evenOnly ? 2 : 1;
@@ -42,23 +44,25 @@ void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target
   };
   int64_t highest = 1;
   for (int64_t p = 0; p < rows; ++p) highest = std::max({highest, rowAt(p).target, rowAt(p).rawTarget});
-  const int64_t payStep = TickStep(highest, 5);
+  const int64_t payStep = TickStep(highest, layout.ySteps);
   const int64_t payTop = CeilDiv(highest, payStep) * payStep;
 
   // Half plays and half payouts, so that the middles and edges of rows and payouts are
   // whole values of the scales.
-  const Plot plot{kPlotTop, kPlotHeight};
-  const Scale x{0, 2 * rows, kPlotLeft, kPlotLeft + kPlotWidth};
-  const Scale y{0, 2 * payTop, plot.Bottom(), plot.top};
-
   const std::string title = ChartTitle(ctx.title, ctx.addValue, target, compared);
   char text[128];
   std::snprintf(text, sizeof text, "スロガイ式　%dPまで%s", ctx.maxPlays,
                 ctx.evenOnly ? "　偶数払い出しのみ" : "");
-  BeginDocument(svg, kPlotTop + kPlotHeight + 760, title);
-  DrawHeading(svg, title, text, target, compared, "band", "次が判別Pとなる払い出し");
+  const Heading heading = MakeHeading(layout, title, text);
+  const Plot plot{heading.height + kPlotOffset, layout.phone ? kPhonePlotHeight : kPlotHeight};
+  const Scale x{0, 2 * rows, layout.plotLeft, layout.Right()};
+  const Scale y{0, 2 * payTop, plot.Bottom(), plot.top};
+
+  const std::vector<std::string_view> notes = {"※BIG終了後P回消化した時点の払い出しが帯の中なら次のプレイが判別P"};
+  BeginDocument(svg, layout, plot.Bottom() + 540 + NotesHeight(layout, notes) + (layout.phone ? 200 : 220), title);
+  DrawHeading(svg, layout, heading, target, compared, "band", "次が判別Pとなる払い出し");
   svg.Put("<g class=\"panel\">\n");
-  DrawAxes(svg, plot, TicksOf(0, rows, TickStep(rows, 6), x, 2), TicksOf(0, payTop, payStep, y, 2),
+  DrawAxes(svg, layout, plot, TicksOf(0, rows, TickStep(rows, layout.xSteps), x, 2), TicksOf(0, payTop, payStep, y, 2),
            "消化プレイ数 P", "払い出し枚数 OUT");
 
   const int64_t buckets = rows > kPlainPlays ? kBuckets : rows;
@@ -108,8 +112,7 @@ void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target
   svg.Put("\"/>\n<polyline class=\"target thin\" points=\"");
   svg.Put(targetLine);
   svg.Put("\"/>\n</g>\n");
-  svg.Text("note", kPlotLeft, plot.Bottom() + 540, "start",
-           "※BIG終了後P回消化した時点の払い出しが帯の中なら次のプレイが判別P");
+  DrawNotes(svg, layout, plot.Bottom() + 540, notes);
   EndDocument(svg);
 }
 

@@ -173,7 +173,28 @@ void DrawMark(SvgWriter& svg, const char* cls, Tenths cx, Tenths cy) {
   svg.Put(" r=\"3.5\"/>\n");
 }
 
-void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_t sT, int32_t sC) {
+// The phone layout's panel: its head wrapped on lines of their own above the plot.
+constexpr Tenths kPhoneHeadLine = 190;
+constexpr Tenths kPhonePlotHeight = 1800;
+
+std::vector<std::string> PanelHead(const Layout& layout, const Panel& panel) {
+  if (!layout.phone) return {panel.head};
+  return WrapText(panel.head, kPhoneHeadSize, layout.width - 240);
+}
+
+// Where a panel's plot starts below its top, and the panel's whole height.
+Tenths PlotOffset(const Layout& layout, size_t headLines) {
+  if (!layout.phone) return kPlotOffset;
+  return 170 + kPhoneHeadLine * static_cast<Tenths>(headLines - 1) + 340;
+}
+
+Tenths PanelHeight(const Layout& layout, size_t headLines) {
+  if (!layout.phone) return kPanelHeight;
+  return PlotOffset(layout, headLines) + kPhonePlotHeight + 480;
+}
+
+void DrawPanel(SvgWriter& svg, const Layout& layout, Tenths top, const Panel& panel, int32_t a, int32_t sT,
+               int32_t sC) {
   const int64_t j = panel.reference;
   const Lines lines = WalkLines(panel.sequence, panel.prefix, panel.cycle, panel.base, a, sT, sC,
                                 panel.plays, panel.judgePlay);
@@ -183,31 +204,37 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
   int64_t creditTop = j - FloorDiv(low, a), creditBottom = j - CeilDiv(high, a);
   if (creditTop - creditBottom < 2) ++creditTop, --creditBottom;
   if (creditTop - creditBottom < 2) ++creditTop;
-  const Plot plot{top + kPlotOffset, kPlotHeight};
-  const Scale x{0, panel.plays, kPlotLeft, kPlotLeft + kPlotWidth};
+  const std::vector<std::string> head = PanelHead(layout, panel);
+  const Plot plot{top + PlotOffset(layout, head.size()), layout.phone ? kPhonePlotHeight : kPlotHeight};
+  const Tenths right = layout.Right();
+  const Scale x{0, panel.plays, layout.plotLeft, right};
   const Scale y{(j - creditTop) * a, (j - creditBottom) * a, plot.top, plot.Bottom()};
   const Tenths lineY = y.At(0);
 
-  std::vector<Tick> xTicks = TicksOf(0, panel.plays, TickStep(panel.plays, 6), x);
+  std::vector<Tick> xTicks = TicksOf(0, panel.plays, TickStep(panel.plays, layout.xSteps), x);
   std::vector<Tick> yTicks;
-  const int64_t step = TickStep(creditTop - creditBottom, 5);
+  const int64_t step = TickStep(creditTop - creditBottom, layout.ySteps);
+  const Tenths room = layout.phone ? 150 : 120;
   // The line's own credit is always labelled; ticks too close to it give way.
   for (int64_t c = CeilDiv(creditBottom, step) * step; c <= creditTop; c += step) {
     const Tenths at = y.At((j - c) * a);
-    if (c < j && at < lineY + 120) continue;
-    if (c > j && at > lineY - 120) continue;
+    if (c < j && at < lineY + room) continue;
+    if (c > j && at > lineY - room) continue;
     if (c > j && (yTicks.empty() || yTicks.back().label < j)) yTicks.push_back({j, lineY});
     if (c != j) yTicks.push_back({c, at});
   }
   if (yTicks.empty() || yTicks.back().label < j) yTicks.push_back({j, lineY});
 
   svg.Put("<g class=\"panel\">\n");
-  svg.Text("head", kPlotLeft, top + 180, "start", panel.head);
+  if (layout.phone) {
+    DrawLines(svg, "head", 120, top + 170, kPhoneHeadLine, head);
+  } else {
+    svg.Text("head", kPlotLeft, top + 180, "start", panel.head);
+  }
   const bool relative = panel.judgePlay == 0;
-  DrawAxes(svg, plot, xTicks, yTicks, "プレイ数",
+  DrawAxes(svg, layout, plot, xTicks, yTicks, "プレイ数",
            relative ? "リミットCRとの差" : "CR表示", relative);
-  const Tenths right = kPlotLeft + kPlotWidth;
-  svg.Line("jline", kPlotLeft, lineY, right, lineY);
+  svg.Line("jline", layout.plotLeft, lineY, right, lineY);
   DrawLine(svg, "compared", lines.compared, x, y, lineY);
   DrawLine(svg, "target", lines.target, x, y, lineY);
   if (panel.judgePlay > 0) {
@@ -217,7 +244,8 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
     DrawMark(svg, "mark-target", jx, BalanceY(y, lineY, lines.judgeTarget));
     char label[64];
     std::snprintf(label, sizeof label, "判別P %lldP", static_cast<long long>(panel.judgePlay));
-    const bool left = jx > right - 1200;
+    const Tenths labelRoom = layout.phone ? TextWidth(label, kPhoneSmallSize) + 100 : 1200;
+    const bool left = jx > right - labelRoom;
     svg.Text("lab halo judge-label", left ? jx - 50 : jx + 50, plot.top + 150, left ? "end" : "start",
              label);
   }
@@ -226,7 +254,27 @@ void DrawPanel(SvgWriter& svg, Tenths top, const Panel& panel, int32_t a, int32_
 
 }  // namespace
 
-void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target, int compared) {
+Tenths NotesHeight(const Layout& layout, const std::vector<std::string_view>& notes) {
+  if (!layout.phone) return 220 * static_cast<Tenths>(notes.size() - 1);
+  Tenths lines = 0;
+  for (std::string_view note : notes) lines += static_cast<Tenths>(WrapText(note, kPhoneSmallSize, layout.width - 240).size());
+  return 170 * (lines - 1);
+}
+
+Tenths DrawNotes(SvgWriter& svg, const Layout& layout, Tenths y, const std::vector<std::string_view>& notes) {
+  for (size_t k = 0; k < notes.size(); ++k) {
+    if (!layout.phone) {
+      svg.Text("note", kPlotLeft, y + 220 * static_cast<Tenths>(k), "start", notes[k]);
+      continue;
+    }
+    if (k > 0) y += 170;
+    y = DrawLines(svg, "note", 120, y, 170, WrapText(notes[k], kPhoneSmallSize, layout.width - 240));
+  }
+  return layout.phone ? y : y + 220 * static_cast<Tenths>(notes.size() - 1);
+}
+
+void DrawSlomagaChart(SvgWriter& svg, const Layout& layout, const engine::JudgeContext& ctx, int target,
+                      int compared) {
   const int32_t a = ctx.addValue, j = ctx.judgeCredit, l = ctx.limitCycleLen;
   char text[96];
   std::vector<Panel> panels;
@@ -252,9 +300,11 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
     }
   }
 
-  const Tenths height = kHeadingHeight + kPanelHeight * static_cast<Tenths>(panels.size()) + 760;
+  const std::vector<std::string_view> notes = {
+      "※線は各プレイ後に期待されるCR表示（平均値）",
+      ctx.noReset ? "※周期を繰り返すほど判別対象と比較対象のCR表示が離れていく"
+                  : "※判別P以降、判別対象は判別CRより上、比較対象は判別CR以下"};
   const std::string title = ChartTitle(ctx.title, a, target, compared);
-  BeginDocument(svg, height, title);
   char line[32];
   if (ctx.noReset) {
     std::snprintf(text, sizeof text, "スロマガ式　ノーリセット機（SS）");
@@ -263,16 +313,18 @@ void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int targe
     std::snprintf(text, sizeof text, "スロマガ式　判別CR %d", j);
     std::snprintf(line, sizeof line, "判別CR %d", j);
   }
-  DrawHeading(svg, title, text, target, compared, "jline", line);
-  Tenths top = kHeadingHeight;
+  const Heading heading = MakeHeading(layout, title, text);
+  Tenths height = heading.height;
+  for (const Panel& panel : panels) height += PanelHeight(layout, PanelHead(layout, panel).size());
+  height += 220 + NotesHeight(layout, notes) + (layout.phone ? 200 : 320);
+  BeginDocument(svg, layout, height, title);
+  DrawHeading(svg, layout, heading, target, compared, "jline", line);
+  Tenths top = heading.height;
   for (const Panel& panel : panels) {
-    DrawPanel(svg, top, panel, a, target, compared);
-    top += kPanelHeight;
+    DrawPanel(svg, layout, top, panel, a, target, compared);
+    top += PanelHeight(layout, PanelHead(layout, panel).size());
   }
-  svg.Text("note", kPlotLeft, top + 220, "start", "※線は各プレイ後に期待されるCR表示（平均値）");
-  svg.Text("note", kPlotLeft, top + 440, "start",
-           ctx.noReset ? "※周期を繰り返すほど判別対象と比較対象のCR表示が離れていく"
-                       : "※判別P以降、判別対象は判別CRより上、比較対象は判別CR以下");
+  DrawNotes(svg, layout, top + 220, notes);
   EndDocument(svg);
 }
 

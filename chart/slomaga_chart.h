@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "chart/svg.h"
@@ -28,11 +29,19 @@ struct Lines {
 Lines WalkLines(const int32_t* sequence, int32_t prefix, int32_t cycle, int64_t base, int32_t a,
                 int32_t sT, int32_t sC, int64_t plays, int64_t judgePlay);
 
-// The whole Slomaga document of a computed context; target and compared as
+// The whole Slomaga document of a computed context in a layout; target and compared as
 // PickSubtractValues gives them.
-void DrawSlomagaChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target, int compared);
+void DrawSlomagaChart(SvgWriter& svg, const Layout& layout, const engine::JudgeContext& ctx, int target,
+                      int compared);
 
-// The whole Slogai document of a computed context.
-void DrawSlogaiChart(SvgWriter& svg, const engine::JudgeContext& ctx, int target, int compared);
+// The whole Slogai document of a computed context in a layout.
+void DrawSlogaiChart(SvgWriter& svg, const Layout& layout, const engine::JudgeContext& ctx, int target,
+                     int compared);
+
+// The notes under a chart: on a phone each wrapped to the width, else one line each.
+// Writes them from baseline y on and returns the baseline of the last line.
+Tenths DrawNotes(SvgWriter& svg, const Layout& layout, Tenths y, const std::vector<std::string_view>& notes);
+// The height DrawNotes takes below its first baseline.
+Tenths NotesHeight(const Layout& layout, const std::vector<std::string_view>& notes);
 
 }  // namespace chart

@@ -1,5 +1,6 @@
 #include "chart/svg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -109,10 +110,10 @@ void SvgWriter::Line(const char* cls, Tenths x1, Tenths y1, Tenths x2, Tenths y2
   out_ += "/>\n";
 }
 
-void DrawAxes(SvgWriter& svg, const Plot& plot, const std::vector<Tick>& xTicks,
+void DrawAxes(SvgWriter& svg, const Layout& layout, const Plot& plot, const std::vector<Tick>& xTicks,
               const std::vector<Tick>& yTicks, std::string_view xTitle, std::string_view yTitle,
               bool signedY) {
-  const Tenths right = kPlotLeft + kPlotWidth;
+  const Tenths left = layout.plotLeft, right = layout.Right();
   svg.Put("<path class=\"grid\" d=\"");
   for (const Tick& t : xTicks) {
     svg.Put("M");
@@ -124,54 +125,139 @@ void DrawAxes(SvgWriter& svg, const Plot& plot, const std::vector<Tick>& xTicks,
   }
   for (const Tick& t : yTicks) {
     svg.Put("M");
-    svg.Num(kPlotLeft);
+    svg.Num(left);
     svg.Put(" ");
     svg.Num(t.at);
     svg.Put("H");
     svg.Num(right);
   }
   svg.Put("\"/>\n<rect class=\"frame\"");
-  svg.Attr("x", kPlotLeft);
+  svg.Attr("x", left);
   svg.Attr("y", plot.top);
-  svg.Attr("width", kPlotWidth);
+  svg.Attr("width", layout.plotWidth);
   svg.Attr("height", plot.height);
   svg.Put("/>\n");
   char label[24];
+  const Tenths below = layout.phone ? 170 : 150;
   for (const Tick& t : xTicks) {
     std::snprintf(label, sizeof label, "%lld", static_cast<long long>(t.label));
-    svg.Text("xtick", t.at, plot.Bottom() + 150, "middle", label);
+    svg.Text("xtick", t.at, plot.Bottom() + below, "middle", label);
   }
   for (const Tick& t : yTicks) {
     std::snprintf(label, sizeof label, signedY && t.label > 0 ? "+%lld" : "%lld",
                   static_cast<long long>(t.label));
-    svg.Text("ytick", kPlotLeft - 60, t.at, "end", label, " dy=\"0.35em\"");
+    svg.Text("ytick", left - 60, t.at, "end", label, " dy=\"0.35em\"");
   }
-  svg.Text("axis", right, plot.Bottom() + 320, "end", xTitle);
-  svg.Text("axis", kPlotLeft, plot.top - 70, "start", yTitle);
+  svg.Text("axis", right, plot.Bottom() + (layout.phone ? 360 : 320), "end", xTitle);
+  svg.Text("axis", left, plot.top - (layout.phone ? 80 : 70), "start", yTitle);
 }
 
-void BeginDocument(SvgWriter& svg, Tenths height, std::string_view title) {
+Layout LayoutFor(int widthPx) {
+  Layout layout;
+  if (widthPx <= 0 || widthPx >= kDesktopWidth) return layout;
+  layout.phone = true;
+  layout.width = Tenths{widthPx < kPhoneMinWidth ? kPhoneMinWidth : widthPx} * 10;
+  layout.plotLeft = 440;
+  layout.plotWidth = layout.width - layout.plotLeft - 160;
+  layout.xSteps = 4;
+  layout.ySteps = 4;
+  return layout;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
+size_t SequenceLength(unsigned char b) {
+  if (b >= 0xF0 && b < 0xF8) return 4;
+  if (b >= 0xE0) return b < 0xF0 ? 3 : 1;
+  if (b >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+Tenths TextWidth(std::string_view utf8, Tenths size) {
+  Tenths width = 0;
+  for (size_t i = 0; i < utf8.size(); i += SequenceLength(static_cast<unsigned char>(utf8[i]))) {
+    width += static_cast<unsigned char>(utf8[i]) < 0x80 ? size * 6 / 10 : size;
+  }
+  return width;
+}
+
+std::vector<std::string> WrapText(std::string_view utf8, Tenths size, Tenths width) {
+  std::vector<std::string> lines;
+  size_t start = 0;     // of the line being filled
+  size_t lastBreak = 0;  // the last place the line may end, or 0 for none yet
+  size_t lastMark = 0;   // the last such place after "、" or "／", read better
+  Tenths used = 0, usedAtBreak = 0, usedAtMark = 0;
+  bool prevAscii = true;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    const bool ascii = n == 1 && static_cast<unsigned char>(utf8[i]) < 0x80;
+    const std::string_view ch = utf8.substr(i, n);
+    // Closing punctuation never starts a line: it stays on the line before, past its end
+    // if need be.
+    const bool closing = ch == "、" || ch == "。" || ch == "）" || ch == "」" || ch == ")";
+    // A line may end before this character.
+    if (i > start && !closing && (!ascii || !prevAscii || utf8[i - 1] == ' ')) lastBreak = i, usedAtBreak = used;
+    const Tenths w = ascii ? size * 6 / 10 : size;
+    if (!closing && used + w > width && lastBreak > start) {
+      // After a mark when that keeps at least half the line.
+      if (lastMark > start && 2 * usedAtMark >= width) lastBreak = lastMark, usedAtBreak = usedAtMark;
+      lines.emplace_back(utf8.substr(start, lastBreak - start));
+      start = lastBreak;
+      used -= usedAtBreak;
+      usedAtMark -= usedAtBreak;
+      lastBreak = 0;
+    }
+    used += w;
+    i += n;
+    prevAscii = ascii && ch != " ";
+    // Punctuation after which a break reads well.
+    if (ch == "、" || ch == "／") lastBreak = lastMark = i, usedAtBreak = usedAtMark = used;
+  }
+  if (start < utf8.size()) lines.emplace_back(utf8.substr(start));
+  for (std::string& line : lines) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+  }
+  return lines;
+}
+
+Tenths DrawLines(SvgWriter& svg, const char* cls, Tenths x, Tenths y, Tenths lineHeight,
+                 const std::vector<std::string>& lines) {
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) y += lineHeight;
+    svg.Text(cls, x, y, "start", lines[k]);
+  }
+  return y;
+}
+
+void BeginDocument(SvgWriter& svg, const Layout& layout, Tenths height, std::string_view title) {
+  const bool phone = layout.phone;
   svg.Put("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ");
-  svg.Num(kWidth);
+  svg.Num(layout.width);
   svg.Put(" ");
   svg.Num(height);
   svg.Put("\" width=\"");
-  svg.Num(kWidth);
+  svg.Num(layout.width);
   svg.Put("\" height=\"");
   svg.Num(height);
   svg.Put("\" role=\"img\">\n<title>");
   svg.Put(EscapeXml(title));
   svg.Put("</title>\n");
   // Okabe-Ito colours, told apart by dashes as well: blue / vermillion on white, sky blue
-  // / orange on black; the band in bluish green.
+  // / orange on black; the band in bluish green. The phone layout's texts are 12 px and
+  // more at its width.
   svg.Put(
       "<style>\n"
       "text{font-family:\"Hiragino Sans\",\"Hiragino Kaku Gothic ProN\",\"Yu Gothic\",YuGothic,"
-      "Meiryo,\"Noto Sans CJK JP\",\"Noto Sans JP\",sans-serif;fill:#222;font-size:12px}\n"
-      ".bg{fill:#fff}\n"
-      ".title{font-size:17px;font-weight:bold}\n"
-      ".head{font-size:14px;font-weight:bold}\n"
-      ".xtick,.ytick{font-size:11px}\n"
+      "Meiryo,\"Noto Sans CJK JP\",\"Noto Sans JP\",sans-serif;fill:#222;font-size:");
+  svg.Put(phone ? "13px}\n" : "12px}\n");
+  svg.Put(".bg{fill:#fff}\n.title{font-size:");
+  svg.Put(phone ? "16px" : "17px");
+  svg.Put(";font-weight:bold}\n.head{font-size:14px;font-weight:bold}\n.xtick,.ytick{font-size:");
+  svg.Put(phone ? "12px}\n.legend,.axis,.note,.lab{font-size:12px}\n" : "11px}\n");
+  svg.Put(
       ".grid{fill:none;stroke:#e3e3e3;stroke-width:1}\n"
       ".frame{fill:none;stroke:#888;stroke-width:1}\n"
       ".jline{stroke:#555;stroke-width:1.5}\n"
@@ -204,29 +290,72 @@ void BeginDocument(SvgWriter& svg, Tenths height, std::string_view title) {
 
 void EndDocument(SvgWriter& svg) { svg.Put("</svg>\n"); }
 
-void DrawHeading(SvgWriter& svg, std::string_view title, std::string_view subtitle, int target,
+namespace {
+
+// The phone heading's measures (tenths): its left edge, the first baseline, the lines'
+// spacing and the legend's rows.
+constexpr Tenths kPhoneMargin = 120;
+constexpr Tenths kPhoneTitleLine = 210;
+constexpr Tenths kPhoneSubLine = 180;
+constexpr Tenths kPhoneLegendLine = 190;
+
+}  // namespace
+
+Heading MakeHeading(const Layout& layout, std::string_view title, std::string_view subtitle) {
+  Heading heading;
+  if (!layout.phone) {
+    heading.title.emplace_back(title);
+    heading.subtitle.emplace_back(subtitle);
+    return heading;
+  }
+  const Tenths width = layout.width - 2 * kPhoneMargin;
+  heading.title = WrapText(title, kPhoneTitleSize, width);
+  heading.subtitle = WrapText(subtitle, kPhoneTextSize, width);
+  // The baselines DrawHeading writes, down to the legend's last row, and a margin.
+  heading.height = 200 + kPhoneTitleLine * static_cast<Tenths>(heading.title.size() - 1) + kPhoneSubLine + 10 +
+                   kPhoneSubLine * static_cast<Tenths>(heading.subtitle.size() - 1) + 3 * kPhoneLegendLine + 10 + 150;
+  return heading;
+}
+
+void DrawHeading(SvgWriter& svg, const Layout& layout, const Heading& heading, int target,
                  int compared, const char* thirdClass, std::string_view thirdLabel) {
-  svg.Text("title", kPlotLeft, 260, "start", title);
-  svg.Text("sub", kPlotLeft, 470, "start", subtitle);
   char label[64];
-  const Tenths y = 680;
-  svg.Line("target", kPlotLeft, y - 40, kPlotLeft + 340, y - 40);
+  if (!layout.phone) {
+    svg.Text("title", kPlotLeft, 260, "start", heading.title.front());
+    svg.Text("sub", kPlotLeft, 470, "start", heading.subtitle.front());
+  }
+  Tenths x = kPlotLeft, y = 680;
+  if (layout.phone) {
+    x = kPhoneMargin;
+    y = DrawLines(svg, "title", x, 200, kPhoneTitleLine, heading.title);
+    y = DrawLines(svg, "sub", x, y + kPhoneSubLine + 10, kPhoneSubLine, heading.subtitle);
+    y += kPhoneLegendLine + 10;
+  }
+  // Desktop: the three entries side by side; phone: one a row.
+  const Tenths step = layout.phone ? 0 : 2100;
+  const Tenths rowStep = layout.phone ? kPhoneLegendLine : 0;
+  const Tenths gap = 400;  // from a sample to its label
+  svg.Line("target", x, y - 40, x + 340, y - 40);
   std::snprintf(label, sizeof label, "判別対象 (減算値%d)", target);
-  svg.Text("legend", kPlotLeft + 400, y, "start", label);
-  svg.Line("compared", kPlotLeft + 2100, y - 40, kPlotLeft + 2440, y - 40);
+  svg.Text("legend", x + gap, y, "start", label);
+  x += step;
+  y += rowStep;
+  svg.Line("compared", x, y - 40, x + 340, y - 40);
   std::snprintf(label, sizeof label, "比較対象 (減算値%d)", compared);
-  svg.Text("legend", kPlotLeft + 2500, y, "start", label);
+  svg.Text("legend", x + gap, y, "start", label);
+  x += step;
+  y += rowStep;
   if (std::string_view(thirdClass) == "band") {
     svg.Put("<rect class=\"band\"");
-    svg.Attr("x", kPlotLeft + 4200);
+    svg.Attr("x", x);
     svg.Attr("y", y - 100);
     svg.Attr("width", 340);
     svg.Attr("height", 120);
     svg.Put("/>\n");
   } else {
-    svg.Line(thirdClass, kPlotLeft + 4200, y - 40, kPlotLeft + 4540, y - 40);
+    svg.Line(thirdClass, x, y - 40, x + 340, y - 40);
   }
-  svg.Text("legend", kPlotLeft + 4600, y, "start", thirdLabel);
+  svg.Text("legend", x + gap, y, "start", thirdLabel);
 }
 
 std::string ChartTitle(const char (&titleCp932)[engine::kTextSize], int addValue, int target,

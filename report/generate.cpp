@@ -1,5 +1,6 @@
 #include "report/generate.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/cp932.h"
@@ -63,11 +64,40 @@ int ComputeJudgeForSettings(const settings::Settings& s, const PresetSelection& 
   return code;
 }
 
+std::string SummaryLine(const engine::JudgeContext& ctx) {
+  char line[96];
+  if (ctx.method == engine::MethodSlomaga) {
+    if (ctx.noReset) return sj<"SS判別（リミットCRの移行ペースを見る）">;
+    const int32_t j = ctx.judgeCredit;
+    const int32_t play = j >= 0 && j < engine::kCreditDisplays ? ctx.dropJudgePlay[j] : 0;
+    std::snprintf(line, sizeof line, sj<"判別P %dP目・CR%d">, play, j);
+    return line;
+  }
+  // The first row of the table, as RenderThresholdReport lists it: for P plays made, the
+  // payouts C, C + step, ... below T, thresholds raised to even with the even-only rule.
+  const int64_t step = ctx.evenOnly ? 2 : 1;
+  for (int32_t p = 0; ctx.thresholdTable && p < ctx.maxPlays; ++p) {
+    int64_t t = ctx.thresholdTable[2 * p], c = ctx.thresholdTable[2 * p + 1];
+    if (ctx.evenOnly) t += t & 1, c += c & 1;
+    if (c >= t) continue;
+    const int64_t last = c + (t - 1 - c) / step * step;
+    if (last > c) {
+      std::snprintf(line, sizeof line, sj<"判別表 %dP : OUT %lld-%lld">, p, static_cast<long long>(c),
+                    static_cast<long long>(last));
+    } else {
+      std::snprintf(line, sizeof line, sj<"判別表 %dP : OUT %lld">, p, static_cast<long long>(c));
+    }
+    return line;
+  }
+  return sj<"判別表に行がありません">;
+}
+
 Generation GenerateReport(const settings::Settings& s, const PresetSelection& selection) {
   Generation out;
   engine::JudgeContext ctx;
   if ((out.code = ComputeJudgeForSettings(s, selection, ctx)) == 0) {
     out.text = RenderReport(ctx);
+    if (out.text) out.summary = SummaryLine(ctx);
     engine::FreeResults(ctx);
   }
   if (!out.text) {

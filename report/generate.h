@@ -1,6 +1,8 @@
 // The one road from the settings to a report, shared by the dialog and the command line.
 #pragma once
 
+#include <string>
+
 #include "engine/judge.h"
 #include "presets/presets.h"
 #include "report/report.h"
@@ -35,7 +37,16 @@ struct Generation {
   // With no report, the fixed message that says why (that of -3 when only the text's
   // allocation failed); null with a report.
   const char* message = nullptr;
+  // With a report, its one-line summary (SummaryLine); empty without one.
+  std::string summary;
 };
+
+// The report's result in one line (Shift-JIS), for a host that keeps it in view while
+// the inputs change. Slomaga: the judge play and judge CR of the first procedure
+// ("判別P 24P目・CR30"), or for a no-reset machine that the SS procedure is the
+// judgement. Slogai: the first row of the table ("判別表 5P : OUT 7", several payouts
+// as "40-41"), or that the table has no row. Needs a successful ComputeJudge.
+std::string SummaryLine(const engine::JudgeContext& ctx);
 
 // Computes and renders the report of the settings (and the selection, when s.bPreset
 // is on).

@@ -160,7 +160,10 @@ void OnCommand(DialogHost& host, DialogRecord& dialog, int id, Event event) {
       else if (id == IDC_SAVE) SaveProcedure(host, dialog);
       break;
     case Event::kEditChanged:
-      if (IsNumericEdit(id)) Refresh(host, dialog);
+      if (IsNumericEdit(id)) RefreshTyped(host, dialog);
+      break;
+    case Event::kEditLeft:
+      if (IsNumericEdit(id) && !dialog.reportCurrent) Refresh(host, dialog);
       break;
     case Event::kSelectionConfirmed:
       if (id == IDC_PRESET_LIST) Refresh(host, dialog);
@@ -180,6 +183,18 @@ void Refresh(DialogHost& host, DialogRecord& dialog) {
   bool shown = ShowProcedure(host, dialog, IDC_REPORT);
   host.Enable(IDC_SAVE, shown);
   UpdateEnabling(host);
+}
+
+void RefreshTyped(DialogHost& host, DialogRecord& dialog) {
+  if (dialog.repair == TextRepair::kWhenLeft) {
+    for (const SpinBinding& spin : kSpins) {
+      if (!host.ReadSpin(spin.spinId).valid) {
+        dialog.reportCurrent = false;
+        return;
+      }
+    }
+  }
+  Refresh(host, dialog);
 }
 
 void UpdateEnabling(DialogHost& host) {

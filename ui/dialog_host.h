@@ -25,6 +25,7 @@ constexpr int kDialogWindowId = 0;
 enum class Event {
   kClicked,             // a push button, check box or radio button was clicked
   kEditChanged,         // an edit's text changed: typed, pasted, or rewritten by its spin
+  kEditLeft,            // the user left an edit (it lost the focus, or Enter confirmed it)
   kSelectionConfirmed,  // an entry of the preset selector was chosen
   kCancel,              // the user ends the dialog (the Esc key, the close box)
   kOther,               // anything else a control reports; the dialog ignores it

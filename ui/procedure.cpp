@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/file_io.h"
@@ -60,6 +61,8 @@ std::string DisplayText(std::string_view report) {
 
 bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId) {
   report::Generation made = GenerateProcedure(host, dialog);
+  dialog.summary = made.text ? std::move(made.summary) : std::string(made.message);
+  dialog.reportCurrent = true;
   host.SetText(boxId, made.text ? DisplayText(made.text.get()).c_str() : made.message);
   return made.text != nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "presets/memory_selector.h"
 #include "presets/presets.h"
 #include "report/report.h"
 #include "settings/settings.h"
@@ -119,6 +120,13 @@ EMSCRIPTEN_KEEPALIVE void reelbo_edit_changed(int id) {
   StoreSettings();
 }
 
+// The user left an edit: it lost the focus, or Enter (the keyboard's "done") confirmed it.
+EMSCRIPTEN_KEEPALIVE void reelbo_edit_left(int id) {
+  if (!gHost) return;
+  gHost->Notify(id, ui::Event::kEditLeft);
+  StoreSettings();
+}
+
 EMSCRIPTEN_KEEPALIVE void reelbo_spin_step(int spinId, int delta) {
   if (!gHost) return;
   gHost->StepSpin(spinId, delta);
@@ -129,6 +137,17 @@ EMSCRIPTEN_KEEPALIVE void reelbo_preset_picked(int position) {
   if (!gHost) return;
   gHost->PickPreset(position);
   StoreSettings();
+}
+
+// The entries a preset file at path gives the selector, or -1 when it cannot be loaded
+// (its message is then what reelbo_replace_presets would show). The dialog is untouched.
+EMSCRIPTEN_KEEPALIVE int reelbo_preset_entries(const char* path) {
+  presets::PresetStore store;
+  presets::MemorySelector list;
+  const char* error = presets::LoadPresets(store, list, path, "");
+  int count = error == nullptr ? list.Count() : -1;
+  presets::FreePresets(store, list);
+  return count;
 }
 
 // The page has written a newly chosen preset file to path. The dialog is closed and
@@ -167,12 +186,13 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_report() {
   return gText.c_str();
 }
 
-// The chart of the procedure for the current controls (SVG, UTF-8), valid until the next
-// call; null when the controls give no procedure.
-EMSCRIPTEN_KEEPALIVE const char* reelbo_chart() {
+// The chart of the procedure for the current controls (SVG, UTF-8), drawn for the width
+// in CSS pixels it is shown at (a phone layout below 720), valid until the next call;
+// null when the controls give no procedure.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_chart(int widthPx) {
   if (!gHost) return nullptr;
   gText.clear();
-  if (gHost->GenerateChart(gText) != 0) return nullptr;
+  if (gHost->GenerateChart(gText, widthPx) != 0) return nullptr;
   return gText.c_str();
 }
 

@@ -47,6 +47,8 @@ EM_JS(void, JsDownload, (const char* name, int nameLength, const char* bytes, in
   Module.page.download(UTF8ToString(name, nameLength), HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, JsRestoreTemplate, (), { Module.page.restoreTemplate(); });
+EM_JS(void, JsSummary, (const char* utf8, int length, int current),
+      { Module.page.summary(UTF8ToString(utf8, length), !!current); });
 // clang-format on
 
 namespace web {
@@ -106,6 +108,8 @@ void PageSelector::Reset() {
 // The host
 
 WebHost::WebHost() {
+  // On a phone the user clears a box and types anew: the dialog waits for a whole number.
+  record_.repair = ui::TextRepair::kWhenLeft;
   JsRestoreTemplate();
   for (auto [spin, buddy] : {std::pair{IDC_MAX_SPIN, IDC_MAX}, {IDC_CR_SPIN, IDC_CR}, {IDC_RANGE_SPIN, IDC_RANGE},
                               {IDC_ADD_SPIN, IDC_ADD}, {IDC_HIGH_SPIN, IDC_HIGH}, {IDC_LOW_SPIN, IDC_LOW}}) {
@@ -194,6 +198,7 @@ void WebHost::EndDialog(int) { ended_ = true; }
 
 bool WebHost::Start() {
   ui::OnInitDialog(*this, record_);
+  PublishSummary();
   if (!ended_) return true;
   Destroy();
   return false;
@@ -206,12 +211,24 @@ void WebHost::Destroy() {
 }
 
 void WebHost::Notify(int id, ui::Event event) {
-  if (!destroyed_) ui::OnCommand(*this, record_, id, event);
+  if (destroyed_) return;
+  ++depth_;
+  ui::OnCommand(*this, record_, id, event);
+  if (--depth_ == 0) PublishSummary();
+}
+
+void WebHost::PublishSummary() {
+  if (summaryShown_ && record_.summary == shownSummary_ && record_.reportCurrent == shownCurrent_) return;
+  summaryShown_ = true;
+  shownSummary_ = record_.summary;
+  shownCurrent_ = record_.reportCurrent;
+  std::string utf8 = platform::Cp932ToUtf8(shownSummary_);
+  JsSummary(utf8.c_str(), Length(utf8), shownCurrent_);
 }
 
 report::ReportText WebHost::GenerateReport() { return std::move(ui::GenerateProcedure(*this, record_).text); }
 
-int WebHost::GenerateChart(std::string& svg) {
+int WebHost::GenerateChart(std::string& svg, int widthPx) {
   const settings::Settings& s = ReadSettings();
   report::PresetSelection selection;
   std::string text;
@@ -223,7 +240,7 @@ int WebHost::GenerateChart(std::string& svg) {
     selection.choice = selector_.ItemData(selected);
     selection.text = text.c_str();
   }
-  return chart::GenerateChart(s, selection, svg);
+  return chart::GenerateChart(s, selection, svg, widthPx);
 }
 
 const settings::Settings& WebHost::ReadSettings() {

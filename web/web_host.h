@@ -72,15 +72,17 @@ class WebHost : public ui::DialogHost {
   bool Start();
   // Destroys the dialog (OnDestroy), once.
   void Destroy();
-  // A notification of control id (OnCommand).
+  // A notification of control id (OnCommand). Once the outermost one has run, the
+  // report's summary and whether the report is current go to the page.
   void Notify(int id, ui::Event event);
   // The settings as the controls stand now (ReadControls).
   const settings::Settings& ReadSettings();
   // The whole report for the controls as they stand (GenerateProcedure), or empty.
   report::ReportText GenerateReport();
-  // The chart of the procedure for the controls as they stand: 0 with the SVG document
-  // in svg, or the report's error code.
-  int GenerateChart(std::string& svg);
+  // The chart of the procedure for the controls as they stand, drawn for a width in CSS
+  // pixels (chart::GenerateChart): 0 with the SVG document in svg, or the report's error
+  // code.
+  int GenerateChart(std::string& svg, int widthPx);
 
   // --- the user, as the page reports it ---
 
@@ -96,6 +98,9 @@ class WebHost : public ui::DialogHost {
 
 
  private:
+  // Hands the dialog's summary and report state to the page when they have changed.
+  void PublishSummary();
+
   ui::DialogRecord record_;  // the dialog's own state, passed to each of its entry points
   PageSelector selector_;
   std::map<int, ui::SpinState> spins_;
@@ -104,6 +109,10 @@ class WebHost : public ui::DialogHost {
   bool marked_ = false;
   bool ended_ = false;
   bool destroyed_ = false;
+  int depth_ = 0;  // notifications running (a spin's rewrite nests one)
+  std::string shownSummary_;
+  bool shownCurrent_ = false;
+  bool summaryShown_ = false;
   std::optional<std::filesystem::path> pendingSave_;
   std::string pendingName_;
 };

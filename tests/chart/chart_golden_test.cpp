@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "chart/chart.h"
+#include "chart/svg.h"
 #include "support/golden.h"
 
 namespace {
@@ -34,6 +36,43 @@ INSTANTIATE_TEST_SUITE_P(Defaults, ChartGolden,
                          ::testing::Values(GoldenCase{"Slomaga", "chart_default.svg", 0},
                                            GoldenCase{"Slogai", "chart_slogai_default.svg", 1}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The desktop picture for no width and for desktop widths; a phone layout below.
+TEST(Chart, DesktopWidthsDrawTheDesktopPicture) {
+  settings::Settings s;
+  std::string desktop, wide, phone;
+  ASSERT_EQ(chart::GenerateChart(s, {}, desktop), 0);
+  ASSERT_EQ(chart::GenerateChart(s, {}, wide, 1280), 0);
+  EXPECT_EQ(wide, desktop);
+  ASSERT_EQ(chart::GenerateChart(s, {}, phone, 100), 0);
+  EXPECT_EQ(phone.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 240 ", 0), 0u) << phone.substr(0, 100);
+  for (int width : {0, 720, 5000}) EXPECT_FALSE(chart::LayoutFor(width).phone) << width;
+  const chart::Layout narrow = chart::LayoutFor(719);
+  EXPECT_TRUE(narrow.phone);
+  EXPECT_EQ(narrow.width, 7190);
+}
+
+TEST(Chart, PhoneTextsWrapAtMarksAndBetweenCharactersButNotInsideWords) {
+  const struct {
+    const char* text;
+    chart::Tenths size, width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // 928 + 1568 tenths up to the second ／, which keeps more than half the line.
+      {"加算値256／判別対象減算値100／比較対象減算値97", 160, 2960,
+       {"加算値256／判別対象減算値100／", "比較対象減算値97"}},
+      // No mark in the second half: between two characters.
+      {"※判別P以降、判別対象は判別CRより上、比較対象は判別CR以下", 120, 2160,
+       {"※判別P以降、判別対象は判別CRより上、", "比較対象は判別CR以下"}},
+      {"abc defgh", 100, 300, {"abc", "defgh"}},
+      {"abcdefgh", 100, 200, {"abcdefgh"}},
+      {"短い", 120, 2000, {"短い"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(chart::WrapText(c.text, c.size, c.width), c.lines);
+  }
+}
 
 TEST(Chart, SettingsThatMakeNoReportMakeNoChart) {
   struct Case {

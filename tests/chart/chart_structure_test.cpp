@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -135,21 +136,35 @@ bool Has(const std::vector<std::string>& labels, const std::string& text) {
   return false;
 }
 
-// Computes ctx from the settings, draws its chart and parses it; checks what every chart
-// is: small enough, self-contained, scalable, with a dark variant and the Japanese fonts.
+// The widths every chart is checked at: the desktop picture and a phone's.
+constexpr int kWidths[] = {0, 320};
+
+// Computes ctx from the settings, draws its chart for widthPx and parses it; checks what
+// every chart is: small enough, self-contained, scalable, with a dark variant and the
+// Japanese fonts, as wide as asked, no text below 12 px on a phone.
 // (The result arrays of ctx are owned and freed with it.)
-void ChartOf(const settings::Settings& s, engine::JudgeContext& ctx, Dump& dump) {
+void ChartOf(const settings::Settings& s, engine::JudgeContext& ctx, Dump& dump, int widthPx = 0) {
 #ifdef _WIN32
   GTEST_SKIP() << "the XML parser is run through POSIX process calls";
 #endif
   ASSERT_TRUE(report::FillJudgeContext(s, {}, ctx));
   ASSERT_EQ(engine::ComputeJudge(ctx), 0);
   std::string svg, error;
-  ASSERT_EQ(chart::RenderChart(ctx, svg), 0);
+  ASSERT_EQ(chart::RenderChart(ctx, svg, widthPx), 0);
   ASSERT_TRUE(ParseChart(svg, dump, error)) << error;
   EXPECT_LE(svg.size(), 200u * 1024u);
   EXPECT_TRUE(dump.forbidden.empty()) << dump.forbidden.front();
-  EXPECT_EQ(dump.root.rfind("0 0 720 ", 0), 0u) << dump.root;
+  // "0 0 W H W H": the viewBox, then the width and height attributes.
+  std::istringstream root(dump.root);
+  std::vector<double> fields{std::istream_iterator<double>(root), std::istream_iterator<double>()};
+  ASSERT_EQ(fields.size(), 6u) << dump.root;
+  EXPECT_EQ(fields[2], widthPx == 0 ? 720 : widthPx) << dump.root;
+  EXPECT_EQ(fields[4], fields[2]) << dump.root;
+  if (widthPx > 0) {
+    for (size_t at = svg.find("font-size:"); at != std::string::npos; at = svg.find("font-size:", at + 1)) {
+      EXPECT_GE(std::stoi(svg.substr(at + 10)), 12) << svg.substr(at, 20);
+    }
+  }
   EXPECT_NE(svg.find("@media (prefers-color-scheme:dark)"), std::string::npos);
   EXPECT_NE(svg.find("\"Hiragino Sans\""), std::string::npos);
   EXPECT_NE(svg.find("\"Noto Sans CJK JP\""), std::string::npos);
@@ -282,8 +297,12 @@ void CheckSlomagaPanel(const PanelDump& p, const Variant& v, const SlomagaCase& 
         ASSERT_LE((*line)[i - 1].x, q.x);
       }
       const int64_t n = std::llround((q.x - x0) / perPlay);
+      // x is written to a tenth of a unit: the plays within that rounding, and a few more.
+      const int64_t window = 3 + std::llround(0.06 / perPlay);
       bool found = false;
-      for (int64_t m = std::max<int64_t>(0, n - 3); m <= std::min(plays, n + 3) && !found; ++m) found = isPlay(q, b, m);
+      for (int64_t m = std::max<int64_t>(0, n - window); m <= std::min(plays, n + window) && !found; ++m) {
+        found = isPlay(q, b, m);
+      }
       ASSERT_TRUE(found) << "point " << q.x << "," << q.y << " near play " << n;
     }
     auto drawn = [&](int64_t n) {
@@ -309,9 +328,11 @@ TEST_P(SlomagaChart, PointsTicksAndJudgePlayFollowTheBalances) {
   const settings::Settings s{.uCR = c.credit, .bResetOO = c.dropOnly, .bFixedMB = c.maxBet >= 0,
                              .uMaxBet = c.maxBet, .bNoReset = c.noReset, .uAdd = c.add,
                              .uHigh = c.target, .uLow = c.compared};
+  for (int widthPx : kWidths) {
+  SCOPED_TRACE(widthPx);
   engine::JudgeContext ctx;
   Dump dump;
-  ChartOf(s, ctx, dump);
+  ChartOf(s, ctx, dump, widthPx);
   if (HasFatalFailure() || IsSkipped()) return;
   char legend[64];
   std::snprintf(legend, sizeof legend, "判別対象 (減算値%d)", c.target);
@@ -336,6 +357,7 @@ TEST_P(SlomagaChart, PointsTicksAndJudgePlayFollowTheBalances) {
   EXPECT_EQ(dump.panels.size(), variants.size());
   for (size_t i = 0; i < variants.size() && i < dump.panels.size(); ++i) {
     CheckSlomagaPanel(dump.panels[i], variants[i], c);
+  }
   }
 }
 
@@ -392,9 +414,11 @@ TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
   const SlogaiCase& c = GetParam();
   const settings::Settings s{.bSlogai = 1, .uMax = c.maxPlays, .bEven = c.evenOnly, .uAdd = c.add,
                              .uHigh = c.target, .uLow = c.compared};
+  for (int widthPx : kWidths) {
+  SCOPED_TRACE(widthPx);
   engine::JudgeContext ctx;
   Dump dump;
-  ChartOf(s, ctx, dump);
+  ChartOf(s, ctx, dump, widthPx);
   if (HasFatalFailure() || IsSkipped()) return;
   ASSERT_EQ(dump.panels.size(), 1u);
   const PanelDump& p = dump.panels[0];
@@ -460,6 +484,7 @@ TEST_P(SlogaiChart, BandsAreThePayoutsTheReportLists) {
     }
   }
   EXPECT_TRUE(Has(dump.headingLabels, "次が判別Pとなる払い出し"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/run_cli.h"
@@ -88,6 +89,28 @@ TEST(ChartCli, AChartThatCannotBeWrittenExitsOneAndOneWithoutAReportTwo) {
     SCOPED_TRACE(args[0]);
     EXPECT_TRUE(testsupport::IsUsageError(RunCli(args)));
     EXPECT_FALSE(fs::exists(dir + "/c.svg"));
+  }
+}
+
+TEST(ChartCli, APhoneWidthIsDrawnAtThatWidthAndTheDesktopOtherwise) {
+  const testsupport::ScratchDir scratch("reelbo-cli-chart");
+  const std::string svg = (scratch.path() / "chart.svg").string();
+  for (const auto& [width, opening] : std::vector<std::pair<std::string, std::string>>{
+           {"336", "viewBox=\"0 0 336 "}, {"10", "viewBox=\"0 0 240 "}, {"0", "viewBox=\"0 0 720 "},
+           {"720", "viewBox=\"0 0 720 "}}) {
+    SCOPED_TRACE(width);
+    testsupport::CliResult r = RunCli({"--svg", svg, "--svg-width", width});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(Slurp(svg).find(opening), std::string::npos);
+  }
+  EXPECT_SAME_UTF8_TEXT(Slurp(svg), testsupport::ReadTestData("golden/chart_default.svg"));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--svg-width", "336"}, {"--svg", svg, "--svg-width", "-1"}, {"--svg", svg, "--svg-width", "wide"},
+           {"--svg", svg, "--svg-width"}}) {
+    SCOPED_TRACE(args.back());
+    const testsupport::CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos) << r.err;
   }
 }
 

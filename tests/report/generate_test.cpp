@@ -127,3 +127,46 @@ TEST(Generate, OverlongEntryTextIsCutAtAWholeCharacter) {
 }
 
 }  // namespace
+
+// The summary line of a report, read off the report's own text for each case (its first
+// 判別P line, its first table row).
+TEST(Generate, SummaryIsTheFirstResultOfTheReport) {
+  auto with = [](auto change) {
+    settings::Settings s;
+    change(s);
+    return s;
+  };
+  const struct {
+    const char* name;
+    settings::Settings s;
+    const char* summary;
+  } cases[] = {
+      // "24P目以降でCR表示が30の時" in the drop procedure.
+      {"Slomaga defaults", with([](settings::Settings&) {}), sj<"判別P 24P目・CR30">},
+      {"Slomaga both procedures", with([](settings::Settings& s) { s.bResetOO = 0; }), sj<"判別P 24P目・CR30">},
+      {"Slomaga no-reset machine", with([](settings::Settings& s) { s.bNoReset = 1; }),
+       sj<"SS判別（リミットCRの移行ペースを見る）">},
+      // "  5 :   7" first.
+      {"Slogai defaults", with([](settings::Settings& s) { s.bSlogai = 1; }), sj<"判別表 5P : OUT 7">},
+      // "  6 :   8" after "※偶数払い出しのみ".
+      {"Slogai even only", with([](settings::Settings& s) { s.bSlogai = 1, s.bEven = 1, s.uLow = 90; }),
+       sj<"判別表 6P : OUT 8">},
+      // "  0 :   1-  2": several payouts as a range, listed or not.
+      {"Slogai range", with([](settings::Settings& s) { s.bSlogai = 1, s.uAdd = 100, s.uLow = 10; }),
+       sj<"判別表 0P : OUT 1-2">},
+      {"Slogai listed", with([](settings::Settings& s) { s.bSlogai = 1, s.bScope = 0, s.uAdd = 100, s.uLow = 10; }),
+       sj<"判別表 0P : OUT 1-2">},
+      // Three plays give no row.
+      {"Slogai without rows", with([](settings::Settings& s) { s.bSlogai = 1, s.uMax = 3; }),
+       sj<"判別表に行がありません">},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    report::Generation made = report::GenerateReport(c.s, {});
+    ASSERT_TRUE(made.text);
+    EXPECT_SAME_TEXT(made.summary, c.summary);
+  }
+  settings::Settings bad;
+  bad.uHigh = bad.uLow;
+  EXPECT_EQ(report::GenerateReport(bad, {}).summary, "");
+}

@@ -224,6 +224,58 @@ TEST_F(Dialog, InvalidTextIsRepairedToTheLastValidValueBeforeTheReport) {
   }
 }
 
+// The page's mode: clearing a box and typing a new number gives that number.
+TEST_F(Dialog, RepairWhenLeftWaitsForAWholeNumber) {
+  host.record().repair = ui::TextRepair::kWhenLeft;
+  StartSlogai();
+  settings::Settings expected = SlogaiDefaults();
+  // Backspace three times in "100", then "250" digit by digit.
+  for (const char* text : {"10", "1", "", "2", "25", "250"}) {
+    SCOPED_TRACE(text);
+    int writes = host.reportWrites();
+    host.Type(IDC_MAX, text);
+    EXPECT_EQ(host.Text(IDC_MAX), text);
+    const bool whole = *text != '\0';
+    if (whole) expected.uMax = std::stoi(text);
+    EXPECT_EQ(host.record().reportCurrent, whole);
+    EXPECT_EQ(host.reportWrites(), writes + (whole ? 1 : 0));
+    EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(expected));
+  }
+  EXPECT_SAME_TEXT(host.record().summary, report::GenerateReport(expected, {}).summary);
+
+  // Leaving a box that holds a whole number changes nothing; leaving an empty one, or
+  // one out of range, brings its last valid value back.
+  int writes = host.reportWrites();
+  host.Leave(IDC_MAX);
+  EXPECT_EQ(host.reportWrites(), writes);
+  for (const char* text : {"", "1000", "-"}) {
+    SCOPED_TRACE(text);
+    host.Type(IDC_MAX, text);
+    EXPECT_FALSE(host.record().reportCurrent);
+    EXPECT_EQ(host.record().settings.uMax, 250);
+    host.Leave(IDC_MAX);
+    EXPECT_EQ(host.Text(IDC_MAX), "250");
+    EXPECT_TRUE(host.record().reportCurrent);
+    EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(expected));
+  }
+
+  // A click elsewhere while a box waits repairs it before the report.
+  host.Type(IDC_ADD, "");
+  ASSERT_TRUE(host.Click(IDC_EVEN));
+  expected.bEven = 1;
+  EXPECT_EQ(host.Text(IDC_ADD), "256");
+  EXPECT_TRUE(host.record().reportCurrent);
+  EXPECT_SAME_TEXT(host.Text(IDC_REPORT), BoxFor(expected));
+}
+
+TEST_F(Dialog, LeavingAnEditInTheWin32ModeDoesNothing) {
+  StartSlogai();
+  int writes = host.reportWrites();
+  host.Leave(IDC_MAX);
+  EXPECT_EQ(host.reportWrites(), writes);
+  EXPECT_TRUE(host.record().reportCurrent);
+}
+
 TEST_F(Dialog, SpinValuesFromTheSettingsAreHeldInRange) {
   // Filled before the mark is set, as at start-up.
   WritePresets("");

@@ -58,6 +58,8 @@ class MemoryHost : public ui::DialogHost {
   bool Click(int id);
   // Typing into an edit: replaces its text, then EN_CHANGE.
   void Type(int id, const std::string& text);
+  // Leaving an edit (the focus moves on): Event::kEditLeft.
+  void Leave(int id) { Notify(id, ui::Event::kEditLeft); }
   // Picking an entry in the dropped list: selects it, then CBN_SELENDOK.
   void PickPreset(int position);
   // Picks the entry with the given text; false when there is none.

@@ -1,7 +1,7 @@
 // Starts the page: the compiled dialog, its files from the browser's storage (or the
 // sample preset.dat), the events of the page, and the service worker.
 import createReelbo from './reelbo.js';
-import { page, controlId, clearMessages, showMessage } from './page.js';
+import { page, controlId, clearMessages, showMessage, ask, setOrigin } from './page.js';
 import * as storage from './storage.js';
 import { createJudgePanel } from './judge.js';
 import { createChart } from './chart.js';
@@ -36,7 +36,15 @@ FS.mkdirTree(DIR);
 const ini = storage.load('ini');
 if (ini) FS.writeFile(DIR + '/reelbo.ini', ini);
 if (presets) FS.writeFile(DIR + '/preset.dat', presets);
+// A message at start-up is about the stored preset.dat.
+const presetFile = document.getElementById('preset-file');
+setOrigin(presetFile);
 reelbo._reelbo_start();
+setOrigin(null);
+// The messages of an action go next to the control it came from.
+for (const type of ['pointerdown', 'keydown', 'click', 'input', 'change']) {
+  document.addEventListener(type, (event) => setOrigin(event.target), true);
+}
 
 // What stands under the report follows every change of the dialog.
 const journal = createJournal();
@@ -64,12 +72,53 @@ document.body.dataset.ready = '1';
 const form = document.getElementById('dialog');
 form.addEventListener('submit', (event) => event.preventDefault());
 
+function stepSpin(button) {
+  reelbo._reelbo_spin_step(controlId(button.parentElement), Number(button.dataset.step));
+  changed();
+}
+
+// −/＋ held down repeat: one step at the press, then after 400 ms ten a second, and after
+// two seconds of repeating twenty-five a second. The click that ends a press has stepped
+// already; a click without a pointer (keyboard, assistive tools: detail 0) steps once.
+const REPEAT_DELAY = 400;
+let held = null;
+function release() {
+  if (!held) return;
+  clearTimeout(held.timer);
+  delete held.button.dataset.held;
+  held = null;
+}
+form.addEventListener('pointerdown', (event) => {
+  const button = event.target.closest('.spin button');
+  if (!button || button.disabled || !event.isPrimary || event.button !== 0) return;
+  release();
+  button.setPointerCapture?.(event.pointerId);
+  const press = { button, started: performance.now(), timer: 0 };
+  held = press;
+  button.dataset.held = '';
+  stepSpin(button);
+  const repeat = () => {
+    if (held !== press) return;
+    if (button.disabled) return release();
+    stepSpin(button);
+    press.timer = setTimeout(repeat, performance.now() - press.started > REPEAT_DELAY + 2000 ? 40 : 100);
+  };
+  press.timer = setTimeout(repeat, REPEAT_DELAY);
+});
+for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+  form.addEventListener(type, (event) => {
+    if (held && event.target.closest?.('.spin button') === held.button) release();
+  });
+}
+form.addEventListener('contextmenu', (event) => {
+  if (event.target.closest('.spin button')) event.preventDefault();
+});
+
 form.addEventListener('click', (event) => {
   const target = event.target;
   const step = target.closest('.spin button');
   if (step) {
-    reelbo._reelbo_spin_step(controlId(step.parentElement), Number(step.dataset.step));
-    changed();
+    if (event.detail === 0) stepSpin(step);
     return;
   }
   const id = controlId(target);
@@ -94,10 +143,38 @@ form.addEventListener('input', (event) => {
 });
 form.addEventListener('compositionend', editChanged);
 
+// Leaving an edit (the focus moves on, or Enter, the phone keyboard's "done") gives a box
+// left empty or unfinished its last valid value back.
+function editLeft(target) {
+  const id = controlId(target);
+  if (id !== 0 && target.type === 'text') {
+    reelbo._reelbo_edit_left(id);
+    changed();
+  }
+}
+form.addEventListener('focusout', (event) => editLeft(event.target));
+
+// A tap into an edit selects its whole text, so that typing replaces it. The browser puts
+// the caret where the finger lands after the focus has moved, so the selection is made
+// at the click that follows the focus.
+let selectAtClick = null;
+form.addEventListener('focusin', (event) => {
+  if (event.target.type !== 'text') return;
+  event.target.select();
+  selectAtClick = event.target;
+});
+form.addEventListener('click', (event) => {
+  if (event.target !== selectAtClick) return;
+  selectAtClick = null;
+  event.target.setSelectionRange(0, event.target.value.length);
+}, true);
+
 form.addEventListener('keydown', (event) => {
   if (event.target.type !== 'text') return;
+  selectAtClick = null;
   if (event.key === 'Enter') {
-    event.preventDefault();  // Enter in an edit does nothing, as in the dialog
+    event.preventDefault();  // no form to send: Enter confirms the edit
+    editLeft(event.target);
     return;
   }
   if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
@@ -113,31 +190,44 @@ document.getElementById('ctl-1022').addEventListener('change', (event) => {
   changed();
 });
 
-function replacePresets(bytes) {
+// Puts a chosen preset file in place of the one in use, once the user has agreed when it
+// holds no entry (manual input only from then on). True when it is in use; a file that
+// cannot be loaded shows its message and leaves the previous one.
+async function replacePresets(bytes, near) {
   clearMessages();
   const path = DIR + '/preset.new';
   FS.writeFile(path, bytes);
-  const loaded = reelbo.ccall('reelbo_replace_presets', 'number', ['string'], [path]) === 1;
-  FS.unlink(path);
-  changed();
-  return loaded;
+  try {
+    const entries = reelbo.ccall('reelbo_preset_entries', 'number', ['string'], [path]);
+    if (entries === 0 && !await ask('このpreset.datには機種がありません。今のpreset.datと置き換えますか？',
+      near, '置き換える', 'やめる')) {
+      return false;
+    }
+    setOrigin(near);
+    const loaded = reelbo.ccall('reelbo_replace_presets', 'number', ['string'], [path]) === 1;
+    changed();
+    return loaded;
+  } finally {
+    FS.unlink(path);
+  }
 }
 
-document.getElementById('preset-file').addEventListener('change', async (event) => {
+presetFile.addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (!file) return;
   const bytes = new Uint8Array(await file.arrayBuffer());
-  if (replacePresets(bytes)) storage.save('preset', bytes);
+  if (await replacePresets(bytes, presetFile)) storage.save('preset', bytes);
 });
 
-document.getElementById('preset-sample').addEventListener('click', async () => {
+const sample = document.getElementById('preset-sample');
+sample.addEventListener('click', async () => {
   try {
     const response = await fetch('preset.dat');
     if (!response.ok) throw new Error(response.statusText);
-    if (replacePresets(new Uint8Array(await response.arrayBuffer()))) storage.remove('preset');
+    if (await replacePresets(new Uint8Array(await response.arrayBuffer()), sample)) storage.remove('preset');
   } catch {
-    showMessage('サンプルのpreset.datを読み込めませんでした。');
+    showMessage('サンプルのpreset.datを読み込めませんでした。', sample);
   }
 });
 
@@ -154,7 +244,7 @@ document.getElementById('copy').addEventListener('click', async () => {
   try {
     await navigator.clipboard.writeText(text);
   } catch {
-    showMessage('クリップボードに書き込めませんでした。');
+    showMessage('クリップボードに書き込めませんでした。', document.getElementById('copy'));
   }
 });
 

@@ -74,6 +74,15 @@ export const page = {
   store(key, bytes) {
     if (!held) storage.save(key, bytes);
   },
+  // The report's result in one line, and whether the report is that of the edits' values
+  // (false while an edit waits for a whole number).
+  summary(text, current) {
+    const line = document.getElementById('summary');
+    if (line.textContent !== text) line.textContent = text;
+    const state = current ? 'true' : 'false';
+    for (const e of [document.getElementById('summary-bar'), document.getElementById('report')]) e.dataset.current = state;
+    document.getElementById('summary-wait').hidden = current;
+  },
 };
 
 // After an import has stored other settings, the running dialog's own are no longer
@@ -83,22 +92,62 @@ export function holdStorage() {
   held = true;
 }
 
-// A message box of the page: shown above the dialog until closed.
-export function showMessage(text) {
+// The control the user acted on last, next to which the messages its action raises
+// are shown; none (null) puts them at the top of the page.
+let origin = null;
+export function setOrigin(element) { origin = element; }
+
+// Where a message about element goes: after the group of controls that holds it.
+function placeNear(element, box) {
+  const group = element?.closest('.files, .actions, .number, .choice, .tally, select, fieldset');
+  if (group) group.after(box);
+  else document.getElementById('errors').append(box);
+  box.scrollIntoView({ block: 'nearest' });
+}
+
+function messageBox(text) {
   const box = document.createElement('div');
   box.className = 'error';
+  box.setAttribute('role', 'alert');
   const p = document.createElement('p');
   p.textContent = text;
-  const close = document.createElement('button');
-  close.type = 'button';
-  close.textContent = '閉じる';
-  close.addEventListener('click', () => box.remove());
-  box.append(p, close);
-  document.getElementById('errors').append(box);
+  box.append(p);
+  return box;
+}
+
+function button(text, action) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.textContent = text;
+  b.addEventListener('click', action);
+  return b;
+}
+
+// A message next to the control that caused it (near, by default the last one acted
+// on), scrolled into view, until closed.
+export function showMessage(text, near = origin) {
+  const box = messageBox(text);
+  box.append(button('閉じる', () => box.remove()));
+  placeNear(near, box);
+}
+
+// A question next to near with two answers; resolves true for yes.
+export function ask(text, near, yes, no) {
+  return new Promise((resolve) => {
+    const box = messageBox(text);
+    box.classList.add('question');
+    const answer = (value) => () => {
+      box.remove();
+      resolve(value);
+    };
+    box.append(button(yes, answer(true)), button(no, answer(false)));
+    placeNear(near, box);
+    box.querySelector('button').focus({ preventScroll: true });
+  });
 }
 
 export function clearMessages() {
-  document.getElementById('errors').replaceChildren();
+  for (const box of document.querySelectorAll('.error')) box.remove();
 }
 
 // The id of a control element, or 0 when e is none.

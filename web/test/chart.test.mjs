@@ -1,12 +1,13 @@
-// The chart of the procedure under the report: the same document as the chart's golden
-// files, regenerated with the report, as wide as the phone.
+// The chart of the procedure under the report: the document reelbo-report --svg writes
+// (the golden files on a desktop, the phone layout at the phone's width), regenerated
+// with the report.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
-import { PHONE, SAMPLE_PRESETS, act, box, freshPage, runReport, useSite } from './support.mjs';
+import { DESKTOP, PHONE, SAMPLE_PRESETS, act, box, freshPage, runReport, useSite } from './support.mjs';
 
 const site = useSite();
 const golden = (name) => readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..',
@@ -34,31 +35,81 @@ const chart = (page) => page.evaluate(async () => {
   return { svg: await (await fetch(image.src)).text(), width: image.getBoundingClientRect().width };
 });
 
-test('the chart follows every change of the report and fills the phone\'s width', async () => {
+// The smallest text of a chart as shown: the least font-size of its style sheet, scaled
+// by the width shown over the width of its viewBox.
+function smallestText(shown) {
+  const sizes = [...shown.svg.matchAll(/font-size:(\d+(?:\.\d+)?)px/g)].map((m) => Number(m[1]));
+  const viewBox = Number(/viewBox="0 0 (\d+)/.exec(shown.svg)[1]);
+  return Math.min(...sizes) * shown.width / viewBox;
+}
+
+test('the chart follows every change of the report, drawn for the phone\'s width', async () => {
   const { page, close } = await freshPage(site, PHONE);
   try {
     let shown = await chart(page);
-    assert.equal(shown.svg, golden('chart_default.svg'));
-    assert.ok(shown.width >= PHONE.width - 60, `${shown.width} px wide`);
+    const width = Math.floor(shown.width);
+    assert.ok(width >= PHONE.width - 60, `${shown.width} px wide`);
+    const phone = ['--svg-width', String(width)];
+    assert.equal(shown.svg, expectedChart(phone));
 
     await act(page, ['type', 1011, '25']);
     shown = await chart(page);
     const judgePlay = /(\d+)P目以降でCR表示が25の時/.exec(await box(page))[1];
     assert.match(shown.svg, new RegExp(`判別P ${judgePlay}P`));
-    assert.equal(shown.svg, expectedChart(['uCR=25']));
+    assert.equal(shown.svg, expectedChart(['uCR=25', ...phone]));
 
     await act(page, ['click', 1021]);
     await act(page, ['pick', 'サンプル機B設定5']);
-    assert.equal((await chart(page)).svg, expectedChart(['uCR=25', '--presets', SAMPLE_PRESETS, 'bPreset=1', 'szPreset=サンプル機B設定5']));
+    assert.equal((await chart(page)).svg, expectedChart(['uCR=25', '--presets', SAMPLE_PRESETS, 'bPreset=1', 'szPreset=サンプル機B設定5', ...phone]));
     await act(page, ['click', 1020]);
 
     await act(page, ['type', 1011, '30']);
     await act(page, ['click', 1001]);
-    assert.equal((await chart(page)).svg, golden('chart_slogai_default.svg'));
+    assert.equal((await chart(page)).svg, expectedChart(['bSlogai=1', ...phone]));
 
     await act(page, ['type', 1008, '100']);  // equal subtract values: no procedure, no chart
     assert.equal(await chart(page), null);
   } finally {
     await close();
+  }
+});
+
+test('the chart\'s smallest text is 11 px or more at 360 px; a desktop shows the desktop picture', async () => {
+  const { page, close } = await freshPage(site, { ...PHONE, width: 360 });
+  try {
+    for (const method of [1002, 1001]) {
+      await act(page, ['click', method]);
+      const shown = await chart(page);
+      assert.ok(smallestText(shown) >= 11, `smallest text ${smallestText(shown)} px`);
+      // Every text within the picture, as the browser's fonts measure it.
+      const outside = await page.evaluate((svg) => {
+        const holder = document.createElement('div');
+        holder.innerHTML = svg;
+        document.body.append(holder);
+        const root = holder.firstElementChild;
+        const width = root.viewBox.baseVal.width;
+        const out = [...root.querySelectorAll('text')].filter((t) => {
+          const b = t.getBBox();
+          return b.x < 0 || b.x + b.width > width;
+        }).map((t) => t.textContent);
+        holder.remove();
+        return out;
+      }, shown.svg);
+      assert.deepEqual(outside, []);
+    }
+    // Turned sideways: drawn anew for the new width.
+    await page.setViewport({ ...PHONE, width: 600, height: 360 });
+    const turned = await chart(page);
+    assert.equal(Number(/viewBox="0 0 (\d+)/.exec(turned.svg)[1]), Math.floor(turned.width));
+  } finally {
+    await close();
+  }
+  const desktop = await freshPage(site, DESKTOP);
+  try {
+    assert.equal((await chart(desktop.page)).svg, golden('chart_default.svg'));
+    await act(desktop.page, ['click', 1001]);
+    assert.equal((await chart(desktop.page)).svg, golden('chart_slogai_default.svg'));
+  } finally {
+    await desktop.close();
   }
 });

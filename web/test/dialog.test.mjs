@@ -112,11 +112,11 @@ const changes = [
     actions: [['click', 1001], ['click', 1004], ['type', 1009, '999']],
     args: ['bSlogai=1', 'bScope=0', 'uMax=999'],
   },
-  { name: 'letters in the plays are repaired', actions: [['click', 1001], ['type', 1009, 'abc']], args: ['bSlogai=1'], texts: { 1009: '100' } },
-  { name: 'an add value above its range is repaired', actions: [['type', 1006, '1000']], args: [], texts: { 1006: '256' } },
-  { name: 'full-width digits are no number', actions: [['type', 1006, '３００']], args: [], texts: { 1006: '256' } },
-  { name: 'an empty judge credit is repaired', actions: [['type', 1011, '']], args: [], texts: { 1011: '30' } },
-  { name: 'a negative range is repaired', actions: [['type', 1024, '-1']], args: [], texts: { 1024: '0' } },
+  { name: 'letters in the plays are repaired', actions: [['click', 1001], ['type', 1009, 'abc'], ['leave', 1009]], args: ['bSlogai=1'], texts: { 1009: '100' } },
+  { name: 'an add value above its range is repaired', actions: [['type', 1006, '1000'], ['leave', 1006]], args: [], texts: { 1006: '256' } },
+  { name: 'full-width digits are no number', actions: [['type', 1006, '３００'], ['leave', 1006]], args: [], texts: { 1006: '256' } },
+  { name: 'an empty judge credit is repaired', actions: [['type', 1011, ''], ['leave', 1011]], args: [], texts: { 1011: '30' } },
+  { name: 'a negative range is repaired', actions: [['type', 1024, '-1'], ['leave', 1024]], args: [], texts: { 1024: '0' } },
   { name: 'judge credit and range', actions: [['type', 1011, '50'], ['type', 1024, '3']], args: ['uCR=50', 'uRange=3'] },
   {
     name: 'steppers step within the ranges',
@@ -196,10 +196,13 @@ test('text an input method composes is the edit\'s once committed, as in a Win32
     assert.equal(await value(), '30');
     assert.equal(await box(page), expectedBox(['uAdd=30']));
 
-    // Full-width digits committed are no number: the last valid value comes back.
+    // Full-width digits committed are no number: the last valid value comes back once
+    // the edit is left.
     await page.$eval('#ctl-1006', (e) => e.select());
     await cdp.send('Input.imeSetComposition', { text: '４０', selectionStart: 2, selectionEnd: 2 });
     await cdp.send('Input.insertText', { text: '４０' });
+    assert.equal(await value(), '４０');
+    await page.keyboard.press('Tab');
     assert.equal(await value(), '30');
     assert.equal(await box(page), expectedBox(['uAdd=30']));
   } finally {

@@ -14,6 +14,7 @@ const data = path.join(path.dirname(fileURLToPath(import.meta.url)), 'data');
 const UPLOAD = path.join(data, 'upload.dat');    // sorts by text, letter case ignored; an NR machine
 const DAMAGED = path.join(data, 'damaged.dat');  // a machine line with six numbers
 const MARKS = path.join(data, 'marks.dat');      // ～ and － in a name; a name with bytes that are no character
+const EMPTY = path.join(data, 'empty.dat');      // a comment, no machine
 
 const site = useSite();
 const scratch = mkdtempSync(path.join(tmpdir(), 'reelbo-presets-'));
@@ -28,7 +29,7 @@ async function upload(page, file) {
   await input.uploadFile(file);
   await page.waitForFunction((entriesSource, beforeText) => {
     const now = new Function(`return (${entriesSource})()`)();
-    return document.querySelectorAll('#errors .error').length > 0 || now !== beforeText;
+    return document.querySelectorAll('.error').length > 0 || now !== beforeText;
   }, {}, entries.toString(), before);
 }
 
@@ -74,12 +75,50 @@ test('a damaged preset.dat shows the message and leaves the previous presets and
   try {
     await upload(page, DAMAGED);
     assert.deepEqual(await messages(page), [damagedMessage()]);
+    assert.deepEqual(await placeOfMessage(page), { afterFiles: true, inView: true });
     assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
     await act(page, ['type', 1006, '300']);
     assert.equal(await box(page), expectedBox(['uAdd=300']));
     await reload(page);
     assert.deepEqual(await messages(page), []);
     assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
+  } finally {
+    await close();
+  }
+});
+
+// Where the message box is: right after the preset file's buttons, inside the viewport.
+const placeOfMessage = (page) => page.$eval('.error', (e) => {
+  const r = e.getBoundingClientRect();
+  return {
+    afterFiles: e.previousElementSibling?.classList.contains('files') ?? false,
+    inView: r.top >= -1 && r.bottom <= innerHeight + 1,
+  };
+});
+
+test('a chosen preset.dat without entries asks before it replaces the stored one', async () => {
+  const { page, close } = await freshPage(site);
+  try {
+    await upload(page, UPLOAD);
+    const stored = await page.evaluate(() => localStorage.getItem('reelbo.preset'));
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await upload(page, EMPTY);
+    assert.equal((await messages(page)).length, 1);
+    assert.deepEqual(await placeOfMessage(page), { afterFiles: true, inView: true });
+    await page.click('.error button:last-of-type');  // やめる
+    assert.deepEqual(await messages(page), []);
+    assert.deepEqual(await listEntries(page), listedEntries(UPLOAD));
+    assert.equal(await page.evaluate(() => localStorage.getItem('reelbo.preset')), stored);
+
+    await upload(page, EMPTY);
+    await page.click('.error button:first-of-type');  // 置き換える
+    await page.waitForFunction(() => document.querySelectorAll('#ctl-1022 option').length === 0);
+    const state = await controls(page);
+    assert.equal(state.checked[1020], true);
+    assert.equal(state.enabled[1021], false);
+    assert.equal(await page.evaluate(() => localStorage.getItem('reelbo.preset')), readFileSync(EMPTY).toString('base64'));
+    await reload(page);
+    assert.deepEqual(await listEntries(page), []);
   } finally {
     await close();
   }

@@ -244,7 +244,7 @@ forEachEngine('the tally of the judge panel is the current record\'s, and the re
     // A damaged file: a message, nothing changed.
     writeFileSync(file, exported.slice(0, 40));
     await input.uploadFile(file);
-    await page.waitForFunction(() => document.querySelectorAll('#errors .error').length > 0);
+    await page.waitForFunction(() => document.querySelectorAll('.error').length > 0);
     assert.equal(await page.$$eval('#record-list .record', (rs) => rs.length), 2);
   } finally {
     rmSync(dir, { recursive: true, force: true });

@@ -261,7 +261,8 @@ export async function paste(page, text) {
 }
 
 // The user's actions: ['click', id], ['type', id, text] (replaces the edit's text at
-// once, as a paste does), ['step', spinId, ±1], ['pick', entry text].
+// once, as a paste does), ['leave', id] (Tab out of the edit), ['step', spinId, ±1],
+// ['pick', entry text].
 export async function act(page, [kind, id, value]) {
   const selector = `#ctl-${id}`;
   const touch = page.viewport()?.hasTouch;
@@ -272,6 +273,9 @@ export async function act(page, [kind, id, value]) {
     await page.$eval(selector, (e) => e.select());
     if (value === '') await page.keyboard.press('Backspace');
     else await paste(page, value);
+  } else if (kind === 'leave') {
+    await page.focus(selector);
+    await page.keyboard.press('Tab');
   } else if (kind === 'step') {
     const button = `${selector} button[data-step="${value > 0 ? 1 : -1}"]`;
     await (touch ? page.tap(button) : page.click(button));
@@ -320,7 +324,8 @@ export function iniValue(bytes, key) {
   return null;
 }
 
-export const messages = (page) => page.$$eval('#errors .error p', (ps) => ps.map((p) => p.textContent));
+// The messages shown, wherever they are.
+export const messages = (page) => page.$$eval('.error p', (ps) => ps.map((p) => p.textContent));
 
 // --- the engines ---
 
