@@ -57,6 +57,12 @@ const Option kOptions[] = {
      "image, UTF-8); the report is still written as the other\n"
      "arguments say, and neither file is written unless both\n"
      "can be"},
+    {"--svg-width", nullptr, "PX", kReport, 0,
+     [](Options& o, const char* a) { o.svgWidthText = a; },
+     "with --svg: draw the chart for a phone screen PX CSS\n"
+     "pixels wide (below 720; 240 at least), its texts 12 px\n"
+     "or more at that width; 0 or 720 and more: the desktop\n"
+     "picture (the default)"},
     {"--list-presets", nullptr, nullptr, kListPresets, kListPresets, nullptr,
      "print the preset entries, one a line, in the selector's\n"
      "order"},
@@ -309,6 +315,12 @@ std::string ValidateOptions(Options& options) {
   if (options.tallyText != nullptr) {
     if (!ParseTally(options.tallyText, options.tally)) return "--tally needs K/N with 0 <= K <= N <= 2147483647";
     options.hasTally = true;
+  }
+  if (options.svgWidthText != nullptr) {
+    if (options.svgPath == nullptr) return "--svg-width goes only with --svg";
+    if (!ParseWholeNumber(options.svgWidthText, options.svgWidth) || options.svgWidth < 0) {
+      return "--svg-width needs a width in pixels, 0 or more";
+    }
   }
   if (options.tallyText != nullptr && options.recordsPath != nullptr) return "--tally does not go with --records";
   if (options.entryText != nullptr && options.recordsPath == nullptr) return "--entry goes only with --records";

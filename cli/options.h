@@ -57,6 +57,7 @@ struct Options {
   const char* presetsPath = nullptr;     // --presets FILE
   const char* outPath = nullptr;         // -o FILE
   const char* svgPath = nullptr;         // --svg FILE
+  const char* svgWidthText = nullptr;    // --svg-width PX
   const char* tallyText = nullptr;       // --tally K/N
   const char* playsText = nullptr;       // --plays N
   const char* recordsPath = nullptr;     // --records FILE
@@ -68,6 +69,7 @@ struct Options {
   bool hasTally = false;
   stats::Tally tally;
   int64_t plays = 0;                     // --plays N, checked
+  int32_t svgWidth = 0;                  // --svg-width PX, checked (0: the desktop picture)
 };
 
 // Sorts the arguments (argv[1..argc-1]) into options. Returns the problem of a usage

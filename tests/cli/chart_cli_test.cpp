@@ -108,9 +108,7 @@ TEST(ChartCli, APhoneWidthIsDrawnAtThatWidthAndTheDesktopOtherwise) {
            {"--svg-width", "336"}, {"--svg", svg, "--svg-width", "-1"}, {"--svg", svg, "--svg-width", "wide"},
            {"--svg", svg, "--svg-width"}}) {
     SCOPED_TRACE(args.back());
-    const testsupport::CliResult r = RunCli(args);
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos) << r.err;
+    EXPECT_TRUE(testsupport::IsUsageError(RunCli(args), "--svg-width"));
   }
 }
 
