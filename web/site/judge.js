@@ -1,20 +1,21 @@
 // The judge-play panel under the report: the tally (one mark a trial, "1" for an
-// appearance, "0" for none) is that of the current play record of the preset entry
+// appearance, "0" for none) is that of the preset entry's current play record
 // (journal.js); the texts come from the C++ side.
 export function createJudgePanel(reelbo, journal) {
   const panel = document.getElementById('judge');
-  let inputs = null;
-  let count = '';
-  const marks = () => journal.tally(inputs);
+  let key = null;
+  // The inputs of the entry's play records.
+  const inputs = () => ({ entry: key, manual: null, method: 'slomaga' });
+  const marks = () => journal.tally(inputs());
 
   function show() {
     const entry = reelbo._reelbo_judge_entry();
     if (entry === 0) {
-      inputs = null;
+      key = null;
       panel.hidden = true;
       return;
     }
-    inputs = { entry: reelbo.UTF8ToString(entry), manual: null, method: 'slomaga' };
+    key = reelbo.UTF8ToString(entry);
     const tally = marks();
     const hits = tally.split('1').length - 1;
     const texts = JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_judge_panel(hits, tally.length)));
@@ -22,15 +23,14 @@ export function createJudgePanel(reelbo, journal) {
       const e = document.getElementById('judge-' + name);
       if (e && typeof value === 'string') e.textContent = value;
     }
-    count = texts.count;
     panel.dataset.verdict = texts.verdictKind;
     document.getElementById('judge-bar').style.left = `${100 * texts.bar}%`;
     panel.hidden = false;
   }
 
   function change(edit) {
-    if (inputs === null) return;
-    journal.setTally(inputs, edit(marks()));
+    if (key === null) return;
+    journal.setTally(inputs(), edit(marks()));
     show();
   }
 
@@ -42,8 +42,9 @@ export function createJudgePanel(reelbo, journal) {
   });
   return {
     show,
-    available: () => inputs !== null,
-    countText: () => count,
+    // The tally at hand for the guided mode.
+    available: () => key !== null,
+    countText: () => document.getElementById('judge-count').textContent,
     mark: (m) => change((t) => t + m),
     undo: () => change((t) => t.slice(0, -1)),
   };
