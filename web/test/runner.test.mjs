@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { PHONE, SAMPLE_PRESETS, act, forEachEngine, reload, runReport, useSite } from './support.mjs';
+import { PHONE, SAMPLE_PRESETS, act, forEachEngine, reload, runReport, useSite, withoutPage } from './support.mjs';
 
 useSite();
 
@@ -251,3 +251,54 @@ forEachEngine('the tally of the judge panel is the current record\'s, and the re
     await close();
   }
 }, ENGINES);
+
+forEachEngine('a tally kept per entry before there were records becomes a record, nothing lost', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
+  try {
+    await withoutPage(page, () => localStorage.setItem('reelbo.tally.サンプル機A設定6', '101'));
+    await act(page, ['click', 1021]);
+    await act(page, ['pick', 'サンプル機A設定6']);
+    assert.equal(await page.$eval('#judge-count', (e) => e.textContent), '3回中 2回出現（66.7%）');
+    const stored = await page.evaluate(() => [localStorage.getItem('reelbo.tally.サンプル機A設定6'),
+      JSON.parse(localStorage.getItem('reelbo.records')).map((r) => [r.entry, r.tally])]);
+    assert.deepEqual(stored, [null, [['サンプル機A設定6', '101']]]);
+  } finally {
+    await close();
+  }
+}, ENGINES);
+
+forEachEngine('an import replaces the page\'s settings only when the player agrees', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
+  const dir = mkdtempSync(path.join(tmpdir(), 'reelbo-records-'));
+  try {
+    const exportNow = () => page.evaluate(async () => {
+      let made = null;
+      const original = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        made = blob;
+        return original.call(URL, blob);
+      };
+      document.getElementById('records-export').click();
+      URL.createObjectURL = original;
+      return made.text();
+    });
+    await act(page, ['type', 1011, '25']);
+    const file = path.join(dir, 'cr25.json');
+    writeFileSync(file, await exportNow());
+    await act(page, ['type', 1011, '30']);
+    await act(page, ['leave', 1011]);
+    // Declined: the page keeps CR 30.
+    page.once('dialog', (dialog) => dialog.dismiss());
+    await (await page.$('#records-import')).uploadFile(file);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await page.$eval('#ctl-1011', (e) => e.value), '30');
+    // Agreed: the page starts again on the file's settings.
+    page.once('dialog', (dialog) => dialog.accept());
+    await Promise.all([page.waitForNavigation(), (await page.$('#records-import')).uploadFile(file)]);
+    await page.waitForSelector('body[data-ready="1"]');
+    assert.equal(await page.$eval('#ctl-1011', (e) => e.value), '25');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+    await close();
+  }
+}, { engines: ['chromium'] });
