@@ -92,11 +92,20 @@ Reading JudgeReading(const BigEndProcedure& procedure, const ProcedurePlay& play
 }
 
 void AppendPlayJson(bool drop, const ProcedurePlay& play, std::string& out) {
+  // Appended piece by piece: GCC 12 warns falsely on chains of std::string operator+.
   out += drop ? "{\"procedure\":\"drop\",\"play\":" : "{\"procedure\":\"keep\",\"play\":";
   out += std::to_string(play.play);
-  out += ",\"med\":" + std::to_string(play.med) + ",\"bet\":" + std::to_string(play.bet) + ",\"judgeCr\":";
+  out += ",\"med\":";
+  out += std::to_string(play.med);
+  out += ",\"bet\":";
+  out += std::to_string(play.bet);
+  out += ",\"judgeCr\":";
   if (play.judged) {
-    out += "[" + std::to_string(play.judgeLow) + "," + std::to_string(play.judgeHigh) + "]";
+    out += '[';
+    out += std::to_string(play.judgeLow);
+    out += ',';
+    out += std::to_string(play.judgeHigh);
+    out += ']';
   } else {
     out += "null";
   }
