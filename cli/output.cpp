@@ -48,10 +48,27 @@ bool WriteStdout(StandardOutput& out, std::string_view bytes) {
 }
 
 bool WriteStdoutAsUtf8(StandardOutput& out, std::string_view cp932) {
+  if (out.failed) return false;
+  out.wrote = true;
+  // Converted a piece at a time into one buffer that stays in the cache. A piece ends
+  // after a line feed, which is never part of a two-byte character.
+  constexpr size_t kPiece = 64 * 1024;
   std::string utf8;
-  utf8.reserve(cp932.size() + cp932.size() / 2);
-  platform::AppendCp932AsUtf8(cp932, utf8);
-  return WriteStdout(out, utf8);
+  utf8.reserve(kPiece * 3 / 2);
+  errno = 0;
+  for (size_t start = 0; start < cp932.size();) {
+    size_t end = cp932.size();
+    if (end - start > kPiece) {
+      const size_t lineEnd = cp932.rfind('\n', start + kPiece - 1);
+      if (lineEnd != std::string_view::npos && lineEnd >= start) end = lineEnd + 1;
+    }
+    utf8.clear();
+    platform::AppendCp932AsUtf8(cp932.substr(start, end - start), utf8);
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size()) return StdoutFailed(out, errno != 0 ? errno : EIO);
+    start = end;
+  }
+  if (std::fflush(stdout) != 0) return StdoutFailed(out, errno != 0 ? errno : EIO);
+  return true;
 }
 
 int CloseStdout(StandardOutput& out, int code) {
