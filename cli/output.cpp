@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "cli/options.h"
 #include "platform/file_io.h"
@@ -84,60 +82,25 @@ int CloseStdout(StandardOutput& out, int code) {
   return code;
 }
 
-namespace {
-
-// Files larger than this are not kept in memory to be put back.
-constexpr uintmax_t kMaxKeptBytes = 64u << 20;
-
-Replaced Look(const char* path) {
-  Replaced r;
-  r.path = path;
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  r.existed = !ec && std::filesystem::exists(st);
-  if (r.existed && std::filesystem::is_regular_file(st)) {
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    r.kept = !ec && size <= kMaxKeptBytes && platform::ReadFileBytes(path, r.bytes);
-  }
-  return r;
-}
-
-// Undoes a write that succeeded: the old bytes back, or the new file removed.
-void PutBack(const Replaced& r) {
-  if (r.kept) {
-    platform::WriteFileReplacing(r.path, r.bytes);
-  } else if (!r.existed) {
-    std::error_code ec;
-    std::filesystem::remove(r.path, ec);
-  }
-}
-
-}  // namespace
-
-// The platform replaces one file at a time: staging writes each in turn and keeps what
-// it replaced, so that a later failure can undo the earlier ones.
-bool StageFiles(const std::vector<FileOutput>& files, StagedFiles& staged) {
+bool StageFiles(const std::vector<FileOutput>& files, platform::StagedFiles& staged) {
   for (const FileOutput& f : files) {
-    Replaced before = Look(f.path);
-    if (!platform::WriteFileReplacing(f.path, f.bytes)) {
-      const int error = errno;
-      DiscardFiles(staged);
-      Fail(std::string("cannot write ") + f.path + ": " + std::strerror(error));
-      return false;
-    }
-    staged.replaced.push_back(std::move(before));
+    if (staged.Stage(f.path, f.bytes)) continue;
+    const int error = errno;
+    staged.Discard();
+    Fail(std::string("cannot write ") + f.path + ": " + std::strerror(error));
+    return false;
   }
   return true;
 }
 
-bool CommitFiles(StagedFiles& staged) {
-  staged.replaced.clear();
-  return true;
-}
-
-void DiscardFiles(StagedFiles& staged) {
-  for (const Replaced& r : staged.replaced) PutBack(r);
-  staged.replaced.clear();
+bool CommitFiles(const std::vector<FileOutput>& files, platform::StagedFiles& staged) {
+  if (staged.Commit()) return true;
+  const int error = errno;
+  // The platform does not say which of the files failed: name them all.
+  std::string names;
+  for (const FileOutput& f : files) names += (names.empty() ? "" : " and ") + std::string(f.path);
+  Fail("cannot write " + names + ": " + std::strerror(error));
+  return false;
 }
 
 }  // namespace cli

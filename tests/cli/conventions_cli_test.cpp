@@ -119,6 +119,11 @@ TEST_F(CliConventions, TheReportAndTheChartAreWrittenBothOrNeither) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(fs::exists(Path("new.svg")));
   }
+  // A device that takes no bytes fails only as the files are put in place: no chart either.
+  r = RunCli({"--svg", svg, "-o", "/dev/full"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(svg), "old chart");
   // Both can be written: both are.
   r = RunCli({"--svg", svg, "-o", txt});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -141,6 +146,15 @@ TEST_F(CliConventions, TheReportAndTheChartCannotGoToOneFile) {
     EXPECT_EQ(Slurp(Path("same")), "kept");
     EXPECT_FALSE(fs::exists(Path("new")));
   }
+}
+
+// An INI file above its bound (an endless device) is refused at once, as a file that
+// cannot be read.
+TEST_F(CliConventions, AnIniFileTooLargeIsRefused) {
+  testsupport::CliResult r = RunCli({"--ini", "/dev/zero", "bSlogai=1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "reelbo-report: cannot read the INI file /dev/zero: larger than 2 MiB\n");
 }
 
 }  // namespace
