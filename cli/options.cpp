@@ -76,6 +76,10 @@ const Option kOptions[] = {
 };
 static_assert(std::size(kOptions) <= 32, "Options::given has a bit per row");
 
+// Every mode, in the order the usage lines show them. A new mode is a bit of Mode, a
+// row that selects it, and a place here.
+const Mode kModes[] = {kReport, kListPresets, kStats};
+
 // The KEY=VALUE row: the one whose name is no option's.
 bool IsAssignmentRow(const Option& o) { return o.name[0] != '-'; }
 
@@ -107,7 +111,7 @@ const char* ModeName(unsigned mode) {
 // "the report and --stats": the modes of a row, for messages.
 std::string ModesText(unsigned modes) {
   std::string text;
-  for (unsigned m : {unsigned{kReport}, unsigned{kListPresets}, unsigned{kStats}}) {
+  for (Mode m : kModes) {
     if ((modes & m) == 0) continue;
     if (!text.empty()) text += " and ";
     text += ModeName(m);
@@ -208,7 +212,7 @@ void AppendFilled(std::string& text, const std::vector<std::string>& words, cons
 std::string UsageLines() {
   const std::string indent(std::strlen("usage: reelbo-report "), ' ');
   std::string text;
-  for (unsigned mode : {unsigned{kReport}, unsigned{kListPresets}, unsigned{kStats}}) {
+  for (Mode mode : kModes) {
     text += text.empty() ? "usage: reelbo-report" : "       reelbo-report";
     std::vector<std::string> words;
     for (const Option& o : kOptions) {
