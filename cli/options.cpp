@@ -167,7 +167,8 @@ std::string CheckAssignment(std::string_view arg, Assignment& out) {
   if (!platform::Utf8ToCp932(value, out.text)) {
     return "szPreset is no text of Shift-JIS characters: " + std::string(value);
   }
-  if (out.text.size() >= sizeof settings::Settings{}.szPreset) return "szPreset is longer than 259 bytes";
+  constexpr size_t kMaxBytes = sizeof settings::Settings{}.szPreset - 1;
+  if (out.text.size() > kMaxBytes) return "szPreset is longer than " + std::to_string(kMaxBytes) + " bytes";
   return {};
 }
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/options.h"
 #include "platform/file_io.h"
@@ -96,9 +98,20 @@ bool StageFiles(const std::vector<FileOutput>& files, platform::StagedFiles& sta
 bool CommitFiles(const std::vector<FileOutput>& files, platform::StagedFiles& staged) {
   if (staged.Commit()) return true;
   const int error = errno;
-  // The platform does not say which of the files failed: name them all.
-  std::string names;
-  for (const FileOutput& f : files) names += (names.empty() ? "" : " and ") + std::string(f.path);
+  // A commit fails writing a target that is no regular file (written in place then) or,
+  // rarely, renaming: name the one such target, else every file.
+  std::string names, inPlace;
+  int inPlaceCount = 0;
+  for (const FileOutput& f : files) {
+    names += (names.empty() ? "" : " and ") + std::string(f.path);
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(f.path, ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+      inPlace = f.path;
+      ++inPlaceCount;
+    }
+  }
+  if (inPlaceCount == 1) names = inPlace;
   Fail("cannot write " + names + ": " + std::strerror(error));
   return false;
 }

@@ -122,7 +122,7 @@ TEST_F(CliConventions, TheReportAndTheChartAreWrittenBothOrNeither) {
   // A device that takes no bytes fails only as the files are put in place: no chart either.
   r = RunCli({"--svg", svg, "-o", "/dev/full"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.rfind("reelbo-report: cannot write /dev/full: ", 0), 0u) << r.err;
   EXPECT_EQ(Slurp(svg), "old chart");
   // Both can be written: both are.
   r = RunCli({"--svg", svg, "-o", txt});
