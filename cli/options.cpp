@@ -24,13 +24,15 @@ struct Option {
   unsigned selects;       // the mode it selects, or 0
   void (*take)(Options& options, const char* argument);  // stores it in the record, or null
   const char* help;       // its lines in the help text, "\n" between lines of at most 59 columns
+  bool writes = false;    // its argument is a file the program writes: no two such may name one file
 };
 
 // The option table: the parse, the checks of which option goes with which mode and the
 // help text all read it. To add an option: a row here (in the order the help lists it),
 // a field in Options (options.h) that take fills, the checks of its value in
 // ValidateOptions below, and its use in main.cpp. An option that goes with a mode not
-// its own is refused by ValidateOptions without more code.
+// its own is refused by ValidateOptions without more code, and so are two options marked
+// writes that name one file.
 const Option kOptions[] = {
     {"--ini", nullptr, "FILE", kReport | kStats, 0,
      [](Options& o, const char* a) { o.iniPath = a; },
@@ -49,13 +51,15 @@ const Option kOptions[] = {
     {"-o", nullptr, "FILE", kReport | kStats, 0,
      [](Options& o, const char* a) { o.outPath = a; },
      "write the report's exact Shift-JIS bytes to FILE (with\n"
-     "--stats: the JSON object)"},
+     "--stats: the JSON object)",
+     true},
     {"--svg", nullptr, "FILE", kReport, 0,
      [](Options& o, const char* a) { o.svgPath = a; },
      "also write the chart of the procedure to FILE (an SVG\n"
      "image, UTF-8); the report is still written as the other\n"
      "arguments say, and neither file is written unless both\n"
-     "can be"},
+     "can be",
+     true},
     {"--list-presets", nullptr, nullptr, kListPresets, kListPresets, nullptr,
      "print the preset entries, one a line, in the selector's\n"
      "order"},
@@ -183,6 +187,17 @@ bool SameFile(const char* a, const char* b) {
   return !ec && pa == pb;
 }
 
+// Notes the file an option writes; given again, the option's last file counts.
+void NoteOutput(Options& options, const char* option, const char* path) {
+  for (OutputFile& f : options.outputs) {
+    if (f.option == option) {
+      f.path = path;
+      return;
+    }
+  }
+  options.outputs.push_back({option, path});
+}
+
 // "[--ini FILE]", "[KEY=VALUE ...]", "--stats": an option as the usage lines show it.
 std::string Synopsis(const Option& o, bool optional) {
   std::string text = o.name;
@@ -270,6 +285,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
         return std::string(name) + " needs an argument: " + o->name + " " + o->argument;
       }
       options.given |= 1u << RowOf(*o);
+      if (o->writes) NoteOutput(options, o->name, value);
       if (o->selects != 0) options.mode = static_cast<Mode>(o->selects);
       if (o->take != nullptr) o->take(options, value);
       if (options.request != Request::kRun) return {};
@@ -301,8 +317,11 @@ std::string ValidateOptions(Options& options) {
     if (std::string problem = CheckAssignment(text, a); !problem.empty()) return problem;
     options.assignments.push_back(std::move(a));
   }
-  if (options.outPath != nullptr && options.svgPath != nullptr && SameFile(options.outPath, options.svgPath)) {
-    return std::string("-o and --svg name the same file: ") + options.svgPath;
+  for (size_t i = 0; i < options.outputs.size(); ++i) {
+    for (size_t j = i + 1; j < options.outputs.size(); ++j) {
+      const OutputFile &a = options.outputs[i], &b = options.outputs[j];
+      if (SameFile(a.path, b.path)) return std::string(a.option) + " and " + b.option + " name the same file: " + b.path;
+    }
   }
   return {};
 }

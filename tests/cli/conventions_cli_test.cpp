@@ -146,6 +146,11 @@ TEST_F(CliConventions, TheReportAndTheChartCannotGoToOneFile) {
     EXPECT_EQ(Slurp(Path("same")), "kept");
     EXPECT_FALSE(fs::exists(Path("new")));
   }
+  EXPECT_TRUE(IsUsageError(RunCli({"--svg", Path("same"), "-o", Path("hard")}), "--svg and -o name the same file"));
+  // An option given twice writes its last file only.
+  testsupport::CliResult r = RunCli({"-o", Path("twice"), "-o", Path("twice"), "--svg", Path("c.svg")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(Path("twice")));
 }
 
 // An INI file above its bound (an endless device) is refused at once, as a file that
