@@ -23,8 +23,9 @@ namespace {
 
 int WriteOut(const Options& options, const std::string& text, StandardOutput& out) {
   if (options.outPath == nullptr) return WriteStdout(out, text) ? kExitOk : kExitFailed;
-  StagedFiles staged;
-  return StageFiles({{options.outPath, text}}, staged) && CommitFiles(staged) ? kExitOk : kExitFailed;
+  const std::vector<FileOutput> files = {{options.outPath, text}};
+  platform::StagedFiles staged;
+  return StageFiles(files, staged) && CommitFiles(files, staged) ? kExitOk : kExitFailed;
 }
 
 }  // namespace

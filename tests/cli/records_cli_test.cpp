@@ -116,6 +116,19 @@ TEST(RecordsCli, DamagedOrForeignFilesAreRefused) {
 }
 
 TEST(RecordsCli, OptionsThatDoNotGoTogetherAreUsageErrors) {
+  {
+    // -o never replaces the records file it reads.
+    testsupport::ScratchDir dir("records-cli");
+    const std::string file = (dir.path() / "records.json").string();
+    ASSERT_TRUE(platform::WriteFileReplacing(file, kRecords));
+    EXPECT_TRUE(testsupport::IsUsageError(
+        testsupport::RunCli({"--stats", "--records", file, "--entry", "サンプル機A設定6", "--presets",
+                             SamplePresets(), "-o", (dir.path() / "." / "records.json").string()}),
+        "same file"));
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(file, bytes));
+    EXPECT_EQ(bytes, kRecords);
+  }
   EXPECT_TRUE(testsupport::IsUsageError(testsupport::RunCli({"--stats", "--entry", "x"}), "--entry"));
   EXPECT_TRUE(testsupport::IsUsageError(
       testsupport::RunCli({"--stats", "--records", "f.json", "--tally", "1/2", "--entry", "x"}), "--tally"));
