@@ -3,7 +3,7 @@
 // the criterion and of Wald's test (error rates 0.05 each).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { act, box, freshPage, reload, useSite } from './support.mjs';
+import { act, box, forEachEngine, freshPage, reload, useSite } from './support.mjs';
 
 const site = useSite();
 
@@ -112,6 +112,22 @@ test('the panel shows the criterion\'s chances and judges a tally at the bounds 
     await act(page, ['pick', 'サンプル機A設定6']);
     await act(page, ['click', 1020]);
     assert.equal((await panel(page)).shown, false, 'manual input');
+  } finally {
+    await close();
+  }
+});
+
+// 取り消し takes back the last mark, whichever it was.
+forEachEngine('取り消し takes back the last mark of a mixed tally', async (engine) => {
+  const { page, close } = await engine.freshPage();
+  try {
+    await act(page, ['click', 1021]);
+    await act(page, ['pick', 'サンプル機A設定6']);
+    for (const id of ['tally-hit', 'tally-miss', 'tally-miss', 'tally-undo']) await page.tap('#' + id);
+    assert.equal((await panel(page)).count, '2回中 1回出現（50.0%）');
+    await reload(page);
+    await page.tap('#tally-undo');
+    assert.equal((await panel(page)).count, '1回中 1回出現（100.0%）');
   } finally {
     await close();
   }

@@ -6,8 +6,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  SAMPLE_PRESETS, act, box, controls, copied, decodeSjis, expectedBox, freshPage, iniBytes, reload, reloadWithIni, runReport, storedIni,
-  useSite,
+  SAMPLE_PRESETS, act, box, controls, copied, decodeSjis, expectedBox, forEachEngine, freshPage, iniBytes, listEntries, listedEntries,
+  reload, reloadWithIni, runReport, storedIni, useSite,
 } from './support.mjs';
 
 const site = useSite();
@@ -102,6 +102,40 @@ test('コピー puts the whole report on the clipboard', async () => {
     await act(page, ['click', 1004]);
     await act(page, ['type', 1009, '999']);
     assert.equal(await copied(page, context, site), runReport(['bSlogai=1', 'bScope=0', 'uMax=999']).stdout.toString('utf8'));
+  } finally {
+    await close();
+  }
+});
+
+// A preset file above 100 KiB in Shift-JIS: 520 machines LargeNNN機, each after a comment
+// line (shorter than a line piece the reader takes), so that a byte lost or moved shows.
+const REELBO = Buffer.from('\x83\x8a\x81\x5b\x83\x8b\x96\x56', 'latin1');  // リール坊
+const KI = Buffer.from('\x8b\x40', 'latin1');                              // 機
+function largePresets() {
+  const lines = [];
+  for (let i = 0; i < 520; ++i) {
+    lines.push(Buffer.from('; '), Buffer.concat(Array(20).fill(REELBO)), Buffer.from(` ${i}\r\n`));
+    lines.push(Buffer.from(`Large${String(i).padStart(3, '0')}`), KI,
+      Buffer.from(`,${200 + (i % 50)},${85 + (i % 5)},91,95,96,98,${100 + (i % 7)}\r\n`));
+  }
+  return Buffer.concat(lines);
+}
+
+forEachEngine('a chosen preset.dat above 100 KiB is stored and read back byte for byte', async (engine) => {
+  const file = path.join(scratch, `large-${engine.name}.dat`);
+  const bytes = largePresets();
+  assert.ok(bytes.length >= 100 * 1024, `${bytes.length} bytes`);
+  writeFileSync(file, bytes);
+  const { page, close } = await engine.freshPage();
+  try {
+    await (await page.$('#preset-file')).uploadFile(file);
+    await page.waitForFunction(() => document.querySelector('#ctl-1022 option')?.text.startsWith('Large'), { timeout: 30000 });
+    const stored = await page.evaluate(() => localStorage.getItem('reelbo.preset'));
+    assert.ok(Buffer.from(stored, 'base64').equals(bytes), 'the stored bytes are the file\'s');
+    await reload(page);
+    const listed = await listEntries(page);
+    assert.deepEqual(listed, listedEntries(file));
+    assert.ok(listed.some((entry) => entry.startsWith('Large519機')), 'the last machine');
   } finally {
     await close();
   }

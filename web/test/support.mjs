@@ -148,7 +148,7 @@ export async function startServer(port) {
     port,
     url: `http://127.0.0.1:${port}/`,
     stop: () => new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();
       child.once('exit', () => resolve());
       child.kill();
     }),
@@ -392,12 +392,14 @@ function findChromiumOrNull() {
 
 // A page of the site in a fresh profile of the engine (empty storage, as on a first visit);
 // close() checks that the page's scripts raised no error and ends the page's profile.
-// options.dark: the page as under a dark colour scheme of the system.
+// options.dark: the page as under a dark colour scheme of the system; options.url: the
+// page's address when not the site's.
 async function freshEnginePage(site, name, viewport, options = {}) {
+  const url = options.url ?? site.server.url;
   const browser = await site.browserOf(options.dark && name === 'firefox' ? 'firefox-dark' : name);
   if (!browser.webdriver) {
     const context = await browser.createBrowserContext();
-    const page = await openPage(context, site.server.url, viewport);
+    const page = await openPage(context, url, viewport);
     page.engine = name;
     if (options.dark && name === 'chromium') await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     return {
@@ -414,7 +416,7 @@ async function freshEnginePage(site, name, viewport, options = {}) {
   page.engine = name;
   try {
     await page.setViewport(viewport);
-    await page.goto(site.server.url);
+    await page.goto(url);
     await page.waitForSelector('body[data-ready="1"]', { timeout: LOAD_MS });
   } catch (error) {
     await page.close();
@@ -469,7 +471,10 @@ export function forEachEngine(name, fn, options = {}) {
           st.skip(`no ${engineName} browser`);
           return;
         }
-        await fn({ name: engineName, freshPage: (viewport = PHONE, pageOptions) => freshEnginePage(site, engineName, viewport, pageOptions) });
+        await fn({
+          name: engineName,
+          freshPage: (viewport = PHONE, pageOptions) => freshEnginePage(site, engineName, viewport, pageOptions),
+        });
       });
     }
   });
