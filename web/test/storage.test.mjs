@@ -140,3 +140,37 @@ forEachEngine('a chosen preset.dat above 100 KiB is stored and read back byte fo
     await close();
   }
 });
+
+// Where the data is kept: the state shown is the browser's own answer, and persistent
+// storage is asked for at the first tap.
+forEachEngine('the page shows where the data is kept and asks to keep it for good', async (engine) => {
+  const { page, close } = await engine.freshPage();
+  try {
+    const state = () => page.$eval('#storage-state', (e) => e.textContent);
+    const persisted = () => page.evaluate(async () => (navigator.storage?.persisted ? navigator.storage.persisted() : null));
+    const expected = (p) => `データの保存先: このブラウザ（ホーム画面に未追加・${p === null ? '保存が続くかは不明'
+      : p ? '消されない保存' : 'しばらく開かないと消されることがあります'}）`;
+    assert.equal(await state(), expected(await persisted()));
+    await page.evaluate(() => {
+      window.persistAsked = 0;
+      const storage = navigator.storage;
+      if (!storage?.persist) return;
+      const persist = storage.persist.bind(storage);
+      storage.persist = () => {
+        window.persistAsked += 1;
+        return persist();
+      };
+    });
+    await act(page, ['click', 1001]);
+    await act(page, ['click', 1002]);
+    if (await page.evaluate(() => Boolean(navigator.storage?.persist))) {
+      assert.equal(await page.evaluate(() => window.persistAsked), 1, 'asked once');
+    }
+    if (engine.name !== 'firefox') {  // Firefox waits for the user's answer
+      await page.waitForFunction(() => document.getElementById('storage-state').dataset.persisted !== undefined);
+      assert.equal(await state(), expected(await persisted()));
+    }
+  } finally {
+    await close();
+  }
+});
