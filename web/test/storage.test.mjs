@@ -17,8 +17,8 @@ before(() => {
 });
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
-test('a reload keeps every setting, stored as an INI file that reelbo-report reads alike', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('a reload keeps every setting, stored as an INI file that reelbo-report reads alike', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     const actions = [
       ['click', 1001], ['click', 1003], ['click', 1004], ['type', 1009, '321'], ['click', 1002],
@@ -44,7 +44,7 @@ test('a reload keeps every setting, stored as an INI file that reelbo-report rea
       'bResetOO=0', 'bFixedMB=1', 'uMaxBet=11', 'bResetSS=1', 'bMorning=1', 'uRange=2', 'nTestPlay=0',
       'uMaxLine=10', 'bPreset=1', 'szPreset=サンプル機C設定6', 'bNoReset=1', 'uAdd=300', 'uHigh=120', 'uLow=110',
     ]);
-    const iniFile = path.join(scratch, 'reload.ini');
+    const iniFile = path.join(scratch, `reload-${engine.name}.ini`);
     writeFileSync(iniFile, await storedIni(page));
     assert.equal(shown, expectedBox(['--ini', iniFile, '--presets', SAMPLE_PRESETS]));
   } finally {
@@ -52,8 +52,8 @@ test('a reload keeps every setting, stored as an INI file that reelbo-report rea
   }
 });
 
-test('keys only the INI file sets survive, and a negative MAX-BET count is shown and saved as its absolute value', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('keys only the INI file sets survive, and a negative MAX-BET count is shown and saved as its absolute value', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     await reloadWithIni(page, iniBytes({ uMaxBet: -7, nTestPlay: -5, uMaxLine: 3, bResetOO: 0 }));
     assert.equal((await controls(page)).text[1005], 'MAX-BETは7P固定');

@@ -232,6 +232,12 @@ export function controls(page) {
   });
 }
 
+// Answers OK to every confirm() the page asks from now on. (A WebKit session does so by
+// its capabilities.)
+export function acceptPrompts(page) {
+  page.on?.('dialog', (dialog) => dialog.accept());
+}
+
 export const listEntries = (page) => page.$$eval('#ctl-1022 option', (options) => options.map((o) => o.text));
 
 // The enabling rules of the dialog, written out from its rule table: S the Slogai method,
@@ -369,6 +375,7 @@ async function launchWebKit() {
   return {
     webdriver: true,
     newPage: (options = {}) => newSession(server.url, {
+      unhandledPromptBehavior: 'accept',  // as acceptPrompts does in the other engines
       'webkitgtk:browserOptions': { binary, args: ['--automation', ...(options.dark ? ['--dark-mode'] : [])] },
     }),
     close: () => server.stop(),
