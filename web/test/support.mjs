@@ -16,7 +16,11 @@
 // (CDP, browser contexts, permissions) is Chromium's: such a test uses
 // forEachEngine(name, fn, { engines: ['chromium'] }) or plain test() with freshPage(site).
 // engine.name says which engine runs. A browser that is missing skips its subtest, but
-// fails it under CI=true; REELBO_ENGINES=chromium,webkit picks engines.
+// fails it under CI=true; REELBO_ENGINES=chromium,webkit picks engines. engine.freshPage
+// (viewport, { dark: true }) gives a page under a dark colour scheme (a browser of its own
+// in Firefox and WebKit). WebKitGTK's phone is 447 px wide (MiniBrowser's narrowest window)
+// at a device pixel ratio of 1, and its taps arrive as mouse events; one WebKit page can be
+// open at a time.
 import { execFileSync, spawn } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer, connect } from 'node:net';

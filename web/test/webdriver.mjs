@@ -55,11 +55,15 @@ export async function startDriver(executable, port) {
   };
 }
 
+// A command's answer; a browser that stops answering fails the command after two minutes
+// (more than a cold 2-core machine takes to start one) instead of holding the tests.
+const COMMAND_MS = 120000;
 async function call(base, method, path, body) {
   const response = await fetch(base + path, {
     method,
     headers: { 'content-type': 'application/json; charset=utf-8' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(COMMAND_MS),
   });
   const answer = await response.json();
   if (!response.ok) {
@@ -71,7 +75,9 @@ async function call(base, method, path, body) {
 
 // A new session, its browser started with the capabilities; the session's page.
 export async function newSession(driverUrl, capabilities) {
-  const { sessionId } = await call(driverUrl, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } });
+  const { sessionId } = await call(driverUrl, 'POST', '/session', {
+    capabilities: { alwaysMatch: { timeouts: { script: COMMAND_MS - 10000, pageLoad: COMMAND_MS - 10000 }, ...capabilities } },
+  });
   return new WebDriverPage(`${driverUrl}/session/${sessionId}`);
 }
 
