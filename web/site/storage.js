@@ -75,7 +75,10 @@ export function showPersistence(element) {
       : persisted ? '消されない保存' : 'しばらく開かないと消されることがあります';
     element.textContent = `データの保存先: このブラウザ（${installed ? 'ホーム画面のアプリ' : 'ホーム画面に未追加'}・${kept}）`;
   }
+  let asked = false;
   async function ask() {
+    if (asked) return;
+    asked = true;
     try {
       if (navigator.storage?.persist && !(await navigator.storage.persisted())) await navigator.storage.persist();
     } catch {

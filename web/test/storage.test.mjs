@@ -167,8 +167,8 @@ forEachEngine('the page shows where the data is kept and asks to keep it for goo
       assert.equal(await page.evaluate(() => window.persistAsked), 1, 'asked once');
     }
     if (engine.name !== 'firefox') {  // Firefox waits for the user's answer
-      await page.waitForFunction(() => document.getElementById('storage-state').dataset.persisted !== undefined);
-      assert.equal(await state(), expected(await persisted()));
+      const now = expected(await persisted());
+      await page.waitForFunction((text) => document.getElementById('storage-state').textContent === text, { timeout: 30000 }, now);
     }
   } finally {
     await close();
