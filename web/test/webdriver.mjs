@@ -17,10 +17,10 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The source of a function called with the script's arguments, awaiting its result; the
 // last argument is WebDriver's callback. Errors come back as { error }.
-function asyncScript(fn, prefix = '') {
+function asyncScript(fn) {
   return `const done = arguments[arguments.length - 1];
 const args = Array.prototype.slice.call(arguments, 0, -1);
-Promise.resolve().then(() => { ${prefix} return (${fn}).apply(null, args); })
+Promise.resolve().then(() => (${fn}).apply(null, args))
   .then((value) => done({ value: value === undefined ? null : value }),
         (error) => done({ error: String(error && error.stack || error) }));`;
 }
