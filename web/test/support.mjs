@@ -16,7 +16,11 @@
 // (CDP, browser contexts, permissions) is Chromium's: such a test uses
 // forEachEngine(name, fn, { engines: ['chromium'] }) or plain test() with freshPage(site).
 // engine.name says which engine runs. A browser that is missing skips its subtest, but
-// fails it under CI=true; REELBO_ENGINES=chromium,webkit picks engines.
+// fails it under CI=true; REELBO_ENGINES=chromium,webkit picks engines. engine.freshPage
+// (viewport, { dark: true }) gives a page under a dark colour scheme (a browser of its own
+// in Firefox and WebKit). WebKitGTK's phone is 447 px wide (MiniBrowser's narrowest window)
+// at a device pixel ratio of 1, and its taps arrive as mouse events; one WebKit page can be
+// open at a time.
 import { execFileSync, spawn } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer, connect } from 'node:net';
@@ -150,7 +154,7 @@ export async function startServer(port) {
     port,
     url: `http://127.0.0.1:${port}/`,
     stop: () => new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();
       child.once('exit', () => resolve());
       child.kill();
     }),
@@ -232,6 +236,12 @@ export function controls(page) {
     }
     return state;
   });
+}
+
+// Answers OK to every confirm() the page asks from now on. (A WebKit session does so by
+// its capabilities.)
+export function acceptPrompts(page) {
+  page.on?.('dialog', (dialog) => dialog.accept());
 }
 
 export const listEntries = (page) => page.$$eval('#ctl-1022 option', (options) => options.map((o) => o.text));
@@ -376,6 +386,7 @@ async function launchWebKit() {
   return {
     webdriver: true,
     newPage: (options = {}) => newSession(server.url, {
+      unhandledPromptBehavior: 'accept',  // as acceptPrompts does in the other engines
       'webkitgtk:browserOptions': { binary, args: ['--automation', ...(options.dark ? ['--dark-mode'] : [])] },
     }),
     close: () => server.stop(),
@@ -399,12 +410,14 @@ function findChromiumOrNull() {
 
 // A page of the site in a fresh profile of the engine (empty storage, as on a first visit);
 // close() checks that the page's scripts raised no error and ends the page's profile.
-// options.dark: the page as under a dark colour scheme of the system.
+// options.dark: the page as under a dark colour scheme of the system; options.url: the
+// page's address when not the site's.
 async function freshEnginePage(site, name, viewport, options = {}) {
+  const url = options.url ?? site.server.url;
   const browser = await site.browserOf(options.dark && name === 'firefox' ? 'firefox-dark' : name);
   if (!browser.webdriver) {
     const context = await browser.createBrowserContext();
-    const page = await openPage(context, site.server.url, viewport);
+    const page = await openPage(context, url, viewport);
     page.engine = name;
     if (options.dark && name === 'chromium') await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     return {
@@ -421,7 +434,7 @@ async function freshEnginePage(site, name, viewport, options = {}) {
   page.engine = name;
   try {
     await page.setViewport(viewport);
-    await page.goto(site.server.url);
+    await page.goto(url);
     await page.waitForSelector('body[data-ready="1"]', { timeout: LOAD_MS });
   } catch (error) {
     await page.close();
@@ -476,7 +489,10 @@ export function forEachEngine(name, fn, options = {}) {
           st.skip(`no ${engineName} browser`);
           return;
         }
-        await fn({ name: engineName, freshPage: (viewport = PHONE, pageOptions) => freshEnginePage(site, engineName, viewport, pageOptions) });
+        await fn({
+          name: engineName,
+          freshPage: (viewport = PHONE, pageOptions) => freshEnginePage(site, engineName, viewport, pageOptions),
+        });
       });
     }
   });
