@@ -44,21 +44,22 @@ struct EntryCandidate {
 // from counts, taking runs of groups and of equal codes at once, builds only the chosen
 // one in full, and fills the judge-play table with the shortcuts of FillJudgePlays.
 // kFull is the plain construction: every candidate in full, one play or group at a
-// time, every walk play by play. kVerify does both and fails when any candidate, the
-// chosen sequence or a judge-play entry differs.
+// time, every walk play by play. kVerify does both and fails with kErrorVerifyMismatch
+// when any candidate, the chosen sequence or a judge-play entry differs.
 enum class CandidateMode { kCount, kFull, kVerify };
 
 // Builds one variant of the bet sequence for the cycle shape. Expects inputs that
 // passed BuildBetCycle's tests. Writes limitCycle, limitCycleLen and limitCyclePlays
 // when limitCycle is absent, then the variant's sequence, prefix, cycle and judge-play
-// table (and betButtonPlays for the keep variant). Returns false when an allocation
-// failed or a limit above was exceeded; arrays already stored in ctx stay there.
-bool BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
-                      CandidateMode mode, Allocations& allocations);
+// table (and betButtonPlays for the keep variant). Returns 0; ErrorNoMemory when an
+// allocation failed or a limit above was exceeded; kErrorVerifyMismatch (kVerify only)
+// when the two constructions differ. Arrays already stored in ctx stay there.
+int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
+                     CandidateMode mode, Allocations& allocations);
 
 // BuildBetCycle with the candidates built as mode says (BuildBetCycle uses kCount).
-// With kVerify a candidate that differs between the two constructions gives
-// ErrorNoMemory, as a tripped limit does.
+// Returns what BuildBetCycle returns, and with kVerify kErrorVerifyMismatch when the
+// two constructions differ for either variant.
 int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& allocations);
 
 // The chosen candidate's judge-point search: the plays N it found, the balances BT and

@@ -41,8 +41,10 @@ int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx);
 
 // Slomaga report. Called after a successful BuildBetCycle.
 int RenderSlomagaReport(ReportBuffer& out, const engine::JudgeContext& ctx);
-void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode,
-                           int dropCredit);
+// The procedures after a BIG (the credit dropped or kept) and the morning procedure, which
+// follows the drop variant's sequence without dropping the credit.
+enum class BigEndProcedure { kDropCredit, kKeepCredit, kMorning };
+void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, BigEndProcedure procedure);
 void AppendSSProcedure(ReportBuffer& out, const engine::JudgeContext& ctx);
 // Renders the groups of a 0-terminated play sequence as numbered steps and the repeat
 // list "※以後は…" (no line end); advances stepNumber past the last step written.

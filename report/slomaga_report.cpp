@@ -103,10 +103,9 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const i
 
 }  // namespace
 
-void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode,
-                           int dropCredit) {
-  if (morningMode) dropCredit = 1;
-  const bool drop = dropCredit != 0;
+void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, BigEndProcedure procedure) {
+  const bool morningMode = procedure == BigEndProcedure::kMorning;
+  const bool drop = procedure != BigEndProcedure::kKeepCredit;
   const int32_t* sequence = drop ? ctx.dropSeq.get() : ctx.keepSeq.get();
   if (sequence == nullptr) sequence = kNoSequence;
   const int64_t length = SequenceLength(sequence);
@@ -179,11 +178,11 @@ int RenderSlomagaReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
     // No reset, so no BIG-end procedure: only the limit CR can be watched.
     AppendSSProcedure(out, ctx);
   } else {
-    AppendBigEndProcedure(out, ctx, 0, 1);
-    if (!ctx.dropOnly) AppendBigEndProcedure(out, ctx, 0, 0);
+    AppendBigEndProcedure(out, ctx, BigEndProcedure::kDropCredit);
+    if (!ctx.dropOnly) AppendBigEndProcedure(out, ctx, BigEndProcedure::kKeepCredit);
     if (ctx.resetSS) AppendSSProcedure(out, ctx);
   }
-  if (ctx.morning) AppendBigEndProcedure(out, ctx, 1, 1);
+  if (ctx.morning) AppendBigEndProcedure(out, ctx, BigEndProcedure::kMorning);
   return out.length;
 }
 
