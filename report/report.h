@@ -12,17 +12,35 @@ namespace report {
 // to, so each rendering owns its own and any number of them may run at once.
 struct ReportBuffer {
   int32_t length = 0;           // bytes appended since the last ReportBegin
-  char* destination = nullptr;  // none during the measuring pass
+  char* destination = nullptr;  // none while only counting
+  // A growing buffer (ReportBeginGrowing): destination is owned storage of capacity
+  // bytes, enlarged as the text grows. When enlarging fails, the storage is released,
+  // failed is set, and the rendering goes on only counting.
+  std::unique_ptr<char[]> owned;
+  int64_t capacity = 0;
+  bool failed = false;
 };
 
 // Starts a rendering into out: length 0, text written to destination (or only counted
 // when null). Destination must have room for everything appended and its NUL.
 void ReportBegin(ReportBuffer& out, char* destination);
 
+// Starts a rendering into a buffer that grows with the text (out.owned, NUL-terminated).
+void ReportBeginGrowing(ReportBuffer& out);
+
 // Appends a NUL-terminated text; with a destination the text and its NUL are copied.
 void ReportAppend(ReportBuffer& out, const char* text);
+// Appends n bytes of text (no NUL among them).
+void ReportAppendBytes(ReportBuffer& out, const char* text, int64_t n);
+
+// Where the next n bytes and a NUL may be written, enlarging a growing buffer; null
+// while only counting (or when enlarging failed). The caller writes there and adds what
+// it wrote to out.length.
+char* ReportReserve(ReportBuffer& out, int64_t n);
 
 // Formats with printf rules into a local scratch area (255 bytes at most) and appends.
+// Texts and whole numbers ("%s", "%d", "%lld" with a field width, "%%") are written by
+// hand; other conversions go through vsnprintf.
 void ReportAppendF(ReportBuffer& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The common sections.
@@ -54,8 +72,8 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
 // An owned NUL-terminated Shift-JIS report text; empty when none.
 using ReportText = std::unique_ptr<char[]>;
 
-// Measures and writes the report of ctx.method in two passes, with an accumulator of
-// its own. Returns the text, or empty when it would be empty or its allocation failed.
+// Renders the report of ctx.method once, into a growing buffer of its own. Returns the
+// text, or empty when it would be empty or an allocation failed.
 // Needs a successful ComputeJudge; ctx is only read, so one context may be rendered
 // from several threads at once.
 ReportText RenderReport(const engine::JudgeContext& ctx);

@@ -1,9 +1,14 @@
 // The Slogai report: payout thresholds per play count.
 //
-// The table is the bulk of the report (hundreds of kilobytes at 999 plays), so it is
-// formatted only once: the measuring pass adds up the table's size from the thresholds
-// alone, the writing pass formats every row straight into the destination.
+// The table is the bulk of the report (hundreds of kilobytes at 999 plays, megabytes at
+// the extremes), so its size is added up from the thresholds alone, room for it is
+// reserved at once, and the rows are written straight into the report. A row lists
+// consecutive payouts, so the ",%3d" fields of every payout the table lists are
+// formatted once into one text, and each row copies its slice of it.
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/cp932.h"
 #include "report/report.h"
@@ -145,9 +150,56 @@ char* PutChar(char* out, const char* end, char c) {
   return out;
 }
 
-// Writes the rows into [out, end), the room the measuring pass counted; the checks
-// keep a miscount from ever writing past it. Returns the end of the text written.
-char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, char* out, const char* end) {
+// The ",%3d" fields of lo, lo + step, ..., hi, one after the other: the text every listed
+// row copies its payouts from.
+struct FieldText {
+  std::unique_ptr<char[]> text;
+  int64_t lo = 0, hi = -1, step = 1;
+
+  bool Covers(int64_t first, int64_t last) const {
+    return text && first >= lo && last <= hi && (first - lo) % step == 0;
+  }
+  // The fields of first, first + step, ..., n of them.
+  const char* At(int64_t first) const { return text.get() + ListBytes(lo, step, (first - lo) / step); }
+};
+
+// A text of a few kilobytes serves any real table. It is made only when it is no larger
+// than the table, and never above this, whatever a hand-filled context asks for.
+constexpr int64_t kMaxFieldTextBytes = int64_t{1} << 24;
+
+// The fields of the payouts the listed rows hold, or an empty text when there are none,
+// when it would be larger than the table (tableBytes) or when its allocation fails: the
+// rows then format their payouts one by one.
+FieldText MakeFieldText(const engine::JudgeContext& ctx, bool longRowsAsRange, int64_t tableBytes) {
+  FieldText fields;
+  const int64_t step = ctx.evenOnly ? 2 : 1;
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  Row row;
+  for (int i = 1; i <= ctx.maxPlays; ++i) {
+    if (!RowOf(ctx, i, row) || AsRange(ctx, row, step, longRowsAsRange) || row.Payouts(step) < 2) continue;
+    if (row.c + step < lo) lo = row.c + step;
+    const int64_t last = row.c + (row.Payouts(step) - 1) * step;
+    if (last > hi) hi = last;
+  }
+  if (lo > hi) return fields;
+  const int64_t bytes = ListBytes(lo, step, (hi - lo) / step + 1);
+  if (bytes > tableBytes || bytes > kMaxFieldTextBytes) return fields;
+  fields.text.reset(new (std::nothrow) char[static_cast<size_t>(bytes)]);
+  if (!fields.text) return fields;
+  fields.lo = lo;
+  fields.hi = hi;
+  fields.step = step;
+  char* out = fields.text.get();
+  const char* end = out + bytes;
+  for (int64_t x = lo; x <= hi && out != nullptr; x += step) out = PutNumber(PutChar(out, end, ','), end, x);
+  if (out != end) fields.text.reset();  // never: the text is exactly ListBytes long
+  return fields;
+}
+
+// Writes the rows into [out, end), the room counted for them; the checks keep a
+// miscount from ever writing past it. Returns the end of the text written.
+char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, const FieldText& fields, char* out,
+                const char* end) {
   const int64_t step = ctx.evenOnly ? 2 : 1;
   Row row;
   for (int i = 1; i <= ctx.maxPlays && out != nullptr; ++i) {
@@ -156,8 +208,16 @@ char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, char* out
     p = PutNumber(p, end, row.c);
     if (AsRange(ctx, row, step, longRowsAsRange)) {
       if (row.t - step > row.c) p = PutNumber(PutChar(p, end, '-'), end, row.t - step);
-    } else {
-      for (int64_t x = row.c + step; x < row.t && p != nullptr; x += step) p = PutNumber(PutChar(p, end, ','), end, x);
+    } else if (const int64_t n = row.Payouts(step) - 1; n > 0 && p != nullptr) {
+      const int64_t first = row.c + step;
+      if (fields.Covers(first, first + (n - 1) * step)) {
+        const int64_t bytes = ListBytes(first, step, n);
+        if (end - p < bytes) break;
+        std::memcpy(p, fields.At(first), static_cast<size_t>(bytes));
+        p += bytes;
+      } else {
+        for (int64_t x = first; x < row.t && p != nullptr; x += step) p = PutNumber(PutChar(p, end, ','), end, x);
+      }
     }
     p = PutChar(PutChar(p, end, '\r'), end, '\n');
     if (p == nullptr) break;
@@ -185,12 +245,13 @@ int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
     tableBytes = TableBytes(ctx, true);
   }
   if (tableBytes > INT32_MAX - 1 - out.length) return -1;
-  if (out.destination == nullptr) {
+  char* begin = ReportReserve(out, tableBytes);
+  if (begin == nullptr) {  // only counting
     out.length += static_cast<int32_t>(tableBytes);
     return out.length;
   }
-  char* begin = out.destination + out.length;
-  char* end = WriteRows(ctx, longRowsAsRange, begin, begin + tableBytes);
+  const FieldText fields = MakeFieldText(ctx, longRowsAsRange, tableBytes);
+  char* end = WriteRows(ctx, longRowsAsRange, fields, begin, begin + tableBytes);
   *end = '\0';
   out.length += static_cast<int32_t>(end - begin);
   return out.length;
