@@ -190,10 +190,8 @@ int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape
   int32_t stretchCount = 0;
   if (!plain) {
     // The prefix in stretches, for the judge-play walks.
-    stretchCount = FindStretches(codes, prefixLength, nullptr);
-    stretches = Allocate<PrefixStretch>(allocations, stretchCount);
+    stretches = FindStretches(codes, prefixLength, allocations, stretchCount);
     if (!stretches) return ErrorNoMemory;
-    FindStretches(codes, prefixLength, stretches.get());
   }
   const CycleRuns cycleRuns{c.runs, l, c.dt, c.dc};
   const int32_t rotation = built.candidate.rotation;

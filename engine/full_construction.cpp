@@ -63,11 +63,16 @@ class ArraySlots {
   }
   // Codes 2 and 3 in slots 0..end - 1.
   void CountBelow(int32_t end, int32_t& twos, int32_t& threes) const {
-    twos = threes = 0;
+    // Counted in locals: the outputs might alias the codes, which would keep the loop
+    // from being vectorised.
+    const int32_t* const codes = codes_;
+    int32_t countTwos = 0, countThrees = 0;
     for (int32_t j = 0; j < end; ++j) {
-      twos += codes_[j] == 2;
-      threes += codes_[j] == 3;
+      countTwos += codes[j] == 2;
+      countThrees += codes[j] == 3;
     }
+    twos = countTwos;
+    threes = countThrees;
   }
 
  private:
@@ -86,7 +91,8 @@ bool BuildInFull(const Cycle& c, int32_t i, Stepping stepping, Allocations& allo
                  IntArray& seq, Built& out) {
   Plan plan;
   if (!PlanOffset(c, i, stepping, plan)) return false;
-  seq = Allocate<int32_t>(allocations, int64_t{plan.t} + c.l + 1);
+  // Every slot is written before it is read, so the array is not cleared first.
+  seq = AllocateUncleared<int32_t>(allocations, int64_t{plan.t} + c.l + 1);
   if (!seq) return false;
   return BuildOn(c, i, stepping, plan, ArraySlots(c, seq.get(), plan.t), out);
 }

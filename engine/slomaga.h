@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "engine/judge.h"
 
@@ -212,9 +213,23 @@ struct PrefixStretch {
   int32_t start, code, run, count;
 };
 
-// Divides codes[0..n - 1] into stretches, longest first from the bottom, writing them to
-// out when it is given; returns how many there are.
-int32_t FindStretches(const int32_t* codes, int32_t n, PrefixStretch* out);
+// Divides codes[0..n - 1] into stretches, longest first from the bottom, in one pass.
+// Returns them (count of them), or empty when an allocation failed.
+std::unique_ptr<PrefixStretch[]> FindStretches(const int32_t* codes, int32_t n, Allocations& allocations,
+                                               int32_t& count);
+
+// The first index from j on below n whose code is not x (n when there is none).
+inline int32_t RunEnd(const int32_t* codes, int32_t j, int32_t n, int32_t x) {
+  // Sixteen codes at a time: the comparisons of a block need no branch between them.
+  while (n - j >= 16) {
+    int32_t differ = 0;
+    for (int32_t k = 0; k < 16; ++k) differ |= codes[j + k] ^ x;
+    if (differ != 0) break;
+    j += 16;
+  }
+  while (j < n && codes[j] == x) ++j;
+  return j;
+}
 
 // A stored play sequence: prefixLength codes, then one cycle from rotation, read
 // endlessly. stretches, when given, are the prefix's (FindStretches).

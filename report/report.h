@@ -68,6 +68,9 @@ void AppendSSProcedure(ReportBuffer& out, const engine::JudgeContext& ctx);
 // list "※以後は…" (no line end); advances stepNumber past the last step written.
 void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleIndex, int& stepNumber,
                         int maxLine);
+// The same for a sequence whose codes before the closing 0 are known to be length.
+void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int64_t length, int cycleIndex,
+                        int& stepNumber, int maxLine);
 
 // An owned NUL-terminated Shift-JIS report text; empty when none.
 using ReportText = std::unique_ptr<char[]>;

@@ -59,21 +59,16 @@ int FormatSimple(char (&scratch)[256], const char* format, va_list args) {
   char piece[48];
   int n = 0;
   auto put = [&](const char* text, int length) {
-    const int take = length < kRoom - n ? length : kRoom - n;
-    std::memcpy(scratch + n, text, static_cast<size_t>(take));
-    n += take;
+    for (int k = 0; k < length && n < kRoom; ++k) scratch[n++] = text[k];
   };
   for (const char* p = format; *p != '\0'; ++p) {
     if (*p != '%') {
-      const char* q = p;
-      while (*q != '\0' && *q != '%') ++q;
-      put(p, static_cast<int>(q - p));
-      p = q - 1;
+      if (n < kRoom) scratch[n++] = *p;
       continue;
     }
     ++p;
     if (*p == '%') {
-      put("%", 1);
+      if (n < kRoom) scratch[n++] = '%';
       continue;
     }
     int width = 0;
@@ -83,8 +78,7 @@ int FormatSimple(char (&scratch)[256], const char* format, va_list args) {
       width = width * 10 + (*p - '0');
     }
     if (*p == 's' && width == 0) {
-      const char* text = va_arg(args, const char*);
-      put(text, static_cast<int>(std::strlen(text)));
+      for (const char* text = va_arg(args, const char*); *text != '\0' && n < kRoom; ++text) scratch[n++] = *text;
     } else if (*p == 'd') {
       put(piece, static_cast<int>(PutInteger(piece, va_arg(args, int), width) - piece));
     } else if (p[0] == 'l' && p[1] == 'l' && p[2] == 'd') {
