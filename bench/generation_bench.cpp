@@ -76,11 +76,14 @@ void BM_AllSections(benchmark::State& state) {
 }
 BENCHMARK(BM_AllSections);
 
-// The slowest generation with every section on. Random samples of the dialog's domain
-// miss it: it lies on a narrow plateau, found by sweeping each input of the slowest
-// computations in turn around it with the others held (add value 977..998 with the target
-// at floor(2A / 3) and the compared value one below, J 1..3, MAX-BET fixed at 0..4 plays;
-// all within 2 % of each other), where the keep prefix is longest and every section walks it.
+// The slowest generation with every section on (both BIG-end procedures, the widest
+// window of other displays, the SS and morning procedures). It was found by a local
+// search, not by sampling: starting from the slowest computations the domain sweep ranks,
+// one input at a time was varied with the others held, timing whole generations. It lies
+// on a narrow plateau (add value 977..998 with the target at floor(2A / 3) and the
+// compared value one below, J 1..3, MAX-BET fixed at 0..4 plays; all within 2 % of each
+// other) where the keep prefix is longest (about 12,000 plays) and the BET-button plays
+// are few; random samples of the domain almost never land in that band.
 void BM_AllSectionsSlowest(benchmark::State& state) {
   settings::Settings s;
   s.uAdd = 986;
@@ -140,7 +143,8 @@ void BM_SlogaiLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_SlogaiLargest)->Name("Slogai/Largest");
 
-// The limit to compare Slogai/Largest with: a copy of as many bytes into a fresh buffer.
+// The limit to compare Slogai/Largest with: a copy of as many bytes into a buffer
+// allocated afresh each time, as the generation's own text is.
 void BM_MemcpyLargest(benchmark::State& state) {
   settings::Settings s;
   s.bSlogai = 1;
