@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/judge.h"
@@ -220,10 +221,15 @@ std::unique_ptr<PrefixStretch[]> FindStretches(const int32_t* codes, int32_t n, 
 
 // The first index from j on below n whose code is not x (n when there is none).
 inline int32_t RunEnd(const int32_t* codes, int32_t j, int32_t n, int32_t x) {
-  // Sixteen codes at a time: the comparisons of a block need no branch between them.
+  // Sixteen codes at a time, two in each 64-bit word: a block needs no branch.
+  const uint64_t pair = uint64_t{static_cast<uint32_t>(x)} * 0x100000001ULL;
   while (n - j >= 16) {
-    int32_t differ = 0;
-    for (int32_t k = 0; k < 16; ++k) differ |= codes[j + k] ^ x;
+    uint64_t differ = 0;
+    for (int32_t k = 0; k < 16; k += 2) {
+      uint64_t two;
+      std::memcpy(&two, codes + j + k, sizeof two);
+      differ |= two ^ pair;
+    }
     if (differ != 0) break;
     j += 16;
   }

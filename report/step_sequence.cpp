@@ -1,6 +1,7 @@
 // Step lines of a play sequence: one line per group of plays ending in a code-2 play,
 // or one line per block of equal groups when the numbering would run past maxLine.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp932.h"
 #include "report/report.h"
@@ -20,10 +21,15 @@ void AppendStepLabel(ReportBuffer& out, int stepNumber, int64_t handCoins) {
 
 // The first index from j on below length whose code is not 2.
 int64_t RunOfTwosEnd(const int32_t* sequence, int64_t j, int64_t length) {
-  // Sixteen codes at a time: the comparisons of a block need no branch between them.
+  // Sixteen codes at a time, two in each 64-bit word: a block needs no branch.
+  const uint64_t pair = 0x0000000200000002ULL;
   while (length - j >= 16) {
-    int32_t differ = 0;
-    for (int k = 0; k < 16; ++k) differ |= sequence[j + k] ^ 2;
+    uint64_t differ = 0;
+    for (int k = 0; k < 16; k += 2) {
+      uint64_t two;
+      std::memcpy(&two, sequence + j + k, sizeof two);
+      differ |= two ^ pair;
+    }
     if (differ != 0) break;
     j += 16;
   }
