@@ -131,12 +131,12 @@ void BM_SlogaiLargest(benchmark::State& state) {
   s.uHigh = 777;
   s.uLow = 571;
   const report::PresetSelection none;
-  int64_t bytes = 0;
+  report::Generation once = report::GenerateReport(s, none);
+  const int64_t bytes = once.text ? static_cast<int64_t>(std::strlen(once.text.get())) : 0;
   for (auto _ : state) {
     report::Generation made = report::GenerateReport(s, none);
     benchmark::DoNotOptimize(made.text.get());
     if (!made.text) state.SkipWithError("generation failed");
-    else bytes = static_cast<int64_t>(std::strlen(made.text.get()));
   }
   state.counters["bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(state.iterations() * bytes);

@@ -62,6 +62,7 @@ int64_t ListBytes(int64_t first, int64_t step, int64_t n) {
   if (n <= 0) return 0;
   const int64_t last = first + (n - 1) * step;
   if (first >= 0 && last <= 999) return 4 * n;  // the usual row: every payout three wide
+  if (first >= 0 && FieldWidth(first) == FieldWidth(last)) return n * (1 + FieldWidth(first));
   const int64_t largest = last > -first ? last : -first;  // the widest magnitude
   int64_t total = 0;
   int64_t lo = 0, hi = 9;
@@ -155,12 +156,21 @@ char* PutChar(char* out, const char* end, char c) {
 struct FieldText {
   std::unique_ptr<char[]> text;
   int64_t lo = 0, hi = -1, step = 1;
+  // Per width w of "%3d" (3 to 19): the first value of that width in the text and the
+  // offset of its field, so that a field is found without adding up the ones before it.
+  int64_t bandFirst[20] = {};
+  int64_t bandOffset[20] = {};
 
   bool Covers(int64_t first, int64_t last) const {
     return text && first >= lo && last <= hi && (first - lo) % step == 0;
   }
+  // The offset of the field of v, a value of the text.
+  int64_t Offset(int64_t v) const {
+    const int64_t w = FieldWidth(v);
+    return bandOffset[w] + (v - bandFirst[w]) / step * (1 + w);
+  }
   // The fields of first, first + step, ..., n of them.
-  const char* At(int64_t first) const { return text.get() + ListBytes(lo, step, (first - lo) / step); }
+  const char* At(int64_t first) const { return text.get() + Offset(first); }
 };
 
 // A text of a few kilobytes serves any real table. It is made only when it is no larger
@@ -181,7 +191,7 @@ FieldText MakeFieldText(const engine::JudgeContext& ctx, bool longRowsAsRange, i
     const int64_t last = row.c + (row.Payouts(step) - 1) * step;
     if (last > hi) hi = last;
   }
-  if (lo > hi) return fields;
+  if (lo > hi || lo < 0) return fields;
   const int64_t bytes = ListBytes(lo, step, (hi - lo) / step + 1);
   if (bytes > tableBytes || bytes > kMaxFieldTextBytes) return fields;
   fields.text.reset(new (std::nothrow) char[static_cast<size_t>(bytes)]);
@@ -191,7 +201,32 @@ FieldText MakeFieldText(const engine::JudgeContext& ctx, bool longRowsAsRange, i
   fields.step = step;
   char* out = fields.text.get();
   const char* end = out + bytes;
-  for (int64_t x = lo; x <= hi && out != nullptr; x += step) out = PutNumber(PutChar(out, end, ','), end, x);
+  // The digits of x, counted up by step as the fields are written (a division per digit
+  // for every field would cost more than the copies it saves).
+  char digits[24];
+  int n = 0;
+  for (uint64_t m = static_cast<uint64_t>(lo); n == 0 || m != 0; m /= 10) digits[n++] = static_cast<char>('0' + m % 10);
+  int64_t width = 0;
+  for (int64_t x = lo; x <= hi; x += step) {
+    const int64_t w = n < 3 ? 3 : n;
+    if (w != width) {
+      width = w;
+      fields.bandFirst[width] = x;
+      fields.bandOffset[width] = out - fields.text.get();
+    }
+    if (end - out < 1 + w) break;
+    *out++ = ',';
+    for (int64_t pad = w - n; pad > 0; --pad) *out++ = ' ';
+    for (int k = n - 1; k >= 0; --k) *out++ = digits[k];
+    // x += step in the digits (lowest first).
+    int carry = static_cast<int>(step);
+    for (int k = 0; carry != 0; ++k) {
+      if (k == n) digits[n++] = '0';
+      const int d = digits[k] - '0' + carry;
+      digits[k] = static_cast<char>('0' + d % 10);
+      carry = d / 10;
+    }
+  }
   if (out != end) fields.text.reset();  // never: the text is exactly ListBytes long
   return fields;
 }
