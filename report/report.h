@@ -48,13 +48,13 @@ void AppendReportHeader(ReportBuffer& out, const engine::JudgeContext& ctx);
 void AppendRoleRateCriterion(ReportBuffer& out, const engine::JudgeContext& ctx);
 void AppendRoleList(ReportBuffer& out, const engine::JudgeContext& ctx);
 
-// The renderers append a whole report to out, just started with ReportBegin, and
-// return its length in bytes (out.length).
+// The renderers append a whole report to out, just started with ReportBegin or
+// ReportBeginGrowing, and return its length in bytes (out.length).
 
 // Slogai report, or -1 when it would not fit in 32 bits (only a hand-filled context with
-// far more plays than the dialog allows). Its table is formatted in the writing pass
-// only; the measuring pass counts it from the thresholds. Called after a successful
-// BuildThresholdTable.
+// far more plays than the dialog allows). Its table's size is counted from the
+// thresholds; the rows are formatted only when there is a destination. Called after a
+// successful BuildThresholdTable.
 int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx);
 
 // Slomaga report. Called after a successful BuildBetCycle.
