@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -258,6 +259,34 @@ TEST_F(SettingsFile, UnwritableOrUnreadablePlacesFailWithoutHarm) {
   EXPECT_FALSE(settings::SaveSettings(s));
   EXPECT_TRUE(fs::is_directory(ini_));
   EXPECT_EQ(ReadAll(ini_ / "inside"), "x");
+}
+
+// An INI file is read up to 2 MiB; a larger one loads as defaults and is not replaced,
+// and an endless device is not read without end.
+TEST_F(SettingsFile, FilesBeyondTwoMebibytesAreNeitherReadNorReplaced) {
+  const std::string head = sj<"[リール坊]\r\nuCR=12\r\n; ">;
+  const size_t limit = size_t{2} * 1024 * 1024;
+  for (size_t size : {limit, limit + 1}) {
+    const std::string file = head + std::string(size - head.size() - 2, 'x') + "\r\n";
+    ASSERT_EQ(file.size(), size);
+    WriteAll(ini_, file);
+    Settings s;
+    settings::LoadSettings(s);
+    EXPECT_EQ(s.uCR, size == limit ? 12 : 30) << size;
+    s.uCR = 44;
+    EXPECT_EQ(settings::SaveSettings(s), size == limit) << size;
+    if (size > limit) {
+      EXPECT_EQ(ReadAll(ini_), file);
+    }
+  }
+#ifndef _WIN32
+  if (fs::is_character_file("/dev/zero")) {
+    std::string bytes;
+    errno = 0;
+    EXPECT_FALSE(settings::ReadSettingsFile("/dev/zero", bytes));
+    EXPECT_EQ(errno, EFBIG);
+  }
+#endif
 }
 
 // UTF-8 bytes written in the source as they stand (u8 literals are UTF-8 whatever the
