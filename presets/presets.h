@@ -96,11 +96,12 @@ struct PresetStore {
 
 // Reads the preset file at path into the store's machine list and fills the selector
 // with one entry "%s設定%d" per machine and distinguishable setting, selecting the entry
-// whose text is savedText (SameEntryText; the last such in the file), else the first. Returns null on success
-// or one of the fixed error texts (Shift-JIS): kErrorNotFound when the file cannot be
-// read, kErrorTooMany when it is larger than kMaxPresetFileBytes, else as ParsePresets;
-// after an error the list and selector are empty. What the store and selector held before is released first (a missing file
-// touches neither).
+// whose text is savedText (SameEntryText; the last such in the file), else the first.
+// Returns null on success or one of the fixed error texts (Shift-JIS): kErrorNotFound
+// when the file cannot be read and kErrorTooMany when it is larger than
+// kMaxPresetFileBytes (both touch neither the store nor the selector), else as
+// ParsePresets. Otherwise what the store and selector held before is released first,
+// and after an error the list and selector are empty.
 const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
                         const char* savedText);
 
