@@ -216,7 +216,9 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
   if (last && (lineEnd.empty() || (lineEnd == "\r" && eol != "\r"))) {
     file.insert(after.end, std::string(LineCompletion(file, eol)) + keyLine);
   } else {
-    file.insert(after.end, keyLine + eol);
+    // A lone CR before a line that begins with its LF would join the two into one CR LF.
+    const bool joins = eol == "\r" && file[after.end] == '\n';
+    file.insert(after.end, keyLine + (joins ? std::string("\r\n") : eol));
   }
 }
 

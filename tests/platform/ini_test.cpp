@@ -100,6 +100,7 @@ const SetCase kSetCases[] = {
     {"lone CR line ends are lines, and new lines end so too", sj<"[リール坊]\rx=0\r[b]\rk=v\r">, "a", "1",
      sj<"[リール坊]\rx=0\ra=1\r[b]\rk=v\r">},
     {"a missing section after lone CR lines", "[b]\rk=v\r", "a", "1", sj<"[b]\rk=v\r[リール坊]\ra=1\r">},
+    {"a new line ended by a lone CR never joins an LF after it", "\r[a]\n\n[b]\n", "n", "1", "\r[a]\nn=1\r\n\n[b]\n", "a"},
     {"a key replaced between lone CRs", sj<"[リール坊]\ra=0\rb=1">, "a", "2", sj<"[リール坊]\ra=2\rb=1">},
     {"a comment that looks like the key is kept", sj<"[リール坊]\r\n;a=1\r\n">, "a", "2",
      sj<"[リール坊]\r\n;a=1\r\na=2\r\n">},
