@@ -2,14 +2,13 @@
 // failed write to a device as a failure.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "cli/run_cli.h"
 #include "platform/file_io.h"
 #include "report/generate.h"
+#include "support/fifo_reader.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 
@@ -42,13 +41,9 @@ TEST(CliOutput, AFifoGetsTheReportAndStaysAFifo) {
   const testsupport::ScratchDir scratch("reelbo-cli-output");
   const fs::path fifo = scratch.path() / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string got;
-  std::thread reader([&] {
-    std::ifstream in(fifo, std::ios::binary);
-    got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  });
+  testsupport::FifoReader reader(fifo);
   testsupport::CliResult r = RunCli({"bSlogai=1", "-o", fifo.string()});
-  reader.join();
+  const std::string got = reader.Finish();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_SAME_TEXT(got, SlogaiReport());
   EXPECT_TRUE(fs::is_fifo(fifo));
