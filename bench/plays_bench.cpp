@@ -22,7 +22,7 @@ void BM_WalkPlays(benchmark::State& state, int32_t add, int32_t high, int32_t lo
     state.SkipWithError("no procedure");
     return;
   }
-  report::BigEndProcedure procedures[report::kMaxBigEndProcedures];
+  report::ProcedureSequence procedures[report::kMaxBigEndProcedures];
   const int count = report::BigEndProcedures(ctx, procedures);
   const int64_t plays = state.range(0);
   for (auto _ : state) {

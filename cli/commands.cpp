@@ -37,7 +37,7 @@ int WritePlays(const Options& options, const settings::Settings& s, const report
     const char* message = engine::ErrorMessage(code);
     return FailCp932(message != nullptr ? message : "");
   }
-  report::BigEndProcedure procedures[report::kMaxBigEndProcedures];
+  report::ProcedureSequence procedures[report::kMaxBigEndProcedures];
   const int count = report::BigEndProcedures(ctx, procedures);
   std::string text;
   for (int p = 0; p < count; ++p) {

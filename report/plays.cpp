@@ -2,8 +2,8 @@
 
 namespace report {
 
-BigEndProcedure VariantProcedure(const engine::JudgeContext& ctx, bool drop) {
-  BigEndProcedure p;
+ProcedureSequence VariantProcedure(const engine::JudgeContext& ctx, bool drop) {
+  ProcedureSequence p;
   p.drop = drop;
   p.sequence = drop ? ctx.dropSeq.get() : ctx.keepSeq.get();
   if (p.sequence != nullptr) {
@@ -15,19 +15,19 @@ BigEndProcedure VariantProcedure(const engine::JudgeContext& ctx, bool drop) {
   return p;
 }
 
-int BigEndProcedures(const engine::JudgeContext& ctx, BigEndProcedure (&out)[kMaxBigEndProcedures]) {
+int BigEndProcedures(const engine::JudgeContext& ctx, ProcedureSequence (&out)[kMaxBigEndProcedures]) {
   if (ctx.method != engine::MethodSlomaga || ctx.noReset) return 0;
   int count = 0;
   for (int drop = 1; drop >= 0; --drop) {
     if (!drop && ctx.dropOnly) break;
-    BigEndProcedure p = VariantProcedure(ctx, drop != 0);
+    ProcedureSequence p = VariantProcedure(ctx, drop != 0);
     if (p.sequence == nullptr) return 0;
     out[count++] = p;
   }
   return count;
 }
 
-bool StartPlayWalk(const engine::JudgeContext& ctx, const BigEndProcedure& procedure, PlayWalk& walk) {
+bool StartPlayWalk(const engine::JudgeContext& ctx, const ProcedureSequence& procedure, PlayWalk& walk) {
   int target = 0, compared = 0;
   if (procedure.sequence == nullptr || procedure.length == 0 || ctx.addValue <= 0) return false;
   if (!engine::PickSubtractValues(ctx, target, compared)) return false;
@@ -42,7 +42,7 @@ bool StartPlayWalk(const engine::JudgeContext& ctx, const BigEndProcedure& proce
 }
 
 ProcedurePlay NextPlay(PlayWalk& walk) {
-  const BigEndProcedure& p = walk.procedure;
+  const ProcedureSequence& p = walk.procedure;
   if (walk.index >= p.length) walk.index = p.prefix;
   ProcedurePlay play;
   play.sequenceIndex = walk.index;
@@ -78,7 +78,7 @@ void ListedDisplays(const engine::JudgeContext& ctx, const int32_t* judgePlay, i
   while (lo < hi && hi > j && entry(hi) == 0) --hi;
 }
 
-Reading JudgeReading(const BigEndProcedure& procedure, const ProcedurePlay& play, int64_t display) {
+Reading JudgeReading(const ProcedureSequence& procedure, const ProcedurePlay& play, int64_t display) {
   Reading r;
   const int64_t from = display >= 0 && display < engine::kCreditDisplays ? procedure.judgePlay[display] : 0;
   if (from > 0 && play.play >= from) {

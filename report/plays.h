@@ -18,7 +18,7 @@ constexpr int64_t kMaxListedPlay = 10000000;
 
 // One BIG-end procedure of a computed context: its play sequence read endlessly, the
 // judge-play table and the credit the listing starts from. Points into the context.
-struct BigEndProcedure {
+struct ProcedureSequence {
   bool drop = true;                    // drop variant, else keep variant
   const int32_t* sequence = nullptr;   // 0-terminated play codes
   int64_t length = 0;                  // codes before the 0
@@ -29,7 +29,7 @@ struct BigEndProcedure {
 
 // The procedure of one variant of a computed context; its sequence is null when the
 // context holds none.
-BigEndProcedure VariantProcedure(const engine::JudgeContext& ctx, bool drop);
+ProcedureSequence VariantProcedure(const engine::JudgeContext& ctx, bool drop);
 
 constexpr int kMaxBigEndProcedures = 2;
 
@@ -37,7 +37,7 @@ constexpr int kMaxBigEndProcedures = 2;
 // the keep variant unless dropOnly is set. None for a no-reset machine, for the Slogai
 // method, or when ctx holds no computed sequences. The morning procedure is no BIG-end
 // procedure (it has no judge part). Returns how many were written to out.
-int BigEndProcedures(const engine::JudgeContext& ctx, BigEndProcedure (&out)[kMaxBigEndProcedures]);
+int BigEndProcedures(const engine::JudgeContext& ctx, ProcedureSequence (&out)[kMaxBigEndProcedures]);
 
 // One play of a procedure, as the listing prints it.
 struct ProcedurePlay {
@@ -54,7 +54,7 @@ struct ProcedurePlay {
 
 // Walks a procedure from its first play, the plays of the fixed steps included.
 struct PlayWalk {
-  BigEndProcedure procedure;
+  ProcedureSequence procedure;
   int64_t addValue = 0;
   int64_t target = 0;    // subtract values as PickSubtractValues gives them
   int64_t compared = 0;
@@ -66,7 +66,7 @@ struct PlayWalk {
 // Starts a walk of procedure, one of BigEndProcedures(ctx). False, with walk unusable,
 // when the listing would print nothing (an empty sequence, no add value, or subtract
 // values PickSubtractValues refuses; never so after a successful computation).
-bool StartPlayWalk(const engine::JudgeContext& ctx, const BigEndProcedure& procedure, PlayWalk& walk);
+bool StartPlayWalk(const engine::JudgeContext& ctx, const ProcedureSequence& procedure, PlayWalk& walk);
 
 // The next play of the walk. At most kMaxListedPlay plays are walked by any caller.
 ProcedurePlay NextPlay(PlayWalk& walk);
@@ -86,7 +86,7 @@ struct Reading {
   Verdict verdict = Verdict::kNotYet;
   int64_t fromPlay = 0;  // kNotYet: the display's judge play when later, else 0 (never)
 };
-Reading JudgeReading(const BigEndProcedure& procedure, const ProcedurePlay& play, int64_t display);
+Reading JudgeReading(const ProcedureSequence& procedure, const ProcedurePlay& play, int64_t display);
 
 // Appends the play as one JSON object without a line end:
 // {"procedure":"drop","play":24,"med":1,"bet":2,"judgeCr":[30,30],"judgeStartFor":[30]}

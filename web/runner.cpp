@@ -16,10 +16,10 @@ void RenderSteps(const engine::JudgeContext& ctx, bool drop, RunnerProcedure& r)
   r.stepOfIndex.assign(static_cast<size_t>(r.procedure.length), 0);
   report::ReportBuffer out;
   report::ReportBegin(out, nullptr);
-  report::AppendProcedureSteps(out, ctx, 0, drop ? 1 : 0, nullptr);
+  report::AppendProcedureSteps(out, ctx, drop ? report::BigEndProcedure::kDropCredit : report::BigEndProcedure::kKeepCredit, nullptr);
   auto text = std::make_unique<char[]>(static_cast<size_t>(out.length) + 1);
   report::ReportBegin(out, text.get());
-  report::AppendProcedureSteps(out, ctx, 0, drop ? 1 : 0, r.stepOfIndex.data());
+  report::AppendProcedureSteps(out, ctx, drop ? report::BigEndProcedure::kDropCredit : report::BigEndProcedure::kKeepCredit, r.stepOfIndex.data());
   const std::string utf8 = platform::Cp932ToUtf8(text.get());
   size_t at = 0;
   while (at < utf8.size()) {
@@ -57,7 +57,7 @@ std::string Action(const Runner& runner, const RunnerProcedure& r, const report:
 
 int OpenRunner(const settings::Settings& s, const report::PresetSelection& selection, Runner& runner) {
   if (int code = report::ComputeJudgeForSettings(s, selection, runner.ctx); code != 0) return code;
-  report::BigEndProcedure procedures[report::kMaxBigEndProcedures];
+  report::ProcedureSequence procedures[report::kMaxBigEndProcedures];
   const int count = report::BigEndProcedures(runner.ctx, procedures);
   for (int p = 0; p < count; ++p) {
     RunnerProcedure r;

@@ -15,7 +15,7 @@
 namespace web {
 
 struct RunnerProcedure {
-  report::BigEndProcedure procedure;
+  report::ProcedureSequence procedure;
   std::vector<report::ProcedurePlay> plays;  // plays 1..plays.size()
   std::vector<int32_t> stepOfIndex;          // per index of the sequence
   std::vector<std::string> lines;            // the section's lines (UTF-8): title, ●手順, steps, repeat

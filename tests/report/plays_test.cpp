@@ -29,7 +29,7 @@ void FillManual(const Inputs& in, engine::JudgeContext& ctx) {
 }
 
 // The walk of one procedure, plays 1..n, as JSON lines.
-std::string WalkLines(const engine::JudgeContext& ctx, const report::BigEndProcedure& procedure, int64_t n) {
+std::string WalkLines(const engine::JudgeContext& ctx, const report::ProcedureSequence& procedure, int64_t n) {
   report::PlayWalk walk;
   if (!report::StartPlayWalk(ctx, procedure, walk)) return "(no walk)\n";
   std::string out;
@@ -64,7 +64,7 @@ TEST(ProcedurePlays, MatchTheSeparateWalkOfTheReference) {
     engine::JudgeContext ctx;
     FillManual({a, sT, sC, j, m}, ctx);
     ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-    report::BigEndProcedure procedures[report::kMaxBigEndProcedures];
+    report::ProcedureSequence procedures[report::kMaxBigEndProcedures];
     ASSERT_EQ(report::BigEndProcedures(ctx, procedures), 2);
     EXPECT_EQ(procedures[0].drop, true);
     EXPECT_SAME_UTF8_TEXT(WalkLines(ctx, procedures[drop ? 0 : 1], want.second), want.first);
@@ -95,7 +95,7 @@ TEST(ProcedurePlays, AreThoseOfTheBigEndProceduresTheReportWrites) {
     ctx.dropOnly = c.dropOnly;
     ctx.morning = c.morning;
     ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-    report::BigEndProcedure procedures[report::kMaxBigEndProcedures];
+    report::ProcedureSequence procedures[report::kMaxBigEndProcedures];
     const int count = report::BigEndProcedures(ctx, procedures);
     EXPECT_EQ(count, c.count);
     if (count > 0) {
@@ -143,12 +143,13 @@ TEST(ProcedurePlays, StepOfEachPlayIsTheLineTheReportWritesItUnder) {
     FillManual(c.in, ctx);
     ctx.maxLine = c.maxLine;
     ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-    const report::BigEndProcedure p = report::VariantProcedure(ctx, c.drop);
+    const report::ProcedureSequence p = report::VariantProcedure(ctx, c.drop);
     ASSERT_EQ(p.length, static_cast<int64_t>(c.steps.size()));
     std::vector<int32_t> steps(c.steps.size(), -1);
     report::ReportBuffer out;
     report::ReportBegin(out, nullptr);
-    report::AppendProcedureSteps(out, ctx, 0, c.drop ? 1 : 0, steps.data());
+    report::AppendProcedureSteps(
+        out, ctx, c.drop ? report::BigEndProcedure::kDropCredit : report::BigEndProcedure::kKeepCredit, steps.data());
     EXPECT_EQ(steps, c.steps);
     engine::FreeResults(ctx);
   }
@@ -160,7 +161,7 @@ TEST(ProcedurePlays, ReadingsTellByTheJudgePlaysAndTheRangeOfThePlay) {
   engine::JudgeContext ctx;
   FillManual({256, 100, 97, 30, -1}, ctx);
   ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-  const report::BigEndProcedure p = report::VariantProcedure(ctx, true);
+  const report::ProcedureSequence p = report::VariantProcedure(ctx, true);
   report::PlayWalk walk;
   ASSERT_TRUE(report::StartPlayWalk(ctx, p, walk));
   std::vector<report::ProcedurePlay> plays;
