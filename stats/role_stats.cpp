@@ -1,7 +1,10 @@
 #include "stats/role_stats.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <new>
+#include <vector>
 
 namespace stats {
 
@@ -256,32 +259,335 @@ VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p
   return v;
 }
 
-bool ComputeSprt(double a, double b, SprtFigures& out) {
-  if (!IsDecidable(a, b)) return false;
+bool IsValidOptions(const StatsOptions& o) {
+  return o.prior > 0 && o.prior < 1 && o.alpha > 0 && o.alpha < 0.5 && o.beta > 0 && o.beta < 0.5 &&
+         o.maxTrials >= 0 && o.maxTrials <= kMaxSprtTrials;
+}
+
+bool ComputeSprt(double a, double b, double alpha, double beta, SprtFigures& out) {
+  if (!IsDecidable(a, b) || !(alpha > 0 && alpha < 0.5 && beta > 0 && beta < 0.5)) return false;
   SprtFigures f;
   f.hitStep = LogRatio(b, a, b - a);
   f.missStep = LogRatio(1 - b, 1 - a, a - b);
-  f.upper = std::log((1 - kSprtBeta) / kSprtAlpha);
-  f.lower = std::log(kSprtBeta / (1 - kSprtAlpha));
+  f.upper = std::log((1 - beta) / alpha);
+  f.lower = std::log(beta / (1 - alpha));
   // The drifts b hitStep + (1 - b) missStep and a hitStep + (1 - a) missStep are the
   // divergences between the two rates, taken in their stable form.
-  f.expectedTrialsTarget = ((1 - kSprtBeta) * f.upper + kSprtBeta * f.lower) / Divergence(b, a);
-  f.expectedTrialsCompared = (kSprtAlpha * f.upper + (1 - kSprtAlpha) * f.lower) / -Divergence(a, b);
+  f.expectedTrialsTarget = ((1 - beta) * f.upper + beta * f.lower) / Divergence(b, a);
+  f.expectedTrialsCompared = (alpha * f.upper + (1 - alpha) * f.lower) / -Divergence(a, b);
   out = f;
   return true;
 }
 
-bool ComputeRoleStats(double a, double b, RoleStats& out) {
+bool ComputeRoleStats(double a, double b, const StatsOptions& options, RoleStats& out) {
   RoleStats s;
-  if (!IsDecidable(a, b) || !ComputeRoleCriterion(a, b, s.criterion) || !ComputeSprt(a, b, s.sprt)) {
+  if (!IsValidOptions(options) || !IsDecidable(a, b) || !ComputeRoleCriterion(a, b, s.criterion) ||
+      !ComputeSprt(a, b, options.alpha, options.beta, s.sprt)) {
     return false;
   }
   s.rateA = a;
   s.rateB = b;
+  s.options = options;
+  if (s.options.maxTrials == 0) s.options.maxTrials = 3 * int64_t{s.criterion.minTrials};
   s.target = ComputeVerdictChances(s.criterion, s.criterion.minTrials, b);
   s.compared = ComputeVerdictChances(s.criterion, s.criterion.minTrials, a);
+  s.sprtExact.maxTrials = s.options.maxTrials;
+  s.sprtExact.work = SprtExactWork(s.sprt, s.options.maxTrials);
+  if (s.sprtExact.work <= kSprtExactWork) {
+    s.sprtExact.target = ComputeSprtEnding(s.sprt, b, s.options.maxTrials);
+    s.sprtExact.compared = ComputeSprtEnding(s.sprt, a, s.options.maxTrials);
+    s.sprtExact.computed = true;
+  }
+  s.design = ComputeDesign(a, b, options.alpha, options.beta);
   out = s;
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// The sequential test with a limit
+
+double SprtSum(const SprtFigures& f, int64_t hits, int64_t trials) {
+  return static_cast<double>(hits) * f.hitStep + static_cast<double>(trials - hits) * f.missStep;
+}
+
+namespace {
+
+// The least h in 0..n + 1 for which pred(h) holds, pred false then true along h; the
+// search gallops from guess, so a good guess costs a few steps.
+template <typename Pred>
+int64_t FirstTrue(Pred pred, int64_t n, int64_t guess) {
+  guess = std::clamp<int64_t>(guess, 0, n + 1);
+  int64_t lo, hi;  // pred(lo) false (or lo = -1), pred(hi) true (or hi = n + 1)
+  if (guess > n || pred(guess)) {
+    hi = guess;
+    for (int64_t step = 1;; step *= 2) {
+      lo = hi - step;
+      if (lo < 0) {
+        lo = -1;
+        break;
+      }
+      if (!pred(lo)) break;
+      hi = lo;
+    }
+  } else {
+    lo = guess;
+    for (int64_t step = 1;; step *= 2) {
+      hi = lo + step;
+      if (hi > n) {
+        hi = n + 1;
+        break;
+      }
+      if (pred(hi)) break;
+      lo = hi;
+    }
+  }
+  while (hi - lo > 1) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    (pred(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+// The hits h that keep trials t going, from guesses near each end.
+void ContinueRange(const SprtFigures& f, int64_t t, int64_t guessLo, int64_t guessHi, int64_t& lo, int64_t& hi) {
+  if (f.hitStep > f.missStep) {  // the sum grows with the hits
+    lo = FirstTrue([&](int64_t h) { return SprtSum(f, h, t) > f.lower; }, t, guessLo);
+    hi = FirstTrue([&](int64_t h) { return SprtSum(f, h, t) >= f.upper; }, t, guessHi + 1) - 1;
+  } else {
+    lo = FirstTrue([&](int64_t h) { return SprtSum(f, h, t) < f.upper; }, t, guessLo);
+    hi = FirstTrue([&](int64_t h) { return SprtSum(f, h, t) <= f.lower; }, t, guessHi + 1) - 1;
+  }
+}
+
+// Where the band's ends lie after t trials, within rounding: the sum is t missStep +
+// h (hitStep - missStep).
+int64_t HitsAt(const SprtFigures& f, int64_t t, double bound) {
+  const double h = (bound - static_cast<double>(t) * f.missStep) / (f.hitStep - f.missStep);
+  if (!(h > 0)) return 0;
+  return h < static_cast<double>(t) ? static_cast<int64_t>(h) : t;
+}
+
+}  // namespace
+
+void SprtContinueRange(const SprtFigures& f, int64_t trials, int64_t& lo, int64_t& hi) {
+  const bool rising = f.hitStep > f.missStep;
+  const int64_t atLower = HitsAt(f, trials, f.lower), atUpper = HitsAt(f, trials, f.upper);
+  ContinueRange(f, trials, rising ? atLower : atUpper, rising ? atUpper : atLower, lo, hi);
+}
+
+double SprtExactWork(const SprtFigures& f, int64_t maxTrials) {
+  const double width = (f.upper - f.lower) / std::fabs(f.hitStep - f.missStep) + 1;
+  return static_cast<double>(maxTrials) * width;
+}
+
+namespace {
+
+// A sum of many positive terms without the rounding of each piling up (Neumaier).
+struct CompensatedSum {
+  double sum = 0, carry = 0;
+  void Add(double x) {
+    const double t = sum + x;
+    carry += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+  }
+  double Value() const { return sum + carry; }
+};
+
+}  // namespace
+
+SprtEnding ComputeSprtEnding(const SprtFigures& f, double p, int64_t maxTrials) {
+  const double q = 1 - p;
+  const bool rising = f.hitStep > f.missStep;
+  // A count of hits below the band ends the test on one side, above it on the other.
+  auto endsLow = [&](int64_t h, int64_t t) {
+    const double sum = SprtSum(f, h, t);
+    return rising ? sum <= f.lower : sum >= f.upper;
+  };
+  auto endsHigh = [&](int64_t h, int64_t t) {
+    const double sum = SprtSum(f, h, t);
+    return rising ? sum >= f.upper : sum <= f.lower;
+  };
+  CompensatedSum low, high, trials;
+  // The chances of the runs still going after t trials, by their hits lo..hi (at most the
+  // band's width, or t + 1).
+  std::vector<double> alive{1.0};
+  int64_t lo = 0, hi = 0;
+  double mass = 1.0;
+  for (int64_t t = 1; t <= maxTrials && mass > 0; ++t) {
+    trials.Add(mass);
+    // After one more trial the hits lo..hi + 1 can be reached; the ends of that range
+    // that leave the band end the test.
+    auto reached = [&](int64_t h) {
+      const double stay = h <= hi ? alive[static_cast<size_t>(h - lo)] * q : 0.0;
+      const double hit = h > lo ? alive[static_cast<size_t>(h - 1 - lo)] * p : 0.0;
+      return stay + hit;
+    };
+    int64_t newLo = lo, newHi = hi + 1;
+    while (newLo <= newHi && endsLow(newLo, t)) low.Add(reached(newLo++));
+    while (newHi >= newLo && endsHigh(newHi, t)) high.Add(reached(newHi--));
+    // The rest, moved down to start at newLo (never above where it was read from; the
+    // value read before being overwritten is carried).
+    double carried = newLo > lo ? alive[static_cast<size_t>(newLo - 1 - lo)] : 0.0;
+    mass = 0;
+    for (int64_t h = newLo; h <= newHi; ++h) {
+      const double here = h <= hi ? alive[static_cast<size_t>(h - lo)] : 0.0;
+      const double x = here * q + carried * p;
+      carried = here;
+      if (static_cast<size_t>(h - newLo) == alive.size()) {
+        alive.push_back(x);
+      } else {
+        alive[static_cast<size_t>(h - newLo)] = x;
+      }
+      mass += x;
+    }
+    if (newLo > newHi) {
+      mass = 0;
+      break;
+    }
+    alive.resize(static_cast<size_t>(newHi - newLo + 1));
+    lo = newLo;
+    hi = newHi;
+  }
+  SprtEnding e;
+  (rising ? e.fail : e.pass) = low.Value();
+  (rising ? e.pass : e.fail) = high.Value();
+  // What is still going has reached the limit; every run added one to the expected
+  // trials for each trial it was still going before.
+  e.undecided = mass;
+  e.expectedTrials = trials.Value() + 0.0;
+  return e;
+}
+
+// ---------------------------------------------------------------------------
+// The designed rule
+
+namespace {
+
+// P(X = j), P(X <= j) and P(X > j) for X ~ Binomial(n, p), moved along n and j by their
+// recurrences (a few operations a step) and set anew from the exact tails now and then,
+// before the rounding of the recurrences adds up.
+struct TailTrack {
+  double p, q;
+  double term = 0, atMost = 0, above = 1;
+
+  void Set(int64_t n, int64_t j) {
+    if (j < 0) {
+      term = 0, atMost = 0, above = 1;
+      return;
+    }
+    const BinomialTails t = BinomialCdf(n, p, j);
+    atMost = t.atMost;
+    above = t.above;
+    term = j > n ? 0 : BinomialTerm(static_cast<double>(n), static_cast<double>(j), p, q);
+  }
+  // From n to n + 1 trials at the same j.
+  void NextTrial(int64_t n, int64_t j) {
+    if (j < 0) return;
+    const double move = p * term;
+    atMost = std::max(atMost - move, 0.0);
+    above = std::min(above + move, 1.0);
+    term *= q * static_cast<double>(n + 1) / static_cast<double>(n + 1 - j);
+  }
+  // The term at j + 1 for n trials, without moving.
+  double TermAbove(int64_t n, int64_t j) const {
+    if (j < 0) return std::exp(static_cast<double>(n) * std::log1p(-p));
+    if (j >= n) return 0.0;
+    return term * static_cast<double>(n - j) / static_cast<double>(j + 1) * (p / q);
+  }
+  void NextCut(int64_t n, int64_t j) {
+    term = TermAbove(n, j);
+    atMost = std::min(atMost + term, 1.0);
+    above = std::max(above - term, 0.0);
+  }
+};
+
+// Whether value <= level, deciding from the exact figure when the tracked one is too close
+// to tell.
+template <typename Exact>
+bool AtMostLevel(double tracked, double level, Exact exact) {
+  if (std::fabs(tracked - level) > 1e-7 * level) return tracked <= level;
+  return exact() <= level;
+}
+
+}  // namespace
+
+DesignedRule ComputeDesign(double a, double b, double alpha, double beta) {
+  DesignedRule d;
+  if (!IsDecidable(a, b)) return d;
+  d.passHigh = b > a;
+  // j is the count where the verdict turns: b > a fails at j or fewer (cut j + 1), b < a
+  // passes at j or fewer (cut j). It only grows with n, by at most one a trial.
+  TailTrack tb{b, 1 - b}, ta{a, 1 - a};
+  int64_t j = -1;
+  int64_t lastSet = 0;
+  tb.Set(0, j);
+  ta.Set(0, j);
+  for (int64_t n = 1; n <= kMaxDesignTrials; ++n) {
+    const int64_t sinceSet = n - lastSet;
+    if (sinceSet >= 64 && sinceSet * 16 >= n) {
+      tb.Set(n, j);
+      ta.Set(n, j);
+      lastSet = n;
+    } else {
+      tb.NextTrial(n - 1, j);
+      ta.NextTrial(n - 1, j);
+    }
+    if (d.passHigh) {
+      // The largest j with P_b(X <= j) <= beta.
+      while (j + 1 < n && AtMostLevel(tb.atMost + tb.TermAbove(n, j), beta,
+                                      [&] { return BinomialCdf(n, b, j + 1).atMost; })) {
+        tb.NextCut(n, j);
+        ta.NextCut(n, j);
+        ++j;
+        if (j == 0) tb.Set(n, j), ta.Set(n, j);
+      }
+      if (!AtMostLevel(ta.above, alpha, [&] { return BinomialCdf(n, a, j).above; })) continue;
+      d.cut = j + 1;
+      d.errorTarget = BinomialCdf(n, b, j).atMost;
+      d.errorCompared = BinomialCdf(n, a, j).above;
+    } else {
+      // The smallest j with P_b(X > j) <= beta.
+      if (j < 0) {
+        tb.NextCut(n, j), ta.NextCut(n, j), ++j;
+        tb.Set(n, j), ta.Set(n, j);
+      }
+      while (j < n && !AtMostLevel(tb.above, beta, [&] { return BinomialCdf(n, b, j).above; })) {
+        tb.NextCut(n, j);
+        ta.NextCut(n, j);
+        ++j;
+      }
+      if (!AtMostLevel(ta.atMost, alpha, [&] { return BinomialCdf(n, a, j).atMost; })) continue;
+      d.cut = j;
+      d.errorTarget = BinomialCdf(n, b, j).above;
+      d.errorCompared = BinomialCdf(n, a, j).atMost;
+    }
+    d.trials = n;
+    d.found = true;
+    return d;
+  }
+  return d;
+}
+
+// ---------------------------------------------------------------------------
+// Chances to pass along the rate
+
+double FixedRulePassChance(const RoleCriterion& c, int64_t n, double p) {
+  if (p <= 0 || p >= 1) {
+    const Tally t{p <= 0 ? 0 : n, n};
+    return JudgeByFixedRule(c, t) == FixedRuleVerdict::Pass ? 1.0 : 0.0;
+  }
+  return ComputeVerdictChances(c, n, p).pass;
+}
+
+double DesignPassChance(const DesignedRule& d, double p) {
+  if (!d.found) return 0.0;
+  const int64_t n = d.trials;
+  if (p <= 0 || p >= 1) {
+    const int64_t k = p <= 0 ? 0 : n;
+    return (d.passHigh ? k >= d.cut : k <= d.cut) ? 1.0 : 0.0;
+  }
+  const BinomialTails t = BinomialCdf(n, p, d.passHigh ? d.cut - 1 : d.cut);
+  return d.passHigh ? t.above : t.atMost;
 }
 
 // ---------------------------------------------------------------------------
@@ -304,9 +610,15 @@ bool ComputeTally(const RoleStats& s, const Tally& t, TallyFigures& out) {
   if (!IsValidTally(t)) return false;
   TallyFigures f;
   const SprtFigures& sprt = s.sprt;
-  f.llr = static_cast<double>(t.hits) * sprt.hitStep + static_cast<double>(t.trials - t.hits) * sprt.missStep;
+  f.llr = SprtSum(sprt, t.hits, t.trials);
   f.verdict = f.llr >= sprt.upper ? SprtVerdict::Pass : f.llr <= sprt.lower ? SprtVerdict::Fail : SprtVerdict::Continue;
-  f.posteriorTarget = 1 / (1 + std::exp(-f.llr));  // e^-llr may overflow to +inf: 0
+  // The prior's log-odds; exactly 0 for the even prior.
+  const double prior = s.options.prior;
+  const double priorOdds = prior == 0.5 ? 0.0 : std::log(prior) - std::log1p(-prior);
+  f.posteriorTarget = 1 / (1 + std::exp(-(f.llr + priorOdds)));  // e^-x may overflow to +inf: 0
+  f.bayesVerdict = f.posteriorTarget >= 0.95   ? SprtVerdict::Pass
+                   : f.posteriorTarget <= 0.05 ? SprtVerdict::Fail
+                                               : SprtVerdict::Continue;
   f.fixedRule = JudgeByFixedRule(s.criterion, t);
   if (f.verdict == SprtVerdict::Continue) {
     f.remainingTrialsTarget = WaldRemaining(sprt, f.llr, -1, Divergence(s.rateB, s.rateA));
