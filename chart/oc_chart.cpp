@@ -139,7 +139,7 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     xTicks.push_back({v, axis.X(static_cast<double>(v) / 100)});
   }
   for (int v = 0; v <= 100; v += 25) yTicks.push_back({v, Y(v / 100.0)});
-  out.Put("<path class=\"grid\" d=\"");
+  out.Put("<g class=\"panel\">\n<path class=\"grid\" d=\"");
   for (const Tick& t : xTicks) {
     out.Put("M");
     out.Num(t.at);
@@ -196,7 +196,7 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     }
     Curve(out, "sprt", axis, rates, chances);
   }
-  out.Put("</svg>\n");
+  out.Put("</g>\n</svg>\n");
 }
 
 }  // namespace chart
