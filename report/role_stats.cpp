@@ -2,16 +2,22 @@
 
 namespace report {
 
-EntryStatsResult ComputeChoiceRoleStats(const presets::PresetChoice* choice, const stats::StatsOptions& options,
-                                        stats::RoleStats& out) {
+EntryStatsResult ChoiceRoleRates(const presets::PresetChoice* choice, double& a, double& b) {
   if (choice == nullptr || choice->machine == nullptr) return EntryStatsResult::NoPreset;
   const presets::PresetMachine& m = *choice->machine;
   const int setting = choice->setting;
   if (m.roleNames[0] == '\0' || setting < 1 || setting > 6) return EntryStatsResult::NoSubRoles;
-  if (!stats::IsValidOptions(options)) return EntryStatsResult::BadOptions;
-  if (!stats::ComputeRoleStats(m.roleRateA[setting - 1], m.roleRateB[setting - 1], options, out)) {
-    return EntryStatsResult::NotDecidable;
-  }
+  if (!stats::IsDecidable(m.roleRateA[setting - 1], m.roleRateB[setting - 1])) return EntryStatsResult::NotDecidable;
+  a = m.roleRateA[setting - 1];
+  b = m.roleRateB[setting - 1];
+  return EntryStatsResult::Ok;
+}
+
+EntryStatsResult ComputeChoiceRoleStats(const presets::PresetChoice* choice, const stats::StatsOptions& options,
+                                        stats::RoleStats& out) {
+  double a = 0, b = 0;
+  if (EntryStatsResult r = ChoiceRoleRates(choice, a, b); r != EntryStatsResult::Ok) return r;
+  if (!stats::ComputeRoleStats(a, b, options, out)) return EntryStatsResult::BadOptions;
   return EntryStatsResult::Ok;
 }
 

@@ -28,6 +28,11 @@ inline EntryStatsResult ComputeEntryRoleStats(const settings::Settings& s, const
   return ComputeEntryRoleStats(s, selection, {}, out);
 }
 
+// The failing and passing sub-role rates of a selector entry (its machine's rates for its
+// setting): the one place that reads them. Ok when they can be told apart (a and b set),
+// else why not.
+EntryStatsResult ChoiceRoleRates(const presets::PresetChoice* choice, double& a, double& b);
+
 // The same for a selector entry alone (a machine and its setting), as the web page's panel
 // reads it.
 EntryStatsResult ComputeChoiceRoleStats(const presets::PresetChoice* choice, const stats::StatsOptions& options,
