@@ -237,14 +237,16 @@ const char* VerdictName(FixedRuleVerdict v);
 //   {"minTrials":30,"hiPct":40,"loPct":25,
 //    "target":{"pass":..,"fail":..,"between":..},"compared":{...},
 //    "sprt":{"hitStep":..,"missStep":..,"upper":..,"lower":..,
-//            "expectedTrialsTarget":..,"expectedTrialsCompared":..}}
+//            "expectedTrialsTarget":..,"expectedTrialsCompared":..},
+//    "prior":..,
+//    "sprtExact":{"maxTrials":M,"target":{"pass":..,"fail":..,"undecided":..,
+//                 "expectedTrials":..},"compared":{...}}
+//      (or "sprtExact":null,"sprtExactSkipped":"why" when it was not computed),
+//    "design":{"trials":..,"cut":..,"errorTarget":..,"errorCompared":..} (or null)}
 // and, when tally is given, a last member
 //   "tally":{"hits":..,"trials":..,"llr":..,"verdict":"pass|fail|continue",
-//            "posteriorTarget":..,"fixedRule":"pass|fail|between|tooFew"}.
-// After sprt: "prior":P, then "sprtExact":{"maxTrials":M,"target":{"pass","fail",
-// "undecided","expectedTrials"},"compared":{...}} or null with "sprtExactSkipped":"why",
-// then "design":{"trials","cut","errorTarget","errorCompared"} or null; in tally,
-// "bayesVerdict" after "posteriorTarget".
+//            "posteriorTarget":..,"bayesVerdict":"pass|fail|continue",
+//            "fixedRule":"pass|fail|between|tooFew"}.
 // Numbers are written as by %.9g .. %.17g, the first that reads back as the same double
 // (so 9 significant digits or all a double has; the C locale's decimal point, which the
 // programs keep). Counts are whole numbers.
