@@ -110,3 +110,44 @@ test('the first report within 1 s of navigation; under 400 KB transferred (gzip)
     await close();
   }
 });
+
+// The judge panel of a sample entry: a tap on 出現 (the tally's figures), a change of the
+// prior (every figure of the entry again: the exact sequential endings and the designed
+// rule) and choosing the entry (with the picture of the rules).
+test('judge panel under 10 ms a tap; choosing an entry under 50 ms', async (t) => {
+  const { page, close } = await freshPage(site);
+  try {
+    await page.tap('#ctl-1021');
+    const times = await page.evaluate(() => {
+      const timed = (action, count) => {
+        const out = [];
+        for (let i = 0; i < count; ++i) {
+          const start = performance.now();
+          action(i);
+          out.push(performance.now() - start);
+        }
+        return out.sort((a, b) => a - b);
+      };
+      const select = document.getElementById('ctl-1022');
+      const pick = (text) => {
+        select.selectedIndex = [...select.options].findIndex((o) => o.text === text);
+        select.dispatchEvent(new Event('change', { bubbles: true }));
+      };
+      const entry = timed((i) => pick(i % 2 ? 'サンプル機A設定6' : 'サンプル機A設定5'), 10);
+      pick('サンプル機A設定6');
+      const hit = document.getElementById('tally-hit');
+      const tap = timed(() => hit.click(), 30);
+      const radios = [...document.querySelectorAll('input[name="judge-prior"]')].slice(0, 3);
+      const prior = timed((i) => radios[i % 3].click(), 30);
+      return { entry, tap, prior };
+    });
+    const median = (list) => list[list.length >> 1];
+    t.diagnostic(`judge panel: tap median ${median(times.tap).toFixed(2)} ms, prior median ${median(times.prior).toFixed(2)} ms, ` +
+      `entry median ${median(times.entry).toFixed(2)} ms (slowest ${times.entry.at(-1).toFixed(2)} ms)`);
+    assert.ok(median(times.tap) < 10, `tap ${median(times.tap)} ms`);
+    assert.ok(median(times.prior) < 10, `prior ${median(times.prior)} ms`);
+    assert.ok(median(times.entry) < 50, `entry ${median(times.entry)} ms`);
+  } finally {
+    await close();
+  }
+});
