@@ -170,7 +170,7 @@ bool SelectedEntryRates(double& a, double& b) {
 // The figures of the last rates and prior asked for: every tap asks again for the same.
 struct StatsCache {
   bool valid = false;
-  double a = 0, b = 0, prior = 0;
+  double a = 0, b = 0;
   stats::RoleStats figures;
 };
 StatsCache gStats;
@@ -182,9 +182,12 @@ const stats::RoleStats* SelectedEntryStats(double prior) {
   if (!SelectedEntryRates(a, b)) return nullptr;
   stats::StatsOptions options;
   if (prior > 0 && prior < 1) options.prior = prior;
-  if (!(gStats.valid && gStats.a == a && gStats.b == b && gStats.prior == options.prior)) {
+  if (gStats.valid && gStats.a == a && gStats.b == b) {
+    // Only the tally's posterior reads the prior: the rest stands.
+    gStats.figures.options.prior = options.prior;
+  } else {
     gStats.valid = stats::ComputeRoleStats(a, b, options, gStats.figures);
-    gStats.a = a, gStats.b = b, gStats.prior = options.prior;
+    gStats.a = a, gStats.b = b;
   }
   return gStats.valid ? &gStats.figures : nullptr;
 }
@@ -222,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials, 
 // there is no such entry.
 EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_oc() {
   // The picture does not depend on the prior: the last one asked for is as good as any.
-  const stats::RoleStats* figures = SelectedEntryStats(gStats.valid ? gStats.prior : 0.5);
+  const stats::RoleStats* figures = SelectedEntryStats(gStats.valid ? gStats.figures.options.prior : 0.5);
   if (figures == nullptr) return nullptr;
   const presets::PresetSelector& list = gHost->PresetList();
   chart::RenderOcChart(*figures, platform::Cp932ToUtf8(list.ItemText(list.Selected())), gText);
