@@ -119,6 +119,8 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     std::snprintf(text, sizeof text, "必要な判定（%lld回中%lld回%s）", static_cast<long long>(s.design.trials),
                   static_cast<long long>(s.design.cut), s.design.passHigh ? "以上" : "以下");
     legend.push_back({"design", text});
+  } else {
+    legend.push_back({"", "必要な判定：100万回を超えるため省略"});
   }
   std::snprintf(text, sizeof text, withSprt ? "逐次検定（上限%lld回）" : "逐次検定（上限%lld回）：計算量が多く省略",
                 static_cast<long long>(s.sprtExact.maxTrials));

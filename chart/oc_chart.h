@@ -22,7 +22,7 @@ constexpr int kOcPoints = 121;
 // The figures s of a successful stats::ComputeRoleStats as a document titled title
 // (UTF-8), into svg. The sequential test's curve is left out, with a note, when its
 // exact figures were (s.sprtExact.computed false) or when kOcPoints of them would take
-// more than stats::kSprtExactWork steps; the designed rule's when there is none.
+// more than stats::kSprtExactWork steps; the designed rule's, with a note, when there is none.
 void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::string& svg);
 
 }  // namespace chart

@@ -536,3 +536,29 @@ TEST(OcChart, DrawsTheThreeRulesWithExactPointsAndBothRates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The criterion's largest count: no designed rule and no sequential curve, each said in
+// the legend; the report's rule still drawn.
+TEST(OcChart, SaysWhatItLeavesOut) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the XML parser is run through POSIX process calls";
+#endif
+  double b = 0.4;
+  for (int i = 0; i < 1000; ++i) b = std::nextafter(b, 1.0);
+  stats::RoleStats s;
+  ASSERT_TRUE(stats::ComputeRoleStats(0.4, b, s));
+  std::string svg;
+  chart::RenderOcChart(s, "X", svg);
+  Dump dump;
+  std::string error;
+  ASSERT_TRUE(ParseChart(svg, dump, error)) << error;
+  EXPECT_TRUE(Has(dump.headingLabels, "必要な判定：100万回を超えるため省略"));
+  EXPECT_TRUE(Has(dump.headingLabels, "逐次検定（上限6442450920回）：計算量が多く省略"));
+  ASSERT_EQ(dump.panels.size(), 1u);
+  EXPECT_EQ(dump.panels[0].lines.size(), 1u);
+  EXPECT_GE(dump.panels[0].lines.count("fixed"), 1u);
+}
+
+}  // namespace
