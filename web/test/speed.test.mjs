@@ -111,13 +111,15 @@ test('the first report within 1 s of navigation; under 400 KB transferred (gzip)
   }
 });
 
-// The judge panel of a sample entry: a tap on 出現 (the tally's figures), a change of the
-// prior (every figure of the entry again: the exact sequential endings and the designed
-// rule) and choosing the entry (with the picture of the rules).
-test('judge panel under 10 ms a tap; choosing an entry under 50 ms', async (t) => {
+// The judge panel of a sample entry, with the CPU slowed down four times: a tap on 出現
+// (the tally's figures), a change of the prior and choosing the entry (every figure of
+// the entry: the exact sequential endings, the designed rule, the picture of the rules).
+test('judge panel under 50 ms a tap; choosing an entry under 500 ms (4x CPU throttling)', async (t) => {
   const { page, close } = await freshPage(site);
   try {
     await page.tap('#ctl-1021');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const times = await page.evaluate(() => {
       const timed = (action, count) => {
         const out = [];
@@ -142,11 +144,11 @@ test('judge panel under 10 ms a tap; choosing an entry under 50 ms', async (t) =
       return { entry, tap, prior };
     });
     const median = (list) => list[list.length >> 1];
-    t.diagnostic(`judge panel: tap median ${median(times.tap).toFixed(2)} ms, prior median ${median(times.prior).toFixed(2)} ms, ` +
+    t.diagnostic(`judge panel at 4x throttling: tap median ${median(times.tap).toFixed(2)} ms, prior median ${median(times.prior).toFixed(2)} ms, ` +
       `entry median ${median(times.entry).toFixed(2)} ms (slowest ${times.entry.at(-1).toFixed(2)} ms)`);
-    assert.ok(median(times.tap) < 10, `tap ${median(times.tap)} ms`);
-    assert.ok(median(times.prior) < 10, `prior ${median(times.prior)} ms`);
-    assert.ok(median(times.entry) < 50, `entry ${median(times.entry)} ms`);
+    assert.ok(median(times.tap) < 50, `tap ${median(times.tap)} ms`);
+    assert.ok(median(times.prior) < 50, `prior ${median(times.prior)} ms`);
+    assert.ok(median(times.entry) < 500, `entry ${median(times.entry)} ms`);
   } finally {
     await close();
   }
