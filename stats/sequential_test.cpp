@@ -112,8 +112,8 @@ SprtEnding ComputeSprtEnding(const SprtFigures& f, double p, int64_t maxTrials) 
   };
   CompensatedSum low, high, trials;
   // The chances of the runs still going after t trials, by their hits lo..hi (at most the
-  // band's width, or t + 1).
-  std::vector<double> alive{1.0};
+  // band's width, or t + 1), then a 0 for hi + 1.
+  std::vector<double> alive{1.0, 0.0};
   int64_t lo = 0, hi = 0;
   double mass = 1.0;
   for (int64_t t = 1; t <= maxTrials && mass > 0; ++t) {
@@ -121,33 +121,31 @@ SprtEnding ComputeSprtEnding(const SprtFigures& f, double p, int64_t maxTrials) 
     // After one more trial the hits lo..hi + 1 can be reached; the ends of that range
     // that leave the band end the test.
     auto reached = [&](int64_t h) {
-      const double stay = h <= hi ? alive[static_cast<size_t>(h - lo)] * q : 0.0;
-      const double hit = h > lo ? alive[static_cast<size_t>(h - 1 - lo)] * p : 0.0;
-      return stay + hit;
+      const size_t i = static_cast<size_t>(h - lo);
+      return alive[i] * q + (i > 0 ? alive[i - 1] * p : 0.0);
     };
     int64_t newLo = lo, newHi = hi + 1;
     while (newLo <= newHi && endsLow(newLo, t)) low.Add(reached(newLo++));
     while (newHi >= newLo && endsHigh(newHi, t)) high.Add(reached(newHi--));
-    // The rest, moved down to start at newLo (never above where it was read from; the
-    // value read before being overwritten is carried).
-    double carried = newLo > lo ? alive[static_cast<size_t>(newLo - 1 - lo)] : 0.0;
-    mass = 0;
-    for (int64_t h = newLo; h <= newHi; ++h) {
-      const double here = h <= hi ? alive[static_cast<size_t>(h - lo)] : 0.0;
-      const double x = here * q + carried * p;
-      carried = here;
-      if (static_cast<size_t>(h - newLo) == alive.size()) {
-        alive.push_back(x);
-      } else {
-        alive[static_cast<size_t>(h - newLo)] = x;
-      }
-      mass += x;
-    }
     if (newLo > newHi) {
       mass = 0;
       break;
     }
-    alive.resize(static_cast<size_t>(newHi - newLo + 1));
+    // The rest, moved down to start at newLo: each value is read before its place is
+    // written, and the one below it is carried.
+    const size_t n = static_cast<size_t>(newHi - newLo + 1), shift = static_cast<size_t>(newLo - lo);
+    if (alive.size() < n + 1) alive.resize(n + 1, 0.0);
+    double carried = shift > 0 ? alive[shift - 1] : 0.0;
+    mass = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const double here = alive[i + shift];
+      const double x = here * q + carried * p;
+      carried = here;
+      alive[i] = x;
+      mass += x;
+    }
+    alive.resize(n + 1);
+    alive[n] = 0.0;
     lo = newLo;
     hi = newHi;
   }
