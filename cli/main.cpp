@@ -50,8 +50,11 @@ struct LoadedPresets {
 int ReadSettings(const Options& options, settings::Settings& s) {
   if (options.iniPath != nullptr) {
     std::string bytes;
-    if (!platform::ReadFileBytes(options.iniPath, bytes)) {
-      return cli::Fail(std::string("cannot read the INI file ") + options.iniPath + ": " + std::strerror(errno));
+    if (!settings::ReadSettingsFile(options.iniPath, bytes)) {
+      const std::string problem = errno == EFBIG
+                                      ? "larger than " + std::to_string(settings::kMaxSettingsFileBytes >> 20) + " MiB"
+                                      : std::strerror(errno);
+      return cli::Fail(std::string("cannot read the INI file ") + options.iniPath + ": " + problem);
     }
     settings::ReadSettingsText(bytes, s);
   }
@@ -122,13 +125,10 @@ int WriteStats(const Options& options, const settings::Settings& s, const report
     files.push_back({options.ocPath, svg});
   }
   if (options.outPath != nullptr) files.push_back({options.outPath, json});
-  cli::StagedFiles staged;
+  platform::StagedFiles staged;  // discarded on every way out before the commit
   if (!cli::StageFiles(files, staged)) return cli::kExitFailed;
-  if (options.outPath == nullptr && !cli::WriteStdout(out, json)) {
-    cli::DiscardFiles(staged);
-    return cli::kExitFailed;
-  }
-  return cli::CommitFiles(staged) ? cli::kExitOk : cli::kExitFailed;
+  if (options.outPath == nullptr && !cli::WriteStdout(out, json)) return cli::kExitFailed;
+  return cli::CommitFiles(files, staged) ? cli::kExitOk : cli::kExitFailed;
 }
 
 // The report (and the chart): everything is made first, then written all or nothing:
@@ -145,16 +145,13 @@ int WriteReport(const Options& options, const settings::Settings& s, const repor
   std::vector<cli::FileOutput> files;
   if (options.svgPath != nullptr) files.push_back({options.svgPath, svg});
   if (options.outPath != nullptr) files.push_back({options.outPath, bytes});
-  cli::StagedFiles staged;
+  platform::StagedFiles staged;  // discarded on every way out before the commit
   if (!cli::StageFiles(files, staged)) return cli::kExitFailed;
   if (options.outPath == nullptr) {
     platform::SetStdoutBinary();
-    if (!(options.sjis ? cli::WriteStdout(out, bytes) : cli::WriteStdoutAsUtf8(out, bytes))) {
-      cli::DiscardFiles(staged);
-      return cli::kExitFailed;
-    }
+    if (!(options.sjis ? cli::WriteStdout(out, bytes) : cli::WriteStdoutAsUtf8(out, bytes))) return cli::kExitFailed;
   }
-  return cli::CommitFiles(staged) ? cli::kExitOk : cli::kExitFailed;
+  return cli::CommitFiles(files, staged) ? cli::kExitOk : cli::kExitFailed;
 }
 
 // Runs validated options: the settings, the presets when something asks for them, then

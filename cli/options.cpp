@@ -26,13 +26,15 @@ struct Option {
   unsigned selects;       // the mode it selects, or 0
   void (*take)(Options& options, const char* argument);  // stores it in the record, or null
   const char* help;       // its lines in the help text, "\n" between lines of at most 59 columns
+  bool writes = false;    // its argument is a file the program writes: no two such may name one file
 };
 
 // The option table: the parse, the checks of which option goes with which mode and the
 // help text all read it. To add an option: a row here (in the order the help lists it),
 // a field in Options (options.h) that take fills, the checks of its value in
 // ValidateOptions below, and its use in main.cpp. An option that goes with a mode not
-// its own is refused by ValidateOptions without more code.
+// its own is refused by ValidateOptions without more code, and so are two options marked
+// writes that name one file.
 const Option kOptions[] = {
     {"--ini", nullptr, "FILE", kReport | kStats, 0,
      [](Options& o, const char* a) { o.iniPath = a; },
@@ -51,13 +53,15 @@ const Option kOptions[] = {
     {"-o", nullptr, "FILE", kReport | kStats, 0,
      [](Options& o, const char* a) { o.outPath = a; },
      "write the report's exact Shift-JIS bytes to FILE (with\n"
-     "--stats: the JSON object)"},
+     "--stats: the JSON object)",
+     true},
     {"--svg", nullptr, "FILE", kReport, 0,
      [](Options& o, const char* a) { o.svgPath = a; },
      "also write the chart of the procedure to FILE (an SVG\n"
      "image, UTF-8); the report is still written as the other\n"
      "arguments say, and neither file is written unless both\n"
-     "can be"},
+     "can be",
+     true},
     {"--list-presets", nullptr, nullptr, kListPresets, kListPresets, nullptr,
      "print the preset entries, one a line, in the selector's\n"
      "order"},
@@ -89,7 +93,8 @@ const Option kOptions[] = {
     {"--svg-oc", nullptr, "FILE", kStats, 0,
      [](Options& o, const char* a) { o.ocPath = a; },
      "with --stats: also write the chance to pass against the\n"
-     "true rate of the three rules to FILE (an SVG image)"},
+     "true rate of the three rules to FILE (an SVG image)",
+     true},
     {"--help", "-h", nullptr, 0, 0,
      [](Options& o, const char*) { o.request = Request::kHelp; },
      "show this text"},
@@ -98,6 +103,10 @@ const Option kOptions[] = {
      "print the program's name and version"},
 };
 static_assert(std::size(kOptions) <= 32, "Options::given has a bit per row");
+
+// Every mode, in the order the usage lines show them. A new mode is a bit of Mode, a
+// row that selects it, and a place here.
+const Mode kModes[] = {kReport, kListPresets, kStats};
 
 // The KEY=VALUE row: the one whose name is no option's.
 bool IsAssignmentRow(const Option& o) { return o.name[0] != '-'; }
@@ -130,7 +139,7 @@ const char* ModeName(unsigned mode) {
 // "the report and --stats": the modes of a row, for messages.
 std::string ModesText(unsigned modes) {
   std::string text;
-  for (unsigned m : {unsigned{kReport}, unsigned{kListPresets}, unsigned{kStats}}) {
+  for (Mode m : kModes) {
     if ((modes & m) == 0) continue;
     if (!text.empty()) text += " and ";
     text += ModeName(m);
@@ -247,7 +256,8 @@ std::string CheckAssignment(std::string_view arg, Assignment& out) {
   if (!platform::Utf8ToCp932(value, out.text)) {
     return "szPreset is no text of Shift-JIS characters: " + std::string(value);
   }
-  if (out.text.size() >= sizeof settings::Settings{}.szPreset) return "szPreset is longer than 259 bytes";
+  constexpr size_t kMaxBytes = sizeof settings::Settings{}.szPreset - 1;
+  if (out.text.size() > kMaxBytes) return "szPreset is longer than " + std::to_string(kMaxBytes) + " bytes";
   return {};
 }
 
@@ -260,6 +270,17 @@ bool SameFile(const char* a, const char* b) {
   if (ec) return false;
   const std::filesystem::path pb = std::filesystem::weakly_canonical(b, ec);
   return !ec && pa == pb;
+}
+
+// Notes the file an option writes; given again, the option's last file counts.
+void NoteOutput(Options& options, const char* option, const char* path) {
+  for (OutputFile& f : options.outputs) {
+    if (f.option == option) {
+      f.path = path;
+      return;
+    }
+  }
+  options.outputs.push_back({option, path});
 }
 
 // "[--ini FILE]", "[KEY=VALUE ...]", "--stats": an option as the usage lines show it.
@@ -292,7 +313,7 @@ void AppendFilled(std::string& text, const std::vector<std::string>& words, cons
 std::string UsageLines() {
   const std::string indent(std::strlen("usage: reelbo-report "), ' ');
   std::string text;
-  for (unsigned mode : {unsigned{kReport}, unsigned{kListPresets}, unsigned{kStats}}) {
+  for (Mode mode : kModes) {
     text += text.empty() ? "usage: reelbo-report" : "       reelbo-report";
     std::vector<std::string> words;
     for (const Option& o : kOptions) {
@@ -349,6 +370,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
         return std::string(name) + " needs an argument: " + o->name + " " + o->argument;
       }
       options.given |= 1u << RowOf(*o);
+      if (o->writes) NoteOutput(options, o->name, value);
       if (o->selects != 0) options.mode = static_cast<Mode>(o->selects);
       if (o->take != nullptr) o->take(options, value);
       if (options.request != Request::kRun) return {};
@@ -381,11 +403,11 @@ std::string ValidateOptions(Options& options) {
     if (std::string problem = CheckAssignment(text, a); !problem.empty()) return problem;
     options.assignments.push_back(std::move(a));
   }
-  if (options.outPath != nullptr && options.svgPath != nullptr && SameFile(options.outPath, options.svgPath)) {
-    return std::string("-o and --svg name the same file: ") + options.svgPath;
-  }
-  if (options.outPath != nullptr && options.ocPath != nullptr && SameFile(options.outPath, options.ocPath)) {
-    return std::string("-o and --svg-oc name the same file: ") + options.ocPath;
+  for (size_t i = 0; i < options.outputs.size(); ++i) {
+    for (size_t j = i + 1; j < options.outputs.size(); ++j) {
+      const OutputFile &a = options.outputs[i], &b = options.outputs[j];
+      if (SameFile(a.path, b.path)) return std::string(a.option) + " and " + b.option + " name the same file: " + b.path;
+    }
   }
   return {};
 }

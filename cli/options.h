@@ -46,6 +46,12 @@ struct Assignment {
   std::string text;
 };
 
+// A file an option writes (a row of the option table marked writes).
+struct OutputFile {
+  const char* option;  // the option's name in the table
+  const char* path;
+};
+
 // The command line. ParseArguments fills the first block as the arguments stand;
 // ValidateOptions fills the second.
 struct Options {
@@ -64,6 +70,7 @@ struct Options {
   const char* ocPath = nullptr;          // --svg-oc FILE
   std::vector<std::string_view> assignmentTexts;  // KEY=VALUE, in the order given
   uint32_t given = 0;                    // bit i: row i of the option table was given
+  std::vector<OutputFile> outputs;       // the files options write, each option's last
 
   std::vector<Assignment> assignments;   // assignmentTexts, checked
   bool hasTally = false;
@@ -77,7 +84,7 @@ struct Options {
 std::string ParseArguments(int argc, char** argv, Options& options);
 
 // Checks parsed options that ask to run: every option goes with the mode, the values
-// are in form, -o and --svg are two files; fills the checked fields. Reads no file.
+// are in form, no two files written are one; fills the checked fields. Reads no file.
 // Returns the problem of a usage error, or an empty text.
 std::string ValidateOptions(Options& options);
 

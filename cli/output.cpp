@@ -48,10 +48,27 @@ bool WriteStdout(StandardOutput& out, std::string_view bytes) {
 }
 
 bool WriteStdoutAsUtf8(StandardOutput& out, std::string_view cp932) {
+  if (out.failed) return false;
+  out.wrote = true;
+  // Converted a piece at a time into one buffer that stays in the cache. A piece ends
+  // after a line feed, which is never part of a two-byte character.
+  constexpr size_t kPiece = 64 * 1024;
   std::string utf8;
-  utf8.reserve(cp932.size() + cp932.size() / 2);
-  platform::AppendCp932AsUtf8(cp932, utf8);
-  return WriteStdout(out, utf8);
+  utf8.reserve(kPiece * 3 / 2);
+  errno = 0;
+  for (size_t start = 0; start < cp932.size();) {
+    size_t end = cp932.size();
+    if (end - start > kPiece) {
+      const size_t lineEnd = cp932.rfind('\n', start + kPiece - 1);
+      if (lineEnd != std::string_view::npos && lineEnd >= start) end = lineEnd + 1;
+    }
+    utf8.clear();
+    platform::AppendCp932AsUtf8(cp932.substr(start, end - start), utf8);
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size()) return StdoutFailed(out, errno != 0 ? errno : EIO);
+    start = end;
+  }
+  if (std::fflush(stdout) != 0) return StdoutFailed(out, errno != 0 ? errno : EIO);
+  return true;
 }
 
 int CloseStdout(StandardOutput& out, int code) {
@@ -67,60 +84,36 @@ int CloseStdout(StandardOutput& out, int code) {
   return code;
 }
 
-namespace {
-
-// Files larger than this are not kept in memory to be put back.
-constexpr uintmax_t kMaxKeptBytes = 64u << 20;
-
-Replaced Look(const char* path) {
-  Replaced r;
-  r.path = path;
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  r.existed = !ec && std::filesystem::exists(st);
-  if (r.existed && std::filesystem::is_regular_file(st)) {
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    r.kept = !ec && size <= kMaxKeptBytes && platform::ReadFileBytes(path, r.bytes);
-  }
-  return r;
-}
-
-// Undoes a write that succeeded: the old bytes back, or the new file removed.
-void PutBack(const Replaced& r) {
-  if (r.kept) {
-    platform::WriteFileReplacing(r.path, r.bytes);
-  } else if (!r.existed) {
-    std::error_code ec;
-    std::filesystem::remove(r.path, ec);
-  }
-}
-
-}  // namespace
-
-// The platform replaces one file at a time: staging writes each in turn and keeps what
-// it replaced, so that a later failure can undo the earlier ones.
-bool StageFiles(const std::vector<FileOutput>& files, StagedFiles& staged) {
+bool StageFiles(const std::vector<FileOutput>& files, platform::StagedFiles& staged) {
   for (const FileOutput& f : files) {
-    Replaced before = Look(f.path);
-    if (!platform::WriteFileReplacing(f.path, f.bytes)) {
-      const int error = errno;
-      DiscardFiles(staged);
-      Fail(std::string("cannot write ") + f.path + ": " + std::strerror(error));
-      return false;
-    }
-    staged.replaced.push_back(std::move(before));
+    if (staged.Stage(f.path, f.bytes)) continue;
+    const int error = errno;
+    staged.Discard();
+    Fail(std::string("cannot write ") + f.path + ": " + std::strerror(error));
+    return false;
   }
   return true;
 }
 
-bool CommitFiles(StagedFiles& staged) {
-  staged.replaced.clear();
-  return true;
-}
-
-void DiscardFiles(StagedFiles& staged) {
-  for (const Replaced& r : staged.replaced) PutBack(r);
-  staged.replaced.clear();
+bool CommitFiles(const std::vector<FileOutput>& files, platform::StagedFiles& staged) {
+  if (staged.Commit()) return true;
+  const int error = errno;
+  // A commit fails writing a target that is no regular file (written in place then) or,
+  // rarely, renaming: name the one such target, else every file.
+  std::string names, inPlace;
+  int inPlaceCount = 0;
+  for (const FileOutput& f : files) {
+    names += (names.empty() ? "" : " and ") + std::string(f.path);
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(f.path, ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+      inPlace = f.path;
+      ++inPlaceCount;
+    }
+  }
+  if (inPlaceCount == 1) names = inPlace;
+  Fail("cannot write " + names + ": " + std::strerror(error));
+  return false;
 }
 
 }  // namespace cli

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace cli {
 
 // Prints "reelbo-report: " and message (UTF-8; a line end is added unless it has one)
@@ -43,29 +45,13 @@ struct FileOutput {
   std::string_view bytes;
 };
 
-// What stood at a path before StageFiles wrote it: its bytes, when it was a file.
-struct Replaced {
-  const char* path = nullptr;
-  bool existed = false;
-  bool kept = false;
-  std::string bytes;
-};
+// Stages every file in staged (platform::StagedFiles: written beside its target, not
+// yet in its place). False after a message naming the file that cannot be written; what
+// was staged is then discarded, so nothing is left changed.
+bool StageFiles(const std::vector<FileOutput>& files, platform::StagedFiles& staged);
 
-// Files written, each replaced only once it is whole, but not yet for good: CommitFiles
-// keeps them, DiscardFiles undoes them.
-struct StagedFiles {
-  std::vector<Replaced> replaced;
-};
-
-// Writes every file, all or none: when one cannot be written, none is left changed (a
-// file written before it is put back as it was, or removed when it did not exist). False
-// after a message naming the file.
-bool StageFiles(const std::vector<FileOutput>& files, StagedFiles& staged);
-
-// Keeps the staged files. False after a message when one cannot be kept.
-bool CommitFiles(StagedFiles& staged);
-
-// Undoes the staged files: each put back as it was, or removed when it did not exist.
-void DiscardFiles(StagedFiles& staged);
+// Puts the staged files in their places, all or none. False after a message naming the
+// files.
+bool CommitFiles(const std::vector<FileOutput>& files, platform::StagedFiles& staged);
 
 }  // namespace cli

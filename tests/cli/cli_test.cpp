@@ -50,6 +50,19 @@ TEST(Cli, WritesTheReportAsUtf8ShiftJisOrToAFile) {
   EXPECT_SAME_TEXT(written, report);
 }
 
+// A large report is converted a piece at a time: the whole of it, every piece at a line end.
+TEST(Cli, WritesALargeReportWholeInUtf8) {
+  const std::vector<std::string> large = {"bSlogai=1", "bScope=0", "uMax=999", "uAdd=256", "uHigh=100", "uLow=90"};
+  std::vector<std::string> args = large;
+  args.push_back("--sjis");
+  const testsupport::CliResult sjis = RunCli(args);
+  ASSERT_EQ(sjis.exitCode, 0);
+  ASSERT_GT(sjis.out.size(), 200000u);
+  testsupport::CliResult utf8 = RunCli(large);
+  EXPECT_EQ(utf8.exitCode, 0);
+  EXPECT_TRUE(utf8.out == testsupport::IconvCp932ToUtf8(sjis.out)) << utf8.out.size() << " bytes";
+}
+
 TEST(Cli, WithoutArgumentsWritesTheSlomagaReportOfTheDefaults) {
   // The literals are UTF-8, as standard output is.
   const std::string utf8 = testsupport::CrLfLines(

@@ -119,6 +119,11 @@ TEST_F(CliConventions, TheReportAndTheChartAreWrittenBothOrNeither) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(fs::exists(Path("new.svg")));
   }
+  // A device that takes no bytes fails only as the files are put in place: no chart either.
+  r = RunCli({"--svg", svg, "-o", "/dev/full"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind("reelbo-report: cannot write /dev/full: ", 0), 0u) << r.err;
+  EXPECT_EQ(Slurp(svg), "old chart");
   // Both can be written: both are.
   r = RunCli({"--svg", svg, "-o", txt});
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -141,6 +146,20 @@ TEST_F(CliConventions, TheReportAndTheChartCannotGoToOneFile) {
     EXPECT_EQ(Slurp(Path("same")), "kept");
     EXPECT_FALSE(fs::exists(Path("new")));
   }
+  EXPECT_TRUE(IsUsageError(RunCli({"--svg", Path("same"), "-o", Path("hard")}), "--svg and -o name the same file"));
+  // An option given twice writes its last file only.
+  testsupport::CliResult r = RunCli({"-o", Path("twice"), "-o", Path("twice"), "--svg", Path("c.svg")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(Path("twice")));
+}
+
+// An INI file above its bound (an endless device) is refused at once, as a file that
+// cannot be read.
+TEST_F(CliConventions, AnIniFileTooLargeIsRefused) {
+  testsupport::CliResult r = RunCli({"--ini", "/dev/zero", "bSlogai=1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "reelbo-report: cannot read the INI file /dev/zero: larger than 2 MiB\n");
 }
 
 }  // namespace

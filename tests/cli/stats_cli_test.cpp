@@ -287,6 +287,13 @@ TEST(StatsCli, WritesThePictureOfTheRules) {
   r = testsupport::RunCli(args);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_FALSE(fs::exists(jsonPath));
+
+  // One file for both is refused before anything is written.
+  args = {"--stats", "--svg-oc", jsonPath, "-o", (scratch.path() / "." / "s.json").string()};
+  args.insert(args.end(), entry.begin(), entry.end());
+  r = testsupport::RunCli(args);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_FALSE(fs::exists(jsonPath));
 }
 
 TEST(StatsCli, WritesTheObjectToAFileWithDashO) {
