@@ -61,9 +61,6 @@ class WebHost : public ui::DialogHost {
   void ShowError(const char* text, ui::ErrorBoxOwner owner) override;
   std::optional<std::filesystem::path> PromptSaveFile(const ui::SaveFilePrompt& prompt) override;
   void EndDialog(int code) override;
-  void SetInitializedMark() override { marked_ = true; }
-  bool HasInitializedMark() const override { return marked_; }
-  void RemoveInitializedMark() override { marked_ = false; }
 
   // --- the dialog's entry points, on this host ---
 
@@ -101,7 +98,6 @@ class WebHost : public ui::DialogHost {
   std::map<int, ui::SpinState> spins_;
   std::map<int, std::string> texts_;  // texts of the controls the page cannot hand back
   ui::WindowPosition position_;
-  bool marked_ = false;
   bool ended_ = false;
   bool destroyed_ = false;
   std::optional<std::filesystem::path> pendingSave_;
