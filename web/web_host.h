@@ -1,7 +1,7 @@
 // The web page's host of the dialog: every control is an element of the page (id
 // "ctl-<control id>"), reached through the page's bridge object (web/site/page.js). The
 // host keeps only what a Win32 control keeps inside itself (a spin's range and last valid
-// value, the initialised mark) and decides nothing: the dialog's code in ui/ does.
+// value) and decides nothing: the dialog's code in ui/ does.
 //
 // Texts cross to the page as UTF-8, converted here with the program's own conversion
 // (the command line's); texts read back from the page (the edits, the template's texts)
