@@ -9,6 +9,9 @@ namespace platform {
 // Converts code page 932 bytes to UTF-8. A byte that is no valid character becomes "?".
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// The same, appended to out in one pass: runs of ASCII bytes are copied as they stand.
+void AppendCp932AsUtf8(std::string_view cp932, std::string& out);
+
 // Converts UTF-8 to code page 932. Returns false (and leaves out unconvertible
 // characters) when the input is not valid UTF-8 or holds a character CP932 lacks.
 bool Utf8ToCp932(std::string_view utf8, std::string& out);

@@ -1,5 +1,6 @@
 #include "presets/presets.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,10 @@ const char* const kErrorTooMany =
        "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
        "（データを独自に編集した場合は内容を確認して下さい。）">;
 const char* const kErrorNoMemory = sj<"メモリ不足です。\n">;
+
+bool ReadPresetFile(const std::filesystem::path& path, std::string& bytes) {
+  return platform::ReadFileBytes(path, bytes, kMaxPresetFileBytes);
+}
 
 std::filesystem::path PresetFilePath() { return platform::ProgramFilePath().parent_path() / "preset.dat"; }
 
@@ -304,7 +309,7 @@ PresetStore::~PresetStore() { FreeMachines(machines); }
 const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
                         const char* savedText) {
   std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes)) return kErrorNotFound;
+  if (!ReadPresetFile(path, bytes)) return errno == EFBIG ? kErrorTooMany : kErrorNotFound;
   // A load expects an empty list and selector; whatever a caller left is released first
   // rather than leaked.
   FreePresets(store, selector);

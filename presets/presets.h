@@ -26,6 +26,7 @@ struct PresetChoice {
 
 }  // namespace presets
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,6 +57,15 @@ class PresetSelector {
   virtual void Reset() = 0;
 };
 
+// The largest preset file read: 64 MiB, room for about a million entries. A larger file
+// (or an endless device such as /dev/zero) is refused as kErrorTooMany.
+constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
+
+// Reads a preset file's bytes (LoadPresets, the page's chosen file). False when it cannot
+// be read (errno tells why) or holds more than kMaxPresetFileBytes (errno EFBIG); bytes
+// is then empty.
+bool ReadPresetFile(const std::filesystem::path& path, std::string& bytes);
+
 // Where the programs look for the preset file: preset.dat in the program file's folder.
 std::filesystem::path PresetFilePath();
 
@@ -76,8 +86,9 @@ struct PresetStore {
 // Reads the preset file at path into the store's machine list and fills the selector
 // with one entry "%s設定%d" per machine and distinguishable setting, selecting the entry
 // whose text equals savedText (the last such), else the first. Returns null on success
-// or one of the fixed error texts (Shift-JIS); after an error the list and selector are
-// empty. What the store and selector held before is released first (a missing file
+// or one of the fixed error texts (Shift-JIS): kErrorNotFound when the file cannot be
+// read, kErrorTooMany when it is larger than kMaxPresetFileBytes, else as ParsePresets;
+// after an error the list and selector are empty. What the store and selector held before is released first (a missing file
 // touches neither).
 const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
                         const char* savedText);

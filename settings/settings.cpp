@@ -57,9 +57,13 @@ void LoadSettings(Settings& s) { LoadSettingsFile(SettingsFilePath(), s); }
 
 bool SaveSettings(const Settings& s) { return SaveSettingsFile(SettingsFilePath(), s); }
 
+bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes) {
+  return platform::ReadFileBytes(path, bytes, kMaxSettingsFileBytes);
+}
+
 void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
   std::string file;
-  if (path.empty() || !platform::ReadFileBytes(path, file)) file.clear();
+  if (path.empty() || !ReadSettingsFile(path, file)) file.clear();
   ReadSettingsText(file, s);
 }
 
@@ -119,7 +123,7 @@ void HoldAsDialog(Settings& s) {
 bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
   if (path.empty()) return false;
   std::string old;
-  if (!platform::ReadFileBytes(path, old)) {
+  if (!ReadSettingsFile(path, old)) {
     // A file that is there but cannot be read is not ours to overwrite: its contents
     // (other sections, comments) would be lost.
     std::error_code ec;

@@ -38,7 +38,7 @@ void StoreSettings() {
   if (!gHost) return;
   settings::SaveSettings(gHost->ReadSettings());
   std::string bytes;
-  if (platform::ReadFileBytes(settings::SettingsFilePath(), bytes)) {
+  if (settings::ReadSettingsFile(settings::SettingsFilePath(), bytes)) {
     PageStore("ini", bytes.data(), static_cast<int>(bytes.size()));
   }
 }
@@ -113,8 +113,8 @@ EMSCRIPTEN_KEEPALIVE void reelbo_preset_picked(int position) {
 EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
   std::string fresh;
   std::string previous;
-  bool readable = platform::ReadFileBytes(path, fresh);
-  platform::ReadFileBytes(presets::PresetFilePath(), previous);
+  bool readable = presets::ReadPresetFile(path, fresh);
+  presets::ReadPresetFile(presets::PresetFilePath(), previous);
   CloseDialog();
   bool loaded = readable && platform::WriteFileReplacing(presets::PresetFilePath(), fresh) &&
                 StartDialog();

@@ -86,9 +86,7 @@ TEST(ChartCli, AChartThatCannotBeWrittenExitsOneAndOneWithoutAReportTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--svg"}, {"--list-presets", "--svg", dir + "/c.svg"}, {"--stats", "--svg", dir + "/c.svg"}}) {
     SCOPED_TRACE(args[0]);
-    r = RunCli(args);
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos) << r.err;
+    EXPECT_TRUE(testsupport::IsUsageError(RunCli(args)));
     EXPECT_FALSE(fs::exists(dir + "/c.svg"));
   }
 }

@@ -32,7 +32,7 @@ async function upload(page, file) {
   }, {}, entries.toString(), before);
 }
 
-const damagedMessage = () => runReport(['--list-presets', '--presets', DAMAGED]).stderr.replace(/\r?\n$/, '');
+const damagedMessage = () => runReport(['--list-presets', '--presets', DAMAGED]).message.replace(/\r?\n$/, '');
 
 test('a chosen preset.dat fills the selector in the order reelbo-report lists, and stays after a reload', async () => {
   const { page, close } = await freshPage(site);

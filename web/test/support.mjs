@@ -25,14 +25,16 @@ export const decodeSjis = (bytes) => sjis.decode(bytes);
 // --- reelbo-report ---
 
 // Runs reelbo-report with the arguments; returns its exit status, standard output as
-// bytes and standard error as text.
+// bytes, standard error as text, and the message on it as the page shows it (without
+// the program's name the command line puts before it).
 export function runReport(args) {
   try {
     const stdout = execFileSync(REPORT, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-    return { status: 0, stdout, stderr: '' };
+    return { status: 0, stdout, stderr: '', message: '' };
   } catch (error) {
     if (typeof error.status !== 'number') throw error;
-    return { status: error.status, stdout: error.stdout, stderr: error.stderr.toString('utf8') };
+    const stderr = error.stderr.toString('utf8');
+    return { status: error.status, stdout: error.stdout, stderr, message: stderr.replace(/^reelbo-report: /, '') };
   }
 }
 
@@ -40,7 +42,7 @@ export function runReport(args) {
 // as the report box cuts a report above 10000 bytes of Shift-JIS.
 export function expectedBox(args) {
   const result = runReport(args);
-  if (result.status !== 0) return result.stderr.replace(/\r?\n$/, '');
+  if (result.status !== 0) return result.message.replace(/\r?\n$/, '');
   const text = result.stdout.toString('utf8');
   const kept = keptLines(runReport([...args, '--sjis']).stdout);
   if (kept === null) return text;
