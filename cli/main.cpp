@@ -89,7 +89,7 @@ int LoadPresetFile(const Options& options, const settings::Settings& s, LoadedPr
 int SelectEntry(const settings::Settings& s, const LoadedPresets& loaded, std::string& text,
                 report::PresetSelection& selection) {
   const int at = loaded.selector.Selected();
-  if (at < 0 || loaded.selector.ItemText(at) != s.szPreset) {
+  if (at < 0 || !presets::SameEntryText(loaded.selector.ItemText(at), s.szPreset)) {
     return cli::UsageError("no preset entry is named " + platform::Cp932ToUtf8(s.szPreset));
   }
   text = loaded.selector.ItemText(at);

@@ -50,6 +50,7 @@ function changed() {
   });
 }
 changed();
+await storage.showPersistence(document.getElementById('storage-state'));
 document.body.dataset.ready = '1';
 
 // --- events in ---
