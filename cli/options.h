@@ -68,6 +68,11 @@ struct Options {
   const char* playsText = nullptr;       // --plays N
   const char* recordsPath = nullptr;     // --records FILE
   const char* entryText = nullptr;       // --entry TEXT
+  const char* priorText = nullptr;       // --prior P
+  const char* alphaText = nullptr;       // --alpha A
+  const char* betaText = nullptr;        // --beta B
+  const char* maxTrialsText = nullptr;   // --max-trials M
+  const char* ocPath = nullptr;          // --svg-oc FILE
   std::vector<std::string_view> assignmentTexts;  // KEY=VALUE, in the order given
   uint32_t given = 0;                    // bit i: row i of the option table was given
   std::vector<OutputFile> outputs;       // the files options write, each option's last
@@ -77,6 +82,7 @@ struct Options {
   stats::Tally tally;
   int64_t plays = 0;                     // --plays N, checked
   int32_t svgWidth = 0;                  // --svg-width PX, checked (0: the desktop picture)
+  stats::StatsOptions statsOptions;      // --prior, --alpha, --beta, --max-trials
 };
 
 // Sorts the arguments (argv[1..argc-1]) into options. Returns the problem of a usage
