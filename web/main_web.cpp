@@ -319,6 +319,9 @@ EMSCRIPTEN_KEEPALIVE void reelbo_runner_close() { gRunner.reset(); }
 EMSCRIPTEN_KEEPALIVE const char* reelbo_record_inputs() {
   if (!gHost) return nullptr;
   gText = RecordInputsJson(gHost->ReadSettings(), gHost->PresetList());
+  return gText.c_str();
+}
+
 // The picture of the rules for that entry (chart/oc_chart.h), SVG in UTF-8; null when
 // there is no such entry.
 EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_oc() {

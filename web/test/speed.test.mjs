@@ -151,6 +151,11 @@ test('the guided mode opens within 50 ms at 4x CPU throttling, each play within 
       assert.ok(median(times.open) < 50, `opening ${median(times.open)} ms`);
       assert.ok(median(times.step) < 5, `a play ${median(times.step)} ms`);
     }
+  } finally {
+    await close();
+  }
+});
+
 // The judge panel of a sample entry, with the CPU slowed down four times: a tap on 出現
 // (the tally's figures), a change of the prior and choosing the entry (every figure of
 // the entry: the exact sequential endings, the designed rule, the picture of the rules).
