@@ -1,5 +1,6 @@
 // The Slomaga report: BIG-end procedures, SS procedure and morning procedure.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp932.h"
 #include "report/report.h"
@@ -44,6 +45,29 @@ class EndlessReader {
   int64_t index_ = 0;
 };
 
+// One line, or a piece of one, built in place and appended at once: whole numbers as
+// "%*lld" writes them and texts, together at most Line::kRoom bytes.
+class Line {
+ public:
+  static constexpr int kRoom = 160;
+  Line& Int(long long v, int width = 0) {
+    at_ = PutInteger(at_, v, width);
+    return *this;
+  }
+  template <size_t N>
+  Line& Text(const char (&text)[N]) {
+    static_assert(N - 1 <= 40, "a piece of a line");
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
+    return *this;
+  }
+  void AppendTo(ReportBuffer& out) { ReportAppendBytes(out, text_, at_ - text_); }
+
+ private:
+  char text_[kRoom];
+  char* at_ = text_;
+};
+
 // Play by play: the coins to insert and bet, the credit displays that separate the
 // two settings, and the displays whose judge play this is.
 void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const int32_t* sequence,
@@ -75,13 +99,16 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const i
     const int32_t k = reader.Next();
     credit -= k;
     if (i < first) continue;
-    ReportAppendF(out, "%3lldP %dMED%dBET", static_cast<long long>(i), 3 - k, k);
+    Line line;
+    line.Int(i, 3).Text("P ").Int(3 - k).Text("MED").Int(k).Text("BET");
     const int64_t t = (a + 3 * i * target - 1) / a;
     const int64_t c = (a + 3 * i * compared - 1) / a;
+    if (c >= t) line.AppendTo(out);
     if (c < t) {
-      ReportAppendF(out, sj<" 判別CR=%2lld">, static_cast<long long>(credit + c));
+      line.Text(sj<" 判別CR=">).Int(credit + c, 2);
       const bool upper = t - 1 > c;
-      if (upper) ReportAppendF(out, sj<"～%2lld">, static_cast<long long>(credit + t - 1));
+      if (upper) line.Text(sj<"～">).Int(credit + t - 1, 2);
+      line.AppendTo(out);
       bool marked = false;
       for (int d = 0; d < engine::kCreditDisplays; ++d) {
         if (table[d] != i) continue;
@@ -91,7 +118,7 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const i
         } else {
           ReportAppend(out, ",");
         }
-        ReportAppendF(out, "%d", d);
+        Line().Int(d).AppendTo(out);
         marked = true;
       }
       if (marked) ReportAppend(out, sj<"の連続開始点">);
@@ -163,7 +190,7 @@ void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, B
   if (lo < hi) {
     ReportAppend(out, sj<"それ以外のCR表示の場合\r\n">);
     for (int64_t c = lo; c <= hi; ++c) {
-      if (c != j) ReportAppendF(out, "%2d : %4dP\r\n", static_cast<int>(c), Entry(table, c));
+      if (c != j) Line().Int(c, 2).Text(" : ").Int(Entry(table, c), 4).Text("P\r\n").AppendTo(out);
     }
   }
   AppendRoleRateCriterion(out, ctx);
