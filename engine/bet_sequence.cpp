@@ -92,6 +92,7 @@ bool SetUpCycle(const JudgeContext& ctx, Variant variant, const CycleShape& shap
   if (!c.drop) {
     c.betPlays = m >= 0 ? Min(m, kMaxBetPlaysLimit) : (50 - j) * c.a / (3 * (c.a - c.sC));
   }
+  construction::SetUpSearch(c);
   return true;
 }
 
