@@ -63,6 +63,11 @@ struct Options {
   const char* outPath = nullptr;         // -o FILE
   const char* svgPath = nullptr;         // --svg FILE
   const char* tallyText = nullptr;       // --tally K/N
+  const char* priorText = nullptr;       // --prior P
+  const char* alphaText = nullptr;       // --alpha A
+  const char* betaText = nullptr;        // --beta B
+  const char* maxTrialsText = nullptr;   // --max-trials M
+  const char* ocPath = nullptr;          // --svg-oc FILE
   std::vector<std::string_view> assignmentTexts;  // KEY=VALUE, in the order given
   uint32_t given = 0;                    // bit i: row i of the option table was given
   std::vector<OutputFile> outputs;       // the files options write, each option's last
@@ -70,6 +75,7 @@ struct Options {
   std::vector<Assignment> assignments;   // assignmentTexts, checked
   bool hasTally = false;
   stats::Tally tally;
+  stats::StatsOptions statsOptions;      // --prior, --alpha, --beta, --max-trials
 };
 
 // Sorts the arguments (argv[1..argc-1]) into options. Returns the problem of a usage

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/native.h"
 
@@ -124,8 +125,12 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& out, size_t l
     if (errno == 0) errno = EIO;
     ok = false;
   }
+  const int error = errno;
   std::fclose(f);
-  if (!ok) out.clear();
+  if (!ok) {
+    out.clear();
+    errno = error;
+  }
   return ok;
 }
 

@@ -82,6 +82,24 @@ void AppendCp932AsUtf8(std::string_view cp932, std::string& out) {
   }
 }
 
+bool Cp932SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;  // the two codes of a character are both two bytes
+  for (size_t i = 0; i < a.size();) {
+    const size_t width = SjisCharWidth(a, i);
+    if (SjisCharWidth(b, i) != width) return false;
+    if (a.substr(i, width) != b.substr(i, width)) {
+      if (width != 2) return false;
+      auto code = [i](std::string_view t) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(t[i])) << 8 | static_cast<unsigned char>(t[i + 1]);
+      };
+      const int32_t cp = Decode(code(a));
+      if (cp < 0 || cp != Decode(code(b))) return false;
+    }
+    i += width;
+  }
+  return true;
+}
+
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
   out.clear();
   return cp932::EncodeUtf8(utf8, [&](char c) { out += c; });

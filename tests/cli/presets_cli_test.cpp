@@ -193,4 +193,19 @@ TEST_F(PresetsCli, WaveDashAndMinusSignAreCodePage932) {
   EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "[" + entry + "\xE5\x88\xA4\xE5\x88\xA5]");  // [A－B～設定6判別]
 }
 
+// 纊 has two codes (NEC-selected 0xED40, IBM 0xFA5C); either spelling in the file is
+// chosen by the text --list-presets prints for it.
+TEST_F(PresetsCli, AnEntryWithATwoCodeCharacterIsChosenByItsListedText) {
+  const std::string entry = "S\xE7\xBA\x8A" "\xE8\xA8\xAD\xE5\xAE\x9A" "2";  // S纊設定2
+  for (const char* code : {"\xED\x40", "\xFA\x5C"}) {
+    const fs::path dat = Write("two.dat", std::string("S") + code + ",256,97,98,99,100,101,102\r\n");
+    Result r = Run({"--list-presets", "--presets", dat.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.out.substr(0, r.out.find('\n')), entry);
+    r = Run({"bSlogai=1", "uMax=1", "bPreset=1", "szPreset=" + entry, "--presets", dat.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "[" + entry + "\xE5\x88\xA4\xE5\x88\xA5]");
+  }
+}
+
 }  // namespace

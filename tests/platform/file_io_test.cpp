@@ -5,17 +5,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "support/scratch_dir.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
+
+#include "support/fifo_reader.h"
 #endif
 
 namespace {
@@ -186,13 +186,9 @@ TEST_F(SafeSave, RefusesAFolder) {
 TEST_F(SafeSave, WritesAFifoOrADeviceInPlace) {
   const fs::path fifo = dir_ / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string got;
-  std::thread reader([&] {
-    std::ifstream in(fifo, std::ios::binary);
-    got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  });
+  testsupport::FifoReader reader(fifo);
   const bool written = platform::WriteFileReplacing(fifo, "through the pipe");
-  reader.join();
+  const std::string got = reader.Finish();
   EXPECT_TRUE(written) << std::strerror(errno);
   EXPECT_EQ(got, "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fifo));
