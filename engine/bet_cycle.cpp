@@ -47,10 +47,7 @@ int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& alloca
     }
     shape = {f, countA, g, countB};
   }
-  for (Variant variant : {Variant::kDrop, Variant::kKeep}) {
-    if (const int code = BuildBetSequence(ctx, variant, shape, mode, allocations)) return code;
-  }
-  return 0;
+  return BuildBetSequences(ctx, shape, mode, allocations);
 }
 
 }  // namespace engine

@@ -57,13 +57,9 @@ int32_t SelectOffset(const EntryCandidate* table, int32_t l, int32_t la) {
 // ---------------------------------------------------------------------------
 // Set-up and output
 
-bool SetUpCycle(const JudgeContext& ctx, Variant variant, const CycleShape& shape, Cycle& c) {
-  int target = 0, compared = 0;
-  PickSubtractValues(ctx, target, compared);
+// The runs and counts of the cycle's groups; false when the shape is out of bounds.
+bool SetUpShape(const CycleShape& shape, Cycle& c) {
   c = Cycle{};
-  c.a = ctx.addValue;
-  c.sT = target;
-  c.sC = compared;
   c.runA = shape.runA;
   c.countA = shape.countA;
   c.runB = shape.runB;
@@ -75,6 +71,16 @@ bool SetUpCycle(const JudgeContext& ctx, Variant variant, const CycleShape& shap
   c.la = c.countA * c.runA;
   c.l = c.la + c.countB * c.runB;
   c.groups = c.countA + c.countB;
+  return true;
+}
+
+bool SetUpCycle(const JudgeContext& ctx, Variant variant, const CycleShape& shape, Cycle& c) {
+  if (!SetUpShape(shape, c)) return false;
+  int target = 0, compared = 0;
+  PickSubtractValues(ctx, target, compared);
+  c.a = ctx.addValue;
+  c.sT = target;
+  c.sC = compared;
   auto drift = [&](int32_t s, int32_t run) { return c.a * (run + 1) - 3 * s * run; };
   c.dt = c.countA * drift(c.sT, c.runA) + c.countB * drift(c.sT, c.runB);
   c.dc = c.countA * drift(c.sC, c.runA) + c.countB * drift(c.sC, c.runB);
@@ -86,6 +92,7 @@ bool SetUpCycle(const JudgeContext& ctx, Variant variant, const CycleShape& shap
   if (!c.drop) {
     c.betPlays = m >= 0 ? Min(m, kMaxBetPlaysLimit) : (50 - j) * c.a / (3 * (c.a - c.sC));
   }
+  construction::SetUpSearch(c);
   return true;
 }
 
@@ -115,25 +122,46 @@ void StoreSequence(int32_t* working, const EntryCandidate& chosen, const int32_t
   *at = 0;
 }
 
-}  // namespace
+// The cycle's codes and tables, shared by both variants: the codes array is owned here
+// until a variant moves it into ctx.limitCycle (codes stays valid across the move).
+struct CycleTables {
+  IntArray owned;
+  const int32_t* codes = nullptr;
+  IntArray tables;  // runDown, groupsDown, groupsBefore, groupEnd
+  int32_t l = 0;
+};
 
-int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
-                     CandidateMode mode, Allocations& allocations) {
+// Fills the tables of the cycle of shape; false when an allocation failed or the shape
+// is out of bounds.
+bool SetUpTables(const CycleShape& shape, Allocations& allocations, CycleTables& out) {
   Cycle c;
-  if (!SetUpCycle(ctx, variant, shape, c)) return ErrorNoMemory;
+  if (!SetUpShape(shape, c)) return false;
   const int32_t l = c.l;
-  IntArray cycle = Allocate<int32_t>(allocations, int64_t{l} + 1);
-  if (!cycle) return ErrorNoMemory;
-  // The runs and groups of the cycle: runDown, groupsDown, groupsBefore, groupEnd.
-  IntArray tables = Allocate<int32_t>(allocations, 4 * int64_t{l} + 1);
-  if (!tables) return ErrorNoMemory;
-  int32_t* const runDown = tables.get();
+  out.owned = Allocate<int32_t>(allocations, int64_t{l} + 1);
+  if (!out.owned) return false;
+  out.tables = Allocate<int32_t>(allocations, 4 * int64_t{l} + 1);
+  if (!out.tables) return false;
+  int32_t* const runDown = out.tables.get();
   int32_t* const groupsDown = runDown + l;
   int32_t* const groupsBefore = groupsDown + l;
   int32_t* const groupEnd = groupsBefore + l + 1;
-  FillCycle(c, cycle.get(), groupsBefore, groupEnd);
-  FindRuns(cycle.get(), l, runDown, groupsDown);
-  c.codes = cycle.get();
+  FillCycle(c, out.owned.get(), groupsBefore, groupEnd);
+  FindRuns(out.owned.get(), l, runDown, groupsDown);
+  out.codes = out.owned.get();
+  out.l = l;
+  return true;
+}
+
+int BuildVariant(JudgeContext& ctx, Variant variant, const CycleShape& shape,
+                 CandidateMode mode, Allocations& allocations, CycleTables& tables) {
+  Cycle c;
+  if (!SetUpCycle(ctx, variant, shape, c)) return ErrorNoMemory;
+  const int32_t l = c.l;
+  int32_t* const runDown = tables.tables.get();
+  int32_t* const groupsDown = runDown + l;
+  int32_t* const groupsBefore = groupsDown + l;
+  int32_t* const groupEnd = groupsBefore + l + 1;
+  c.codes = tables.codes;
   c.runs = {c.codes, runDown, groupsDown};
   c.groupsBefore = groupsBefore;
   c.groupEnd = groupEnd;
@@ -166,10 +194,15 @@ int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape
   }
 
   if (!ctx.limitCycle) {
+    if (!tables.owned) {
+      // The other variant stored the codes; this one stores a copy.
+      tables.owned = Allocate<int32_t>(allocations, int64_t{l} + 1);
+      if (!tables.owned) return ErrorNoMemory;
+      std::copy(tables.codes, tables.codes + l + 1, tables.owned.get());
+    }
     ctx.limitCycleLen = l;
     ctx.limitCyclePlays = l + c.groups;
-    ctx.limitCycle = std::move(cycle);
-    c.codes = c.runs.codes = ctx.limitCycle.get();
+    ctx.limitCycle = std::move(tables.owned);
   }
   const int32_t prefixLength = built.candidate.prefixLength;
   StoreSequence(seq.get(), built.candidate, c.codes, l);
@@ -206,6 +239,25 @@ int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape
                  {codes, prefixLength, rotation, stretches.get(), stretchCount});
   if (verify && !std::equal(judgeTable, judgeTable + kCreditDisplays, walked)) {
     return kErrorVerifyMismatch;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
+                     CandidateMode mode, Allocations& allocations) {
+  CycleTables tables;
+  if (!SetUpTables(shape, allocations, tables)) return ErrorNoMemory;
+  return BuildVariant(ctx, variant, shape, mode, allocations, tables);
+}
+
+int BuildBetSequences(JudgeContext& ctx, const CycleShape& shape, CandidateMode mode,
+                      Allocations& allocations) {
+  CycleTables tables;
+  if (!SetUpTables(shape, allocations, tables)) return ErrorNoMemory;
+  for (Variant variant : {Variant::kDrop, Variant::kKeep}) {
+    if (const int code = BuildVariant(ctx, variant, shape, mode, allocations, tables)) return code;
   }
   return 0;
 }

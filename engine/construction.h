@@ -40,6 +40,12 @@ struct Cycle {
   const int32_t* groupsBefore;  // per position 0..L: groups that end before it
   const int32_t* groupEnd;      // per position: the position that ends its group
 
+  // The judge-point search's constants (SetUpSearch): BT = cT - alpha ones + beta twos
+  // and BC = cC - gamma ones + delta twos for the starting pool's code-3 plays.
+  int64_t alpha, beta, gamma, delta, cT, cC, den;
+  // The extension's changes of BT and BC: taking back a code 1, placing a code 2 or 3.
+  int32_t up1T, up1C, down2T, down2C, down3T, down3C;
+
   int32_t RunAt(int32_t position) const { return position < la ? runA : runB; }
   int32_t GroupsBefore(int32_t i) const { return groupsBefore[i]; }
   // Change of B_s over cycle positions 0..i - 1.
@@ -88,10 +94,12 @@ struct Built {
   JudgePoint point;
 };
 
-// Steps 1 and 2 (engine/judge_point.cpp). SearchJudgePoint finds the fewest plays N
+// Steps 1 and 2 (engine/judge_point.cpp). SetUpSearch fills the constants of the search
+// and of the extension of a cycle whose other fields are set. SearchJudgePoint finds the fewest plays N
 // after which BT < UT(i) and BC >= UC(i), with play N + 1 on position i; false when a
 // limit of the computation is passed. CompleteGroup extends the plan to the end of the
 // group that holds position i. PlanOffset does both.
+void SetUpSearch(Cycle& c);
 bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan);
 void CompleteGroup(const Cycle& c, int32_t i, Plan& plan);
 bool PlanOffset(const Cycle& c, int32_t i, Stepping stepping, Plan& plan);

@@ -168,9 +168,9 @@ bool ExtendBackward(Candidate<Slots>& s) {
   Pool& pool = s.pool;
   Balances& b = s.b;
   const bool runs = s.stepping == Stepping::kRun;
-  const int32_t up1T = 3 * c.sT - c.a, up1C = 3 * c.sC - c.a;  // taking back a code 1
-  const int32_t down2T = 2 * c.a - 3 * c.sT, down2C = 2 * c.a - 3 * c.sC;
-  const int32_t down3T = 3 * c.a - 3 * c.sT, down3C = 3 * c.a - 3 * c.sC;
+  const int32_t up1T = c.up1T, up1C = c.up1C;  // taking back a code 1
+  const int32_t down2T = c.down2T, down2C = c.down2C;
+  const int32_t down3T = c.down3T, down3C = c.down3C;
   // Places count codes x below k; the balances after k plays lose them.
   auto place = [&](int32_t x, int32_t count) {
     if (!s.slots.PlaceRun(x, count)) return false;

@@ -108,19 +108,21 @@ class CountedSlots {
 
   // The cycle position of a tail slot.
   int32_t Position(int32_t slot) const {
-    const int32_t back = (t_ - 1 - slot) % c_.l;
+    int32_t back = t_ - 1 - slot;
+    if (back >= c_.l) back %= c_.l;  // divides only for a slot below the last cycle
     return tailEnd_ >= back ? tailEnd_ - back : tailEnd_ - back + c_.l;
   }
   // Codes 2 in the tail slots end..T - 1 (end at a group boundary, at or above kD).
   int32_t TailTwosFrom(int32_t end) const {
     const int32_t plays = t_ - end;
     if (plays <= 0) return 0;
-    const int32_t start = Position(end), rest = plays % c_.l;
+    const int32_t cycles = plays < c_.l ? 0 : plays / c_.l;
+    const int32_t start = Position(end), rest = plays - cycles * c_.l;
     const int32_t stop = start + rest;
     const int32_t partial = stop <= c_.l
                                 ? c_.GroupsBefore(stop) - c_.GroupsBefore(start)
                                 : c_.groups - c_.GroupsBefore(start) + c_.GroupsBefore(stop - c_.l);
-    return plays / c_.l * c_.groups + partial;
+    return cycles * c_.groups + partial;
   }
   void Count(int32_t code, int32_t count) {
     if (code == 2) twos_ += count;

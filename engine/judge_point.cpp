@@ -7,18 +7,40 @@
 
 namespace engine::construction {
 
+namespace {
+
+// The search's starting pool.
+Pool StartingPool(const Cycle& c) { return {c.drop ? 1 : 0, 0, c.drop ? 0 : c.betPlays}; }
+
+}  // namespace
+
+void SetUpSearch(Cycle& c) {
+  const int32_t a = c.a, sT = c.sT, sC = c.sC;
+  const Pool pool = StartingPool(c);
+  // BT = cT - alpha ones + beta twos and BC = cC - gamma ones + delta twos, for the
+  // pool's code-3 plays (which the search never changes).
+  c.alpha = 3 * sT - a;
+  c.beta = 2 * a - 3 * sT;
+  c.gamma = 3 * sC - a;
+  c.delta = 2 * a - 3 * sC;
+  c.cT = int64_t{a} * (3 * int64_t{pool.threes} + c.base) - 3 * int64_t{sT} * pool.threes;
+  c.cC = int64_t{a} * (3 * int64_t{pool.threes} + c.base) - 3 * int64_t{sC} * pool.threes;
+  c.den = c.alpha * c.delta - c.beta * c.gamma;  // 3 (sT - sC) (alpha + beta) > 0
+  c.up1T = 3 * sT - a;
+  c.up1C = 3 * sC - a;
+  c.down2T = 2 * a - 3 * sT;
+  c.down2C = 2 * a - 3 * sC;
+  c.down3T = 3 * a - 3 * sT;
+  c.down3C = 3 * a - 3 * sC;
+}
+
 // The fewest plays N after which BT < UT and BC >= UC, with play N + 1 on position i.
 bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) {
   const int32_t a = c.a, sT = c.sT, sC = c.sC;
   const int32_t ut = c.UT(i), uc = c.UC(i);
-  Pool pool{c.drop ? 1 : 0, 0, c.drop ? 0 : c.betPlays};
-  // BT = cT - alpha ones + beta twos and BC = cC - gamma ones + delta twos, for the
-  // pool's code-3 plays (which the search never changes).
-  const int64_t alpha = 3 * sT - a, beta = 2 * a - 3 * sT;
-  const int64_t gamma = 3 * sC - a, delta = 2 * a - 3 * sC;
-  const int64_t cT = int64_t{a} * (3 * int64_t{pool.threes} + c.base) - 3 * int64_t{sT} * pool.threes;
-  const int64_t cC = int64_t{a} * (3 * int64_t{pool.threes} + c.base) - 3 * int64_t{sC} * pool.threes;
-  const int64_t den = alpha * delta - beta * gamma;  // 3 (sT - sC) (alpha + beta) > 0
+  Pool pool = StartingPool(c);
+  const int64_t alpha = c.alpha, beta = c.beta, gamma = c.gamma;
+  const int64_t cT = c.cT, cC = c.cC, den = c.den;
   // The passes raise the ones and the twos monotonically to the least (ones, twos) at
   // which both tests hold, whatever the starting point below it. When the two subtract
   // values lie close together the passes creep there a few plays at a time, so the

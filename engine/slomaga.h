@@ -59,6 +59,11 @@ enum class CandidateMode { kCount, kFull, kVerify };
 int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
                      CandidateMode mode, Allocations& allocations);
 
+// BuildBetSequence for the drop variant, then the keep variant, over one set of the
+// cycle's tables. Returns the first failure.
+int BuildBetSequences(JudgeContext& ctx, const CycleShape& shape, CandidateMode mode,
+                      Allocations& allocations);
+
 // BuildBetCycle with the candidates built as mode says (BuildBetCycle uses kCount).
 // Returns what BuildBetCycle returns, and with kVerify kErrorVerifyMismatch when the
 // two constructions differ for either variant.

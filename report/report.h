@@ -38,6 +38,10 @@ void ReportAppendBytes(ReportBuffer& out, const char* text, int64_t n);
 // it wrote to out.length.
 char* ReportReserve(ReportBuffer& out, int64_t n);
 
+// The digits of v right-aligned in width characters, as "%*lld" writes them, at out
+// (room for width + 20 bytes); returns the end.
+char* PutInteger(char* out, long long v, int width);
+
 // Formats with printf rules into a local scratch area (255 bytes at most) and appends.
 // Texts and whole numbers ("%s", "%d", "%lld" with a field width, "%%") are written by
 // hand; other conversions go through vsnprintf.

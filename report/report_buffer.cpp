@@ -35,22 +35,6 @@ bool Grow(ReportBuffer& out, int64_t n) {
   return true;
 }
 
-// The digits of v right-aligned in width characters, as "%*lld" writes them, at out;
-// returns the end.
-char* PutInteger(char* out, long long v, int width) {
-  char digits[24];
-  int n = 0;
-  unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (v < 0) digits[n++] = '-';
-  for (int pad = width - n; pad > 0; --pad) *out++ = ' ';
-  while (n > 0) *out++ = digits[--n];
-  return out;
-}
-
 // Formats "%s", "%d", "%lld" (with a width of up to two digits) and "%%" into scratch
 // (256 bytes, cut at 255 as vsnprintf cuts); returns the length, or -1 at any other
 // conversion.
@@ -93,6 +77,20 @@ int FormatSimple(char (&scratch)[256], const char* format, va_list args) {
 }
 
 }  // namespace
+
+char* PutInteger(char* out, long long v, int width) {
+  char digits[24];
+  int n = 0;
+  unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (v < 0) digits[n++] = '-';
+  for (int pad = width - n; pad > 0; --pad) *out++ = ' ';
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
 
 void ReportBegin(ReportBuffer& out, char* destination) {
   out.length = 0;

@@ -1,5 +1,6 @@
 // The Slomaga report: BIG-end procedures, SS procedure and morning procedure.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp932.h"
 #include "report/plays.h"
@@ -20,6 +21,29 @@ int32_t Entry(const int32_t (&table)[engine::kCreditDisplays], int64_t c) {
 int64_t SequenceLength(const int32_t* sequence, int64_t prefix, int64_t cycle) {
   return sequence[0] == 0 || prefix < 0 || cycle < 0 ? 0 : prefix + cycle;
 }
+
+// One line, or a piece of one, built in place and appended at once: whole numbers as
+// "%*lld" writes them and texts, together at most Line::kRoom bytes.
+class Line {
+ public:
+  static constexpr int kRoom = 160;
+  Line& Int(long long v, int width = 0) {
+    at_ = PutInteger(at_, v, width);
+    return *this;
+  }
+  template <size_t N>
+  Line& Text(const char (&text)[N]) {
+    static_assert(N - 1 <= 40, "a piece of a line");
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
+    return *this;
+  }
+  void AppendTo(ReportBuffer& out) { ReportAppendBytes(out, text_, at_ - text_); }
+
+ private:
+  char text_[kRoom];
+  char* at_ = text_;
+};
 
 // Play by play: the coins to insert and bet, the credit displays that separate the
 // two settings, and the displays whose judge play this is.
@@ -46,11 +70,14 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, bool dr
   for (int64_t i = 1; i <= last; ++i) {
     const ProcedurePlay play = NextPlay(walk);
     if (i < first) continue;
-    ReportAppendF(out, "%3lldP %dMED%dBET", static_cast<long long>(play.play), play.med, play.bet);
+    Line line;
+    line.Int(play.play, 3).Text("P ").Int(play.med).Text("MED").Int(play.bet).Text("BET");
+    if (!play.judged) line.AppendTo(out);
     if (play.judged) {
-      ReportAppendF(out, sj<" 判別CR=%2lld">, static_cast<long long>(play.judgeLow));
+      line.Text(sj<" 判別CR=">).Int(play.judgeLow, 2);
       const bool upper = play.judgeHigh > play.judgeLow;
-      if (upper) ReportAppendF(out, sj<"～%2lld">, static_cast<long long>(play.judgeHigh));
+      if (upper) line.Text(sj<"～">).Int(play.judgeHigh, 2);
+      line.AppendTo(out);
       bool marked = false;
       for (int d = 0; d < engine::kCreditDisplays; ++d) {
         if ((play.judgeStartFor >> d & 1) == 0) continue;
@@ -60,7 +87,7 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, bool dr
         } else {
           ReportAppend(out, ",");
         }
-        ReportAppendF(out, "%d", d);
+        Line().Int(d).AppendTo(out);
         marked = true;
       }
       if (marked) ReportAppend(out, sj<"の連続開始点">);
@@ -140,7 +167,7 @@ void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, B
   if (lo < hi) {
     ReportAppend(out, sj<"それ以外のCR表示の場合\r\n">);
     for (int64_t c = lo; c <= hi; ++c) {
-      if (c != j) ReportAppendF(out, "%2d : %4dP\r\n", static_cast<int>(c), Entry(table, c));
+      if (c != j) Line().Int(c, 2).Text(" : ").Int(Entry(table, c), 4).Text("P\r\n").AppendTo(out);
     }
   }
   AppendRoleRateCriterion(out, ctx);

@@ -10,13 +10,31 @@ namespace report {
 
 namespace {
 
-// "%2d.1MED2BET" for a group with one hand coin, else "%2d.%d枚手持ち".
+// Appends the bytes of a text constant at `at`; returns the end.
+template <size_t N>
+char* Put(char* at, const char (&text)[N]) {
+  std::memcpy(at, text, N - 1);
+  return at + N - 1;
+}
+
+// "%2d.1MED2BET" for a group with one hand coin, else "%2d.%d枚手持ち", built in place.
 void AppendStepLabel(ReportBuffer& out, int stepNumber, int64_t handCoins) {
+  char line[64];
+  char* at = PutInteger(line, stepNumber, 2);
   if (handCoins < 2) {
-    ReportAppendF(out, "%2d.1MED2BET", stepNumber);
+    at = Put(at, ".1MED2BET");
   } else {
-    ReportAppendF(out, sj<"%2d.%lld枚手持ち">, stepNumber, static_cast<long long>(handCoins));
+    at = Put(at, ".");
+    at = Put(PutInteger(at, handCoins, 0), sj<"枚手持ち">);
   }
+  ReportAppendBytes(out, line, at - line);
+}
+
+// "を%d回\r\n", built in place.
+void AppendBlockCount(ReportBuffer& out, int blockGroups) {
+  char line[48];
+  char* at = Put(PutInteger(Put(line, sj<"を">), blockGroups, 0), sj<"回\r\n">);
+  ReportAppendBytes(out, line, at - line);
 }
 
 // The first index from j on below length whose code is not 2.
@@ -78,7 +96,7 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int64_t leng
     if (fold) {
       if (blockGroups > 0 && groupHand != blockHand) {
         AppendStepLabel(out, stepNumber++, blockHand);
-        ReportAppendF(out, sj<"を%d回\r\n">, blockGroups);
+        AppendBlockCount(out, blockGroups);
         blockGroups = 0;
       }
       blockHand = groupHand;
@@ -109,7 +127,7 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int64_t leng
   }
   if (fold && blockGroups > 0) {
     AppendStepLabel(out, stepNumber++, blockHand);
-    ReportAppendF(out, sj<"を%d回\r\n">, blockGroups);
+    AppendBlockCount(out, blockGroups);
   }
 
   // Plays after the last group belong to none; they are shown with the last step.
