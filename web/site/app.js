@@ -43,19 +43,29 @@ for (const type of ['pointerdown', 'keydown', 'click', 'input', 'change']) {
   document.addEventListener(type, (event) => setOrigin(event.target), true);
 }
 
-// What stands under the report follows every change of the dialog.
+// What stands under the report follows every change of the dialog. The chart and the
+// settings' storage wait until the change has been painted and the input that came with
+// it (the finger lifted) has been handled: a tap shows its new report at once, and the
+// changes before then are drawn and stored once.
 const judge = createJudgePanel(reelbo);
 const chart = createChart(reelbo);
-// The chart follows once a frame, so that typing is never held up by drawing it.
-let chartDue = false;
+const whenIdle = window.requestIdleCallback
+  ? (task) => requestIdleCallback(task, { timeout: 300 })
+  : (task) => setTimeout(task, 50);
+let afterPaintDue = false;
+// body[data-pending] says that the chart and the storage have not followed yet.
+function afterPaint() {
+  afterPaintDue = false;
+  chart.show();
+  reelbo._reelbo_store();
+  delete document.body.dataset.pending;
+}
 function changed() {
   judge.show();
-  if (chartDue) return;
-  chartDue = true;
-  requestAnimationFrame(() => {
-    chartDue = false;
-    chart.show();
-  });
+  if (afterPaintDue) return;
+  afterPaintDue = true;
+  document.body.dataset.pending = '';
+  requestAnimationFrame(() => whenIdle(afterPaint));
 }
 changed();
 document.body.dataset.ready = '1';
@@ -251,6 +261,10 @@ if (navigator.share) {
 }
 
 window.addEventListener('pagehide', (event) => reelbo._reelbo_page_hidden(event.persisted ? 0 : 1));
+// A phone may end a page in the background without a pagehide.
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') reelbo._reelbo_store();
+});
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch(() => {});

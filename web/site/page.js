@@ -24,8 +24,39 @@ function textOf(e) {
   return e.textContent;
 }
 
+// The report box holds its text in blocks of lines, each laid out only while it is near
+// the screen (content-visibility); a new text replaces only the blocks that differ, so a
+// change to the end of a long table costs the layout of its last block.
+const REPORT_BLOCK_LINES = 40;
+function setReportText(box, text) {
+  const blocks = [];
+  for (let start = 0; start < text.length;) {
+    let end = start;
+    for (let n = 0; n < REPORT_BLOCK_LINES && end < text.length; ++n) {
+      const lf = text.indexOf('\n', end);
+      end = lf < 0 ? text.length : lf + 1;
+    }
+    blocks.push(text.slice(start, end));
+    start = end;
+  }
+  const shown = box.children;
+  for (let i = 0; i < blocks.length; ++i) {
+    let block = shown[i];
+    if (!block) {
+      block = document.createElement('span');
+      block.className = 'lines';
+      box.append(block);
+    }
+    if (block.textContent !== blocks[i]) block.textContent = blocks[i];
+  }
+  while (shown.length > blocks.length) box.lastElementChild.remove();
+  // Text outside the blocks (none is ever put there) would be shown twice.
+  for (const node of [...box.childNodes]) if (node.nodeType === Node.TEXT_NODE) node.remove();
+}
+
 function setTextOf(id, text) {
   const e = element(id);
+  if (id === 1000) return setReportText(e, text);
   if (id === 0) document.title = text;
   if (isTextInput(e)) e.value = text;
   else if (isCheckable(e)) e.labels[0].textContent = text;
@@ -37,8 +68,11 @@ export const page = {
   isChecked(id) { return element(id).checked === true; },
   setText(id, text) { setTextOf(id, text); },
   text(id) { return textOf(element(id)); },
+  // Every refresh re-applies the enabling rules; an unchanged state is left untouched, so
+  // nothing on the page needs its style worked out again.
   enable(id, enabled) {
     const e = element(id);
+    if (e.getAttribute('aria-disabled') === (enabled ? null : 'true')) return;
     if ('disabled' in e) e.disabled = !enabled;
     for (const button of e.querySelectorAll('button')) button.disabled = !enabled;
     if (enabled) e.removeAttribute('aria-disabled');
@@ -78,7 +112,9 @@ export const page = {
     const line = document.getElementById('summary');
     if (line.textContent !== text) line.textContent = text;
     const state = current ? 'true' : 'false';
-    for (const e of [document.getElementById('summary-bar'), document.getElementById('report')]) e.dataset.current = state;
+    for (const e of [document.getElementById('summary-bar'), document.getElementById('report')]) {
+      if (e.dataset.current !== state) e.dataset.current = state;
+    }
     document.getElementById('summary-wait').hidden = current;
   },
 };

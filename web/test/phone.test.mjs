@@ -87,26 +87,30 @@ test('no sideways scrolling at phone widths: the report wraps, its table rows un
       await page.setViewport({ ...PHONE, width });
       const layout = await page.evaluate(() => {
         const report = document.getElementById('ctl-1000');
-        // The first row that wraps: where its first and its second line start.
-        const text = report.firstChild;
+        // The first table row that wraps: where its first and its second line start. The
+        // box may hold its text in several nodes, each of whole lines.
+        const walker = document.createTreeWalker(report, NodeFilter.SHOW_TEXT);
         const range = document.createRange();
-        const lineStarts = [];
-        let rowStart = text.data.indexOf('\n', text.data.indexOf(' P  : OUT')) + 1;
-        for (let i = rowStart; i < text.data.length && lineStarts.length < 2; ++i) {
-          if (text.data[i] === '\n') {
-            lineStarts.length = 0;
-            rowStart = i + 1;
-            continue;
+        let lineStarts = [];
+        let inTable = false;
+        let ch = 0;
+        for (let text = walker.nextNode(); text && lineStarts.length < 2; text = walker.nextNode()) {
+          let rowStart = 0;
+          for (let i = 0; i < text.data.length && lineStarts.length < 2; ++i) {
+            if (text.data[i] === '\n') {
+              inTable ||= text.data.slice(rowStart, i).startsWith(' P  : OUT');
+              lineStarts = [];
+              rowStart = i + 1;
+              continue;
+            }
+            range.setStart(text, i);
+            range.setEnd(text, i + 1);
+            const r = range.getBoundingClientRect();
+            if (ch === 0 && text.data[i] === ' ') ch = r.width;
+            if (!inTable || r.width === 0) continue;
+            if (lineStarts.length === 0 || r.top > lineStarts.at(-1).top + 2) lineStarts.push({ left: r.left, top: r.top });
           }
-          range.setStart(text, i);
-          range.setEnd(text, i + 1);
-          const r = range.getBoundingClientRect();
-          if (r.width === 0) continue;
-          if (lineStarts.length === 0 || r.top > lineStarts.at(-1).top + 2) lineStarts.push({ left: r.left, top: r.top, at: i - rowStart });
         }
-        range.setStart(text, 0);
-        range.setEnd(text, 1);
-        const ch = range.getBoundingClientRect().width;
         return {
           page: document.documentElement.scrollWidth - innerWidth,
           box: report.scrollWidth - report.clientWidth,
