@@ -18,8 +18,10 @@ NATIVE_PACKAGES=(cmake make g++ libc6-dev googletest libgtest-dev libbenchmark-d
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # Parallel build and test jobs: JOBS from the environment, else one per core.
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-# The web page: Emscripten, Python's http.server, and Chromium with Node.js for its tests.
-WEB_PACKAGES=(cmake make emscripten python3 chromium nodejs)
+# The web page: Emscripten, Python's http.server, and for its tests Node.js with the three
+# engines (Chromium, Firefox ESR, WebKitGTK's WebDriver and MiniBrowser) on a virtual display,
+# with a Japanese font.
+WEB_PACKAGES=(cmake make emscripten python3 chromium nodejs firefox-esr webkit2gtk-driver xvfb fonts-noto-cjk)
 # The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine, Japanese fonts
 # and zip for the distribution ZIP.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig zip)

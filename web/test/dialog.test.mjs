@@ -3,16 +3,15 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
-  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, copied, expectedBox, expectedEnabling, freshPage,
+  DESKTOP, PHONE, SAMPLE_PRESETS, act, box, controls, copied, expectedBox, expectedEnabling, forEachEngine, freshPage,
   iniBytes, listEntries, listedEntries, reloadWithIni, useSite,
 } from './support.mjs';
 
 const site = useSite();
 
-
 for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
-  test(`first load at the ${name} viewport shows the defaults and their report`, async () => {
-    const { page, close } = await freshPage(site, viewport);
+  forEachEngine(`first load at the ${name} viewport shows the defaults and their report`, async (engine) => {
+    const { page, close } = await engine.freshPage(viewport);
     try {
       const state = await controls(page);
       assert.equal(await page.title(), 'リール坊4号');
@@ -49,9 +48,11 @@ for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
   });
 }
 
-test('the phone layout is one column of large targets; the desktop one has two columns', async () => {
+forEachEngine('the phone layout is one column of large targets; the desktop one has two columns', async (engine) => {
+  const background = (page) => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  let light;
   for (const viewport of [PHONE, DESKTOP]) {
-    const { page, close } = await freshPage(site, viewport);
+    const { page, close } = await engine.freshPage(viewport);
     try {
       const layout = await page.evaluate(() => {
         const rect = (selector) => document.querySelector(selector).getBoundingClientRect();
@@ -79,10 +80,7 @@ test('the phone layout is one column of large targets; the desktop one has two c
       assert.ok(layout.numeric, 'numeric keyboard for every edit');
       assert.match(layout.font, /monospace/);
       assert.ok(layout.method.bottom <= layout.machine.top, 'method above machine data');
-      const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-      const light = await background();
-      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
-      assert.notEqual(await background(), light, 'a dark variant');
+      light = await background(page);
       if (viewport === PHONE) {
         assert.ok(layout.machine.bottom <= layout.report.top, 'report below the inputs');
       } else {
@@ -91,6 +89,12 @@ test('the phone layout is one column of large targets; the desktop one has two c
     } finally {
       await close();
     }
+  }
+  const dark = await engine.freshPage(DESKTOP, { dark: true });
+  try {
+    assert.notEqual(await background(dark.page), light, 'a dark variant');
+  } finally {
+    await dark.close();
   }
 });
 
@@ -141,8 +145,8 @@ const changes = [
 
 describe('changes regenerate the report as reelbo-report writes it', () => {
   for (const change of changes) {
-    test(change.name, async () => {
-      const { page, close } = await freshPage(site, PHONE);
+    forEachEngine(change.name, async (engine) => {
+      const { page, close } = await engine.freshPage(PHONE);
       try {
         for (const action of change.actions) await act(page, action);
         const state = await controls(page);
@@ -162,14 +166,15 @@ describe('changes regenerate the report as reelbo-report writes it', () => {
   }
 });
 
-test('a test-play list with credit ranges shows ～ as reelbo-report writes it, in the box and in a copy', async () => {
-  const { page, context, close } = await freshPage(site);
+forEachEngine('a test-play list with credit ranges shows ～ as reelbo-report writes it, in the box and in a copy', async (engine) => {
+  const { page, context, close } = await engine.freshPage(PHONE);
   try {
     await reloadWithIni(page, iniBytes({ nTestPlay: 30, uLow: 90 }));
     const shown = await box(page);
     assert.equal(shown, expectedBox(['nTestPlay=30', 'uLow=90']));
     assert.match(shown, /^ 12P 1MED2BET 判別CR=29\uFF5E30 ←CR=29の連続開始点\r$/m);
-    assert.equal(await copied(page, context, site), shown);
+    // Reading the clipboard back needs Chromium's permissions.
+    if (engine.name === 'chromium') assert.equal(await copied(page, context, site), shown);
   } finally {
     await close();
   }

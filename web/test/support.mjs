@@ -1,13 +1,31 @@
-// Shared by the browser tests: the site's server, the browser, the page and the native
+// Shared by the browser tests: the site's server, the browsers, the page and the native
 // reelbo-report whose output the page's texts are compared with.
+//
+// A scenario for every engine (Chromium, Firefox ESR, WebKitGTK) is written once:
+//
+//   const site = useSite();
+//   forEachEngine('what the user sees', async (engine) => {
+//     const { page, close } = await engine.freshPage(PHONE);
+//     try { ...; await act(page, ['click', 1001]); ... } finally { await close(); }
+//   });
+//
+// Each engine is a subtest; its browser is started on first use and kept for the file.
+// The page offers the same few operations in each engine: goto, reload, url, title,
+// evaluate, $eval, $$eval, $ (uploadFile), waitForSelector, waitForFunction, tap, click,
+// focus, select, keyboard.press/type/sendCharacter, viewport, screenshot. Anything beyond
+// (CDP, browser contexts, permissions) is Chromium's: such a test uses
+// forEachEngine(name, fn, { engines: ['chromium'] }) or plain test() with freshPage(site).
+// engine.name says which engine runs. A browser that is missing skips its subtest, but
+// fails it under CI=true; REELBO_ENGINES=chromium,webkit picks engines.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before } from 'node:test';
+import { after, before, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { newSession, startDriver } from './webdriver.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -69,12 +87,28 @@ export function iniBytes(keys) {
   return Buffer.concat([Buffer.from('[\x83\x8a\x81\x5b\x83\x8b\x96\x56]\r\n', 'latin1'), ...lines]);
 }
 
-// Puts the INI file in the browser's storage before the page's scripts run and reloads
-// (leaving the page stores its own settings, so setting it from the page would not last).
+// Puts the INI file in the browser's storage while no page of the dialog is open and
+// opens the page again (leaving the page stores its own settings, so setting it from the
+// page would not last): the storage is set from the site's icon, a page without scripts.
 export async function reloadWithIni(page, bytes) {
-  await page.evaluateOnNewDocument((b64) => localStorage.setItem('reelbo.ini', b64), bytes.toString('base64'));
-  await reload(page);
+  await withoutPage(page, (b64) => localStorage.setItem('reelbo.ini', b64), bytes.toString('base64'));
 }
+
+// Leaves the page for the site's icon, runs fn(...args) there (the same origin's storage,
+// no script of the page running) and opens the page again.
+export async function withoutPage(page, fn, ...args) {
+  const url = new URL(await page.url());
+  await page.goto(new URL('icon.svg', url).href);
+  await page.waitForFunction(() => document.readyState === 'complete' && !document.querySelector('body'), { timeout: LOAD_MS });
+  await page.evaluate(fn, ...args);
+  url.search = '';
+  url.hash = '';
+  await page.goto(url.href);
+  await page.waitForSelector('body[data-ready="1"]', { timeout: LOAD_MS });
+}
+
+// How long a page may take to load and show its first report on a loaded 2-core machine.
+export const LOAD_MS = 30000;
 
 // --- the server ---
 
@@ -162,7 +196,7 @@ export async function openPage(browser, url, viewport) {
   page.scriptErrors = [];
   page.on('pageerror', (error) => page.scriptErrors.push(String(error)));
   await page.goto(url);
-  await page.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+  await page.waitForSelector('body[data-ready="1"]', { timeout: LOAD_MS });
   return page;
 }
 
@@ -214,6 +248,16 @@ export function expectedEnabling({ slogai, preset, dropOnly, presetsOffered = tr
   return on;
 }
 
+// Text put into the focused box at once, as a paste does (one input event). Puppeteer's
+// sendCharacter does so in Chromium; elsewhere the editing command of a paste.
+export async function paste(page, text) {
+  if ((page.engine ?? 'chromium') === 'chromium') {
+    await page.keyboard.sendCharacter(text);
+  } else {
+    await page.evaluate((t) => { document.execCommand('insertText', false, t); }, text);
+  }
+}
+
 // The user's actions: ['click', id], ['type', id, text] (replaces the edit's text at
 // once, as a paste does), ['leave', id] (Tab out of the edit), ['step', spinId, ±1],
 // ['pick', entry text].
@@ -226,7 +270,7 @@ export async function act(page, [kind, id, value]) {
     await page.focus(selector);
     await page.$eval(selector, (e) => e.select());
     if (value === '') await page.keyboard.press('Backspace');
-    else await page.keyboard.sendCharacter(value);
+    else await paste(page, value);
   } else if (kind === 'leave') {
     await page.focus(selector);
     await page.keyboard.press('Tab');
@@ -240,26 +284,16 @@ export async function act(page, [kind, id, value]) {
   }
 }
 
-// A page of the site (useSite) in a fresh browser context (empty storage, as on a first
-// visit); close() checks that the page's scripts raised no error and ends the context.
-export async function freshPage(site, viewport = PHONE) {
-  const context = await site.browser.createBrowserContext();
-  const page = await openPage(context, site.server.url, viewport);
-  return {
-    page,
-    context,
-    close: async () => {
-      const errors = page.scriptErrors;
-      await context.close();
-      if (errors.length > 0) throw new Error(`errors of the page: ${errors.join('; ')}`);
-    },
-  };
+// A page of the site (useSite) in a fresh browser context of Chromium (empty storage, as
+// on a first visit); close() checks that the page's scripts raised no error and ends it.
+export function freshPage(site, viewport = PHONE) {
+  return freshEnginePage(site, 'chromium', viewport);
 }
 
 // Reloads the page and waits for its first report again.
 export async function reload(page) {
   await page.reload();
-  await page.waitForSelector('body[data-ready="1"]', { timeout: 10000 });
+  await page.waitForSelector('body[data-ready="1"]', { timeout: LOAD_MS });
 }
 
 // The entries reelbo-report lists for a preset file.
@@ -296,17 +330,157 @@ export function iniValue(bytes, key) {
 // The messages shown, wherever they are.
 export const messages = (page) => page.$$eval('.error p', (ps) => ps.map((p) => p.textContent));
 
-// Serves the site and starts a browser before a test file's tests, and ends both after
-// them: site.server and site.browser.
+// --- the engines ---
+
+export const ENGINES = (process.env.REELBO_ENGINES ?? 'chromium,firefox,webkit').split(',').filter((e) => e !== '');
+const IN_CI = /^(1|true)$/i.test(process.env.CI ?? '');
+
+function executable(names) {
+  for (const name of names) {
+    if (name.includes('/')) {
+      try {
+        accessSync(name, constants.X_OK);
+        return name;
+      } catch {
+        continue;
+      }
+    }
+    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+      const candidate = path.join(dir, name);
+      if (existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+const FIREFOX = () => executable([process.env.REELBO_FIREFOX ?? 'firefox-esr', 'firefox'].filter(Boolean));
+const WEBKIT_DRIVER = () => executable([process.env.REELBO_WEBKIT_DRIVER ?? 'WebKitWebDriver']);
+const MINIBROWSER = () => executable([process.env.REELBO_MINIBROWSER ?? '',
+  '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+  '/usr/libexec/webkit2gtk-4.1/MiniBrowser'].filter(Boolean));
+
+// Headless Firefox (ESR) driven by puppeteer over WebDriver BiDi; a fresh profile.
+// dark: under a dark colour scheme (Firefox takes it from a preference only).
+async function launchFirefox({ dark = false } = {}) {
+  const firefox = FIREFOX();
+  if (!firefox) return null;
+  const extraPrefsFirefox = dark ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {};
+  return puppeteer.launch({ browser: 'firefox', executablePath: firefox, headless: true, protocolTimeout: 120000, extraPrefsFirefox });
+}
+
+// WebKitGTK: WebKitWebDriver, which starts a MiniBrowser (an ephemeral profile) for each
+// session. It needs an X display (scripts/test-web.sh starts Xvfb).
+async function launchWebKit() {
+  const driver = WEBKIT_DRIVER();
+  const binary = MINIBROWSER();
+  if (!driver || !binary) return null;
+  if (!process.env.DISPLAY) throw new Error('WebKitGTK needs an X display: set DISPLAY (scripts/test-web.sh starts Xvfb)');
+  const server = await startDriver(driver, await freePort());
+  return {
+    webdriver: true,
+    newPage: (options = {}) => newSession(server.url, {
+      'webkitgtk:browserOptions': { binary, args: ['--automation', ...(options.dark ? ['--dark-mode'] : [])] },
+    }),
+    close: () => server.stop(),
+  };
+}
+
+const LAUNCH = {
+  chromium: async () => (findChromiumOrNull() ? launchBrowser() : null),
+  firefox: () => launchFirefox(),
+  'firefox-dark': () => launchFirefox({ dark: true }),
+  webkit: launchWebKit,
+};
+
+function findChromiumOrNull() {
+  try {
+    return findChromium();
+  } catch {
+    return null;
+  }
+}
+
+// A page of the site in a fresh profile of the engine (empty storage, as on a first visit);
+// close() checks that the page's scripts raised no error and ends the page's profile.
+// options.dark: the page as under a dark colour scheme of the system.
+async function freshEnginePage(site, name, viewport, options = {}) {
+  const browser = await site.browserOf(options.dark && name === 'firefox' ? 'firefox-dark' : name);
+  if (!browser.webdriver) {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, site.server.url, viewport);
+    page.engine = name;
+    if (options.dark && name === 'chromium') await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    return {
+      page,
+      context,
+      close: async () => {
+        const errors = page.scriptErrors;
+        await context.close();
+        if (errors.length > 0) throw new Error(`errors of the page: ${errors.join('; ')}`);
+      },
+    };
+  }
+  const page = await browser.newPage(options);
+  page.engine = name;
+  try {
+    await page.setViewport(viewport);
+    await page.goto(site.server.url);
+    await page.waitForSelector('body[data-ready="1"]', { timeout: LOAD_MS });
+  } catch (error) {
+    await page.close();
+    throw error;
+  }
+  return {
+    page,
+    context: null,
+    close: async () => {
+      const errors = await page.errors();
+      await page.close();
+      if (errors.length > 0) throw new Error(`errors of the page: ${errors.join('; ')}`);
+    },
+  };
+}
+
+// Serves the site before a test file's tests and ends it after them; the browsers are
+// started on first use (site.browserOf(engine)) and ended after the tests: site.server,
+// and site.browser, Chromium's.
+let currentSite = null;
 export function useSite() {
   const site = {};
+  const browsers = new Map();
+  site.browserOf = (name) => {
+    if (!browsers.has(name)) browsers.set(name, LAUNCH[name]());
+    return browsers.get(name);
+  };
   before(async () => {
     site.server = await startServer();
-    site.browser = await launchBrowser();
+    if (ENGINES.includes('chromium')) site.browser = await site.browserOf('chromium');
   });
   after(async () => {
-    await site.browser?.close();
+    for (const browser of browsers.values()) await (await browser.catch(() => null))?.close();
     await site.server?.stop();
   });
+  currentSite = site;
   return site;
+}
+
+// Runs the scenario fn(engine) once per engine, each a subtest of the test name; engine
+// has name and freshPage(viewport). options.engines limits the engines.
+export function forEachEngine(name, fn, options = {}) {
+  const site = currentSite;
+  if (!site) throw new Error('forEachEngine needs useSite() first');
+  const engines = (options.engines ?? ['chromium', 'firefox', 'webkit']).filter((e) => ENGINES.includes(e));
+  test(name, async (t) => {
+    for (const engineName of engines) {
+      await t.test(engineName, async (st) => {
+        const browser = await site.browserOf(engineName);
+        if (!browser) {
+          if (IN_CI) throw new Error(`no ${engineName} browser installed (scripts/packages.sh installs it)`);
+          st.skip(`no ${engineName} browser`);
+          return;
+        }
+        await fn({ name: engineName, freshPage: (viewport = PHONE, pageOptions) => freshEnginePage(site, engineName, viewport, pageOptions) });
+      });
+    }
+  });
 }
