@@ -157,15 +157,19 @@ function editLeft(target) {
 }
 form.addEventListener('focusout', (event) => editLeft(event.target));
 
-// A tap into an edit selects its whole text, so that typing replaces it. The browser puts
-// the caret where the finger lands after the focus has moved, so the selection is made
-// at the click that follows the focus.
+// A tap into an edit selects its whole text, so that typing replaces it; so does the
+// next tap after Enter ("done"). The browser puts the caret where the finger lands after
+// the focus has moved (WebKit even after the click, unless the release is held back), so
+// the selection is made at the click that follows.
 let selectAtClick = null;
 form.addEventListener('focusin', (event) => {
   if (event.target.type !== 'text') return;
   event.target.select();
   selectAtClick = event.target;
 });
+form.addEventListener('mouseup', (event) => {
+  if (event.target === selectAtClick) event.preventDefault();
+}, true);
 form.addEventListener('click', (event) => {
   if (event.target !== selectAtClick) return;
   selectAtClick = null;
@@ -178,6 +182,7 @@ form.addEventListener('keydown', (event) => {
   if (event.key === 'Enter') {
     event.preventDefault();  // no form to send: Enter confirms the edit
     editLeft(event.target);
+    selectAtClick = event.target;
     return;
   }
   if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;

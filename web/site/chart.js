@@ -40,9 +40,16 @@ export function createChart(reelbo) {
     figure.hidden = false;
   }
 
-  // A turned phone or a resized window: drawn anew for the new width.
+  // A turned phone or a resized window: drawn anew for the new width, in the next frame
+  // (drawing changes the height the observer watches).
+  let resizeDue = false;
   new ResizeObserver(() => {
-    if (!figure.hidden && width() !== drawnFor) show();
+    if (resizeDue || figure.hidden || width() === drawnFor) return;
+    resizeDue = true;
+    requestAnimationFrame(() => {
+      resizeDue = false;
+      if (!figure.hidden && width() !== drawnFor) show();
+    });
   }).observe(figure.parentElement);
   return { show };
 }

@@ -26,17 +26,22 @@ function textOf(e) {
 
 // The report box holds its text in blocks of lines, each laid out only while it is near
 // the screen (content-visibility); a new text replaces only the blocks that differ, so a
-// change to the end of a long table costs the layout of its last block.
+// change to the end of a long table costs the layout of its last block. Each line is an
+// element of its own, so that a line too long for the screen goes on indented (under
+// the table's OUT column); the box's text stays the report's, line ends and all.
 const REPORT_BLOCK_LINES = 40;
 function setReportText(box, text) {
   const blocks = [];
   for (let start = 0; start < text.length;) {
+    const lines = [];
     let end = start;
-    for (let n = 0; n < REPORT_BLOCK_LINES && end < text.length; ++n) {
+    while (lines.length < REPORT_BLOCK_LINES && end < text.length) {
       const lf = text.indexOf('\n', end);
-      end = lf < 0 ? text.length : lf + 1;
+      const next = lf < 0 ? text.length : lf + 1;
+      lines.push(text.slice(end, next));
+      end = next;
     }
-    blocks.push(text.slice(start, end));
+    blocks.push({ text: text.slice(start, end), lines });
     start = end;
   }
   const shown = box.children;
@@ -47,7 +52,12 @@ function setReportText(box, text) {
       block.className = 'lines';
       box.append(block);
     }
-    if (block.textContent !== blocks[i]) block.textContent = blocks[i];
+    if (block.textContent === blocks[i].text) continue;
+    block.replaceChildren(...blocks[i].lines.map((line) => {
+      const e = document.createElement('span');
+      e.textContent = line;
+      return e;
+    }));
   }
   while (shown.length > blocks.length) box.lastElementChild.remove();
   // Text outside the blocks (none is ever put there) would be shown twice.

@@ -6,10 +6,9 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { test } from 'node:test';
-import { DESKTOP, PHONE, SAMPLE_PRESETS, act, box, freshPage, runReport, settled, useSite } from './support.mjs';
+import { DESKTOP, PHONE, SAMPLE_PRESETS, act, box, forEachEngine, runReport, settled, useSite } from './support.mjs';
 
-const site = useSite();
+useSite();
 const golden = (name) => readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..',
   'tests', 'data', 'golden', name), 'utf8');
 
@@ -45,8 +44,8 @@ function smallestText(shown) {
   return Math.min(...sizes) * shown.width / viewBox;
 }
 
-test('the chart follows every change of the report, drawn for the phone\'s width', async () => {
-  const { page, close } = await freshPage(site, PHONE);
+forEachEngine('the chart follows every change of the report, drawn for the phone\'s width', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
   try {
     let shown = await chart(page);
     const width = Math.floor(shown.width);
@@ -76,8 +75,8 @@ test('the chart follows every change of the report, drawn for the phone\'s width
   }
 });
 
-test('the chart\'s smallest text is 11 px or more at 360 px; a desktop shows the desktop picture', async () => {
-  const { page, close } = await freshPage(site, { ...PHONE, width: 360 });
+forEachEngine('the chart\'s smallest text is 11 px or more at 360 px; a desktop shows the desktop picture', async (engine) => {
+  const { page, close } = await engine.freshPage({ ...PHONE, width: 360 });
   try {
     for (const method of [1002, 1001]) {
       await act(page, ['click', method]);
@@ -108,7 +107,7 @@ test('the chart\'s smallest text is 11 px or more at 360 px; a desktop shows the
   } finally {
     await close();
   }
-  const desktop = await freshPage(site, DESKTOP);
+  const desktop = await engine.freshPage(DESKTOP);
   try {
     assert.equal((await chart(desktop.page)).svg, golden('chart_default.svg'));
     await act(desktop.page, ['click', 1001]);
