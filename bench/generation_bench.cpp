@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "report/generate.h"
 #include "settings/settings.h"
@@ -74,6 +76,30 @@ void BM_AllSections(benchmark::State& state) {
 }
 BENCHMARK(BM_AllSections);
 
+// The slowest generation with every section on (both BIG-end procedures, the widest
+// window of other displays, the SS and morning procedures). It was found by a local
+// search, not by sampling: starting from the slowest computations the domain sweep ranks,
+// one input at a time was varied with the others held, timing whole generations. It lies
+// on a narrow plateau (add value 977..998 with the target at floor(2A / 3) and the
+// compared value one below, J 1..3, MAX-BET fixed at 0..4 plays; all within 2 % of each
+// other) where the keep prefix is longest (about 12,000 plays) and the BET-button plays
+// are few; random samples of the domain almost never land in that band.
+void BM_AllSectionsSlowest(benchmark::State& state) {
+  settings::Settings s;
+  s.uAdd = 986;
+  s.uHigh = 657;
+  s.uLow = 656;
+  s.uCR = 1;
+  s.bFixedMB = 1;
+  s.uMaxBet = 1;
+  s.bResetOO = 0;
+  s.bResetSS = 1;
+  s.bMorning = 1;
+  s.uRange = 50;
+  Generate(state, s);
+}
+BENCHMARK(BM_AllSectionsSlowest);
+
 // The Slogai table at its longest (999 plays). Subtract values 10 apart at add value 999
 // list up to 30 payouts a row; 33 apart, up to 100; 519 apart, up to 1557 in a report of
 // 3.7 MB, just inside the size up to which every row is listed. Add value 1 passes it:
@@ -93,6 +119,55 @@ BENCHMARK_CAPTURE(BM_Slogai, LongRows_A999_T999_C989, Inputs{999, 999, 989, 0, 0
 BENCHMARK_CAPTURE(BM_Slogai, LongestRows_A999_T999_C966, Inputs{999, 999, 966, 0, 0, 0});
 BENCHMARK_CAPTURE(BM_Slogai, LargestListed_A999_T999_C480, Inputs{999, 999, 480, 0, 0, 0});
 BENCHMARK_CAPTURE(BM_Slogai, RangeRows_A1_T999_C1, Inputs{1, 999, 1, 0, 0, 0});
+
+// The largest listed table: add value 143, subtract values 777 and 571 at 605 plays list
+// 4 MB, just under the size up to which every row is listed.
+void BM_SlogaiLargest(benchmark::State& state) {
+  settings::Settings s;
+  s.bSlogai = 1;
+  s.uMax = 605;
+  s.bScope = 0;
+  s.uAdd = 143;
+  s.uHigh = 777;
+  s.uLow = 571;
+  const report::PresetSelection none;
+  report::Generation once = report::GenerateReport(s, none);
+  const int64_t bytes = once.text ? static_cast<int64_t>(std::strlen(once.text.get())) : 0;
+  for (auto _ : state) {
+    report::Generation made = report::GenerateReport(s, none);
+    benchmark::DoNotOptimize(made.text.get());
+    if (!made.text) state.SkipWithError("generation failed");
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_SlogaiLargest)->Name("Slogai/Largest");
+
+// The limit to compare Slogai/Largest with: a copy of as many bytes into a buffer
+// allocated afresh each time, as the generation's own text is.
+void BM_MemcpyLargest(benchmark::State& state) {
+  settings::Settings s;
+  s.bSlogai = 1;
+  s.uMax = 605;
+  s.bScope = 0;
+  s.uAdd = 143;
+  s.uHigh = 777;
+  s.uLow = 571;
+  report::Generation made = report::GenerateReport(s, report::PresetSelection{});
+  if (!made.text) {
+    state.SkipWithError("generation failed");
+    return;
+  }
+  const size_t bytes = std::strlen(made.text.get()) + 1;
+  for (auto _ : state) {
+    std::unique_ptr<char[]> copy(new char[bytes]);
+    std::memcpy(copy.get(), made.text.get(), bytes);
+    benchmark::DoNotOptimize(copy.get());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_MemcpyLargest)->Name("Memcpy/Largest");
 
 }  // namespace
 

@@ -24,4 +24,13 @@ std::unique_ptr<T[]> Allocate(Allocations& allocations, int64_t n) {
   return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(n)]());
 }
 
+// The same without initialising the entries, for an array its user fills before reading.
+template <class T>
+std::unique_ptr<T[]> AllocateUncleared(Allocations& allocations, int64_t n) {
+  const int64_t index = allocations.made++;
+  if (allocations.failAfter >= 0 && index >= allocations.failAfter) return nullptr;
+  if (n < 0 || n > kMaxArrayEntries) return nullptr;
+  return std::unique_ptr<T[]>(new (std::nothrow) T[static_cast<size_t>(n)]);
+}
+
 }  // namespace engine

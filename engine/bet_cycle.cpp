@@ -48,7 +48,7 @@ int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& alloca
     shape = {f, countA, g, countB};
   }
   for (Variant variant : {Variant::kDrop, Variant::kKeep}) {
-    if (!BuildBetSequence(ctx, variant, shape, mode, allocations)) return ErrorNoMemory;
+    if (const int code = BuildBetSequence(ctx, variant, shape, mode, allocations)) return code;
   }
   return 0;
 }

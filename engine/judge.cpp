@@ -12,6 +12,7 @@ const char* ErrorMessage(int code) {
     case ErrorReturnRate: return sj<"対応していない子役還元率です。">;
     case ErrorNoMemory: return sj<"メモリ不足により手順の作成を断念しました。">;
     case ErrorNoReset: return sj<"ノーリセット機の判別は不可能です。">;
+    case kErrorVerifyMismatch: return sj<"検証で二通りの計算結果が一致しませんでした。">;
     default: return nullptr;
   }
 }

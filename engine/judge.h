@@ -17,9 +17,13 @@ enum ErrorCode : int {
   ErrorReturnRate = -2,
   ErrorNoMemory = -3,
   ErrorNoReset = -4,  // set by the generation step, never by the engine
+  // Internal: the verification mode (engine/slomaga.h, CandidateMode::kVerify, used by
+  // reelbo_sweep --verify and the tests) found the fast and the plain construction
+  // giving different results. The program's own computation never returns it.
+  kErrorVerifyMismatch = -5,
 };
 
-// The fixed Shift-JIS message of an error code (-1..-4), or nullptr for any other code.
+// The fixed Shift-JIS message of an error code (-1..-5), or nullptr for any other code.
 const char* ErrorMessage(int code);
 
 constexpr int kTextSize = 256;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/allocate.h"
 #include "engine/judge.h"
 #include "engine/slomaga.h"
 
@@ -26,34 +27,38 @@ void FindRuns(const int32_t* codes, int32_t n, int32_t* runDown, int32_t* groups
 }
 
 
-int32_t FindStretches(const int32_t* codes, int32_t n, PrefixStretch* out) {
-  // A group of run at j: run - 1 codes 1, then a code 2.
-  auto isGroup = [&](int32_t j, int32_t run) {
-    if (j + run > n || codes[j + run - 1] != 2) return false;
-    for (int32_t u = 0; u < run - 1; ++u) {
-      if (codes[j + u] != 1) return false;
-    }
-    return true;
-  };
-  int32_t count = 0;
+std::unique_ptr<PrefixStretch[]> FindStretches(const int32_t* codes, int32_t n, Allocations& allocations,
+                                               int32_t& count) {
+  int64_t capacity = 16;
+  std::unique_ptr<PrefixStretch[]> out = Allocate<PrefixStretch>(allocations, capacity);
+  count = 0;
+  if (!out) return nullptr;
   for (int32_t j = 0; j < n;) {
-    PrefixStretch stretch{j, codes[j], 0, 0};
-    int32_t same = 1;
-    while (j + same < n && codes[j + same] == codes[j]) ++same;
-    if (codes[j] == 1 && j + same < n && codes[j + same] == 2) {
+    if (count == capacity) {
+      std::unique_ptr<PrefixStretch[]> larger = Allocate<PrefixStretch>(allocations, 4 * capacity);
+      if (!larger) return nullptr;
+      std::copy(out.get(), out.get() + count, larger.get());
+      out = std::move(larger);
+      capacity *= 4;
+    }
+    const int32_t x = codes[j];
+    const int32_t same = RunEnd(codes, j, n, x) - j;
+    if (x == 1 && j + same < n && codes[j + same] == 2) {
+      // Equal groups of run: run - 1 codes 1, then a code 2.
       const int32_t run = same + 1;
       int32_t groups = 1;
-      while (isGroup(j + groups * run, run)) ++groups;
-      stretch = {j, 2, run, groups};
+      for (int32_t at = j + run; at + run <= n && codes[at + run - 1] == 2 && RunEnd(codes, at, at + run - 1, 1) == at + run - 1;
+           at += run) {
+        ++groups;
+      }
+      out[count++] = {j, 2, run, groups};
       j += groups * run;
     } else {
-      stretch.count = same;
+      out[count++] = {j, x, 0, same};
       j += same;
     }
-    if (out != nullptr) out[count] = stretch;
-    ++count;
   }
-  return count;
+  return out;
 }
 
 namespace {

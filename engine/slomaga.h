@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "engine/judge.h"
 
@@ -44,21 +46,22 @@ struct EntryCandidate {
 // from counts, taking runs of groups and of equal codes at once, builds only the chosen
 // one in full, and fills the judge-play table with the shortcuts of FillJudgePlays.
 // kFull is the plain construction: every candidate in full, one play or group at a
-// time, every walk play by play. kVerify does both and fails when any candidate, the
-// chosen sequence or a judge-play entry differs.
+// time, every walk play by play. kVerify does both and fails with kErrorVerifyMismatch
+// when any candidate, the chosen sequence or a judge-play entry differs.
 enum class CandidateMode { kCount, kFull, kVerify };
 
 // Builds one variant of the bet sequence for the cycle shape. Expects inputs that
 // passed BuildBetCycle's tests. Writes limitCycle, limitCycleLen and limitCyclePlays
 // when limitCycle is absent, then the variant's sequence, prefix, cycle and judge-play
-// table (and betButtonPlays for the keep variant). Returns false when an allocation
-// failed or a limit above was exceeded; arrays already stored in ctx stay there.
-bool BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
-                      CandidateMode mode, Allocations& allocations);
+// table (and betButtonPlays for the keep variant). Returns 0; ErrorNoMemory when an
+// allocation failed or a limit above was exceeded; kErrorVerifyMismatch (kVerify only)
+// when the two constructions differ. Arrays already stored in ctx stay there.
+int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
+                     CandidateMode mode, Allocations& allocations);
 
 // BuildBetCycle with the candidates built as mode says (BuildBetCycle uses kCount).
-// With kVerify a candidate that differs between the two constructions gives
-// ErrorNoMemory, as a tripped limit does.
+// Returns what BuildBetCycle returns, and with kVerify kErrorVerifyMismatch when the
+// two constructions differ for either variant.
 int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& allocations);
 
 // The chosen candidate's judge-point search: the plays N it found, the balances BT and
@@ -211,9 +214,28 @@ struct PrefixStretch {
   int32_t start, code, run, count;
 };
 
-// Divides codes[0..n - 1] into stretches, longest first from the bottom, writing them to
-// out when it is given; returns how many there are.
-int32_t FindStretches(const int32_t* codes, int32_t n, PrefixStretch* out);
+// Divides codes[0..n - 1] into stretches, longest first from the bottom, in one pass.
+// Returns them (count of them), or empty when an allocation failed.
+std::unique_ptr<PrefixStretch[]> FindStretches(const int32_t* codes, int32_t n, Allocations& allocations,
+                                               int32_t& count);
+
+// The first index from j on below n whose code is not x (n when there is none).
+inline int32_t RunEnd(const int32_t* codes, int32_t j, int32_t n, int32_t x) {
+  // Sixteen codes at a time, two in each 64-bit word: a block needs no branch.
+  const uint64_t pair = uint64_t{static_cast<uint32_t>(x)} * 0x100000001ULL;
+  while (n - j >= 16) {
+    uint64_t differ = 0;
+    for (int32_t k = 0; k < 16; k += 2) {
+      uint64_t two;
+      std::memcpy(&two, codes + j + k, sizeof two);
+      differ |= two ^ pair;
+    }
+    if (differ != 0) break;
+    j += 16;
+  }
+  while (j < n && codes[j] == x) ++j;
+  return j;
+}
 
 // A stored play sequence: prefixLength codes, then one cycle from rotation, read
 // endlessly. stretches, when given, are the prefix's (FindStretches).

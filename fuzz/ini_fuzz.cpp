@@ -59,24 +59,18 @@ bool UsableName(std::string_view s, bool sjis) {
   return true;
 }
 
-// The lines of a file without their line ends (LF, CR LF, and a lone CR that ends the
-// file: completing the last line's end must not change its text); an empty last piece
-// after the last LF is no line.
+// The lines of a file without their line ends (LF, CR LF, or a lone CR, the very last
+// one of the file included: completing that line's end must not change its text); an
+// empty last piece after the last line end is no line.
 std::vector<std::string_view> Lines(std::string_view file) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < file.size()) {
-    size_t nl = file.find('\n', start);
-    if (nl == std::string_view::npos) {
-      std::string_view last = file.substr(start);
-      if (last.back() == '\r') last.remove_suffix(1);
-      lines.push_back(last);
-      break;
-    }
-    std::string_view line = file.substr(start, nl - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = nl + 1;
+    size_t end = start;
+    while (end < file.size() && file[end] != '\r' && file[end] != '\n') ++end;
+    lines.push_back(file.substr(start, end - start));
+    if (end < file.size() && file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n') ++end;
+    start = end + 1;
   }
   return lines;
 }

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "platform/native.h"
 
@@ -15,28 +17,29 @@ thread_local bool (*gFlushForTests)(intptr_t file) = nullptr;
 
 namespace {
 
-// A number for a temporary name: the time, the processor clock, a count of the names
-// made so far in this process and the attempt, mixed (splitmix64) so that names do not
-// run in sequence. Exclusive creation makes the name safe; this only makes a clash rare.
+// A number for a temporary name: the time, the processor clock, the process, a count of
+// the names made so far in this process and the attempt, mixed (splitmix64) so that
+// names do not run in sequence. Exclusive creation makes the name safe; this only makes
+// a clash rare.
 uint64_t NameNumber(unsigned attempt) {
   static std::atomic<uint64_t> made{0};
   uint64_t x = static_cast<uint64_t>(std::time(nullptr)) * 1000003u + static_cast<uint64_t>(std::clock());
-  x ^= (made.fetch_add(1) << 40) ^ (uint64_t{attempt} << 20);
+  x ^= (made.fetch_add(1) << 40) ^ (uint64_t{attempt} << 20) ^ (uint64_t{native::ProcessId()} << 44);
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);
 }
 
-// Creates "<target>.<pid>-<random>.tmp" exclusively beside target; a name that is
-// taken is passed over for another.
+// Creates "reelbo-<12 hex digits>.tmp" exclusively in target's folder; a name that is
+// taken is passed over for another. The name is short whatever the target's is, so a
+// target whose name is near the file system's limit still gets one.
 bool CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temp, native::File& file) {
-  char suffix[48];
+  char name[32];
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::snprintf(suffix, sizeof suffix, ".%lu-%016llx.tmp", native::ProcessId(),
-                  static_cast<unsigned long long>(NameNumber(attempt)));
-    temp = target;
-    temp += suffix;
+    std::snprintf(name, sizeof name, "reelbo-%012llx.tmp",
+                  static_cast<unsigned long long>(NameNumber(attempt) & 0xFFFFFFFFFFFFull));
+    temp = target.parent_path() / name;
     switch (native::CreateNew(temp, file)) {
       case native::CreateResult::Created:
         return true;
@@ -50,50 +53,153 @@ bool CreateTemporary(const std::filesystem::path& target, std::filesystem::path&
   return false;
 }
 
-}  // namespace
-
-bool FlushFileToDisk(intptr_t file) { return native::FlushToDisk(file); }
-
-bool ReadFileBytes(const std::filesystem::path& path, std::string& out) {
-  out.clear();
-  std::FILE* f = native::OpenForReading(path);
-  if (f == nullptr) return false;
-  char buffer[8192];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path target = native::FollowLinks(path);
-  if (target.empty()) return false;
-  std::filesystem::path temp;
-  native::File file;
-  if (!CreateTemporary(target, temp, file)) return false;
+// Writes bytes to an open file, within the test seam's limit.
+bool WriteLimited(native::File file, std::string_view bytes) {
   size_t want = bytes.size();
-  bool ok = true;
   if (gWriteLimitForTests >= 0 && static_cast<unsigned long long>(gWriteLimitForTests) < want) {
     want = static_cast<size_t>(gWriteLimitForTests);
   }
-  if (!native::WriteAll(file, bytes.data(), want)) ok = false;
+  if (!native::WriteAll(file, bytes.data(), want)) return false;
   if (want < bytes.size()) {
-    ok = false;
     errno = ENOSPC;
+    return false;
   }
+  return true;
+}
+
+// Removes a file, keeping errno as the failure that led here set it.
+void RemoveKeepingErrno(const std::filesystem::path& path) {
+  const int error = errno;
+  native::Remove(path);
+  errno = error;
+}
+
+// Writes bytes into a new temporary file beside target; false (nothing left) on failure.
+bool WriteTemporary(const std::filesystem::path& target, std::string_view bytes, std::filesystem::path& temp) {
+  native::File file;
+  if (!CreateTemporary(target, temp, file)) return false;
+  bool ok = WriteLimited(file, bytes);
   if (ok) {
     native::CopyPermissions(target, file);
     ok = gFlushForTests != nullptr ? gFlushForTests(file) : FlushFileToDisk(file);
   }
   if (!native::Close(file)) ok = false;
-  if (ok) ok = native::RenameOver(temp, target);
+  if (!ok) RemoveKeepingErrno(temp);
+  return ok;
+}
+
+bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
+  native::File file;
+  if (!native::OpenExisting(target, file)) return false;
+  bool ok = WriteLimited(file, bytes);
+  if (!native::Close(file) && ok) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+bool FlushFileToDisk(intptr_t file) { return native::FlushToDisk(file); }
+
+bool ReadFileBytes(const std::filesystem::path& path, std::string& out, size_t limit) {
+  out.clear();
+  std::FILE* f = native::OpenForReading(path);
+  if (f == nullptr) return false;
+  bool ok = true;
+  errno = 0;
+  try {
+    char buffer[8192];
+    size_t n;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+      if (n > limit - out.size()) {
+        errno = EFBIG;
+        ok = false;
+      } else {
+        out.append(buffer, n);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    ok = false;
+  }
+  if (ok && std::ferror(f) != 0) {
+    if (errno == 0) errno = EIO;
+    ok = false;
+  }
+  const int error = errno;
+  std::fclose(f);
   if (!ok) {
-    const int error = errno;
-    native::Remove(temp);
+    out.clear();
     errno = error;
   }
   return ok;
+}
+
+bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view bytes) {
+  switch (native::KindOf(path)) {
+    case native::TargetKind::Folder:
+      errno = EISDIR;
+      return false;
+    case native::TargetKind::InPlace:
+      try {
+        staged_.push_back({path, {}, std::string(bytes)});
+      } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+      }
+      return true;
+    case native::TargetKind::Replaceable:
+      break;
+  }
+  Staged entry;
+  try {
+    entry.target = native::FollowLinks(path);
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+  }
+  if (entry.target.empty()) return false;
+  if (!WriteTemporary(entry.target, bytes, entry.temp)) return false;
+  try {
+    staged_.push_back(std::move(entry));
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    native::Remove(entry.temp);
+    return false;
+  }
+  return true;
+}
+
+bool StagedFiles::Commit() {
+  bool ok = true;
+  for (const Staged& s : staged_) {
+    if (s.temp.empty() && !WriteInPlace(s.target, s.bytes)) {
+      ok = false;
+      break;
+    }
+  }
+  for (Staged& s : staged_) {
+    if (!ok) break;
+    if (s.temp.empty()) continue;
+    if (!native::RenameOver(s.temp, s.target)) {
+      ok = false;
+      break;
+    }
+    s.temp.clear();  // renamed: nothing left to remove
+  }
+  Discard();
+  return ok;
+}
+
+void StagedFiles::Discard() {
+  for (const Staged& s : staged_) {
+    if (!s.temp.empty()) RemoveKeepingErrno(s.temp);
+  }
+  staged_.clear();
+}
+
+bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
+  StagedFiles files;
+  return files.Stage(path, bytes) && files.Commit();
 }
 
 }  // namespace platform

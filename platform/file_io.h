@@ -1,30 +1,79 @@
-// Whole-file reading and safe replacement of a file.
+// Whole-file reading and safe replacement of files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
-// Reads the whole file into out. False when it cannot be opened or read.
-bool ReadFileBytes(const std::filesystem::path& path, std::string& out);
+// Reads the whole file into out, at most limit bytes. False when it cannot be opened or
+// read (errno tells which), and false with errno EFBIG when it holds more than limit
+// bytes: at most limit + 1 bytes are read, so an endless device (/dev/zero) ends at once.
+// out is empty after any failure.
+bool ReadFileBytes(const std::filesystem::path& path, std::string& out, size_t limit);
 
-// Writes bytes to a new file beside path and renames it over path in one step, so a
-// failed write (full disk, read-only folder) leaves an existing file as it was. The new
-// file gets a name no other process can be using (the process id and a random part,
-// created exclusively), so two programs saving the same file never write into one
-// temporary file. Its data is flushed to the disk before the rename. When path is a
-// symbolic link, the file it points to is replaced, in its own folder, and the link
-// stays. False on any failure (errno tells which); the temporary file is then removed.
+// The bound of a read whose caller names none: 64 MiB. Readers of a known kind of file
+// pass their own (settings::ReadSettingsFile, presets::ReadPresetFile).
+constexpr size_t kDefaultReadLimit = size_t{64} << 20;
+inline bool ReadFileBytes(const std::filesystem::path& path, std::string& out) {
+  return ReadFileBytes(path, out, kDefaultReadLimit);
+}
+
+// Files written together: either every one of them gets its new bytes, or none is
+// touched (up to the rare failed rename, below).
+//
+// Stage writes one file's bytes. A regular file, a name where nothing is yet, or a
+// symbolic link to either, gets them in a new file beside the target (in the folder of
+// the file a link ends at), under a short name of its own ("reelbo-<12 hex digits>.tmp",
+// created exclusively, so two programs saving at once never share one), with the
+// target's permissions; its data is flushed to the disk. A target that is not a regular
+// file (a FIFO, a character device such as /dev/null or /dev/full, /dev/stdout on a pipe,
+// NUL or CON on Windows) is not opened yet: its bytes are kept and written to it in place
+// at Commit, as cp and tee write. False on any failure (errno tells which); what that
+// call made is removed, and the files staged before stay staged.
+//
+// Commit writes the kept bytes to the targets that are not regular files, in staging
+// order, then renames every temporary file over its target (each rename one step; a link
+// stays a link). It stops at the first failure and returns false (errno tells which):
+// every temporary file not yet renamed is removed, so no regular target is touched when
+// a write fails; only a rename failing after another succeeded (a target replaced by a
+// folder meanwhile) leaves the earlier ones replaced. Either way nothing stays staged.
+//
+// The destructor, and Discard, remove every temporary file of a set not committed. The
+// caller stages a target once per set.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles() { Discard(); }
+
+  bool Stage(const std::filesystem::path& path, std::string_view bytes);
+  bool Commit();
+  void Discard();
+
+ private:
+  struct Staged {
+    std::filesystem::path target;  // for a temporary: the file a link ends at
+    std::filesystem::path temp;    // empty for a target written in place
+    std::string bytes;             // what a target written in place gets
+  };
+  std::vector<Staged> staged_;
+};
+
+// One file staged and committed alone: a failed write (full disk, read-only folder)
+// leaves an existing regular file as it was. False on any failure (errno tells which).
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
 // Switches standard output to binary on Windows, so CR LF is written unchanged there;
 // nothing elsewhere.
 void SetStdoutBinary();
 
-// Test seam: when set, every write through WriteFileReplacing on this thread stores at
+// Test seam: when set, every write of a file through StagedFiles on this thread stores at
 // most this many bytes and then fails, as a full disk would. Negative: no limit. Each
 // thread has its own, so tests running side by side do not see each other's.
 extern thread_local long long gWriteLimitForTests;
@@ -33,9 +82,9 @@ extern thread_local long long gWriteLimitForTests;
 // fsync on its descriptor elsewhere (file is that handle or descriptor).
 bool FlushFileToDisk(intptr_t file);
 
-// Test seam: when set, WriteFileReplacing on this thread calls it instead of
-// FlushFileToDisk for its temporary file, after the last byte is written and before the
-// rename; its result counts as the flush's. Each thread has its own.
+// Test seam: when set, StagedFiles on this thread calls it instead of FlushFileToDisk for
+// a temporary file, after its last byte is written and before any rename; its result
+// counts as the flush's. Each thread has its own.
 extern thread_local bool (*gFlushForTests)(intptr_t file);
 
 }  // namespace platform

@@ -25,11 +25,28 @@ CreateResult CreateNew(const std::filesystem::path& path, File& file) {
   return CreateResult::Created;
 }
 
+TargetKind KindOf(const std::filesystem::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return TargetKind::Replaceable;
+  return S_ISDIR(st.st_mode) ? TargetKind::Folder : TargetKind::InPlace;
+}
+
+bool OpenExisting(const std::filesystem::path& path, File& file) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  file = fd;
+  return true;
+}
+
 bool WriteAll(File file, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(static_cast<int>(file), data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
     data += n;
     size -= static_cast<size_t>(n);
   }

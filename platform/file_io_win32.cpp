@@ -62,6 +62,30 @@ CreateResult CreateNew(const std::filesystem::path& path, File& file) {
   return CreateResult::Created;
 }
 
+TargetKind KindOf(const std::filesystem::path& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return TargetKind::Folder;
+  // A device (NUL, CON, a serial port) or a pipe is no file on a disk. Opened without
+  // any access only to ask.
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return TargetKind::Replaceable;
+  const DWORD type = GetFileType(h);
+  CloseHandle(h);
+  return type == FILE_TYPE_DISK ? TargetKind::Replaceable : TargetKind::InPlace;
+}
+
+bool OpenExisting(const std::filesystem::path& path, File& file) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    return false;
+  }
+  file = reinterpret_cast<File>(h);
+  return true;
+}
+
 bool WriteAll(File file, const char* data, size_t size) {
   while (size > 0) {
     DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);

@@ -16,17 +16,20 @@ struct Line {
   size_t end;
 };
 
+// A line ends in LF, CR LF or a lone CR (as files of old Macintosh programs end their
+// lines). CR and LF are never trail bytes.
 std::vector<Line> SplitLines(std::string_view file) {
   std::vector<Line> lines;
   size_t begin = 0;
   while (begin < file.size()) {
-    size_t lf = file.find('\n', begin);
-    size_t end = lf == std::string_view::npos ? file.size() : lf + 1;
-    size_t contentEnd = lf == std::string_view::npos ? file.size() : lf;
-    // CR LF ends a line, and so does a lone CR at the very end of the file: otherwise
-    // completing that line's end later would take the CR out of its value.
-    if (contentEnd > begin && file[contentEnd - 1] == '\r') --contentEnd;
-    lines.push_back({begin, contentEnd, end});
+    const size_t stop = file.find_first_of("\r\n", begin);
+    if (stop == std::string_view::npos) {
+      lines.push_back({begin, file.size(), file.size()});
+      break;
+    }
+    const bool crLf = file[stop] == '\r' && stop + 1 < file.size() && file[stop + 1] == '\n';
+    const size_t end = stop + (crLf ? 2 : 1);
+    lines.push_back({begin, stop, end});
     begin = end;
   }
   return lines;
@@ -106,16 +109,21 @@ bool FindSection(std::string_view file, const std::vector<Line>& lines, std::str
   return false;
 }
 
+// The file's line end: that of its first line, CR LF when it has none yet.
 std::string_view LineEnding(std::string_view file) {
-  size_t lf = file.find('\n');
-  if (lf != std::string_view::npos && (lf == 0 || file[lf - 1] != '\r')) return "\n";
-  return "\r\n";
+  const size_t stop = file.find_first_of("\r\n");
+  if (stop == std::string_view::npos) return "\r\n";
+  if (file[stop] == '\n') return "\n";
+  return stop + 1 < file.size() && file[stop + 1] == '\n' ? "\r\n" : "\r";
 }
 
-// What completes the end of the file's last line when it has no LF: a lone CR only
-// needs its LF, anything else the file's line end.
+// What completes the end of the file's last line before another is added: nothing when
+// it has its end; LF after a lone CR that ends a file of CR LF lines (its line end is
+// then whole); else the file's line end.
 std::string_view LineCompletion(std::string_view file, std::string_view eol) {
-  return !file.empty() && file.back() == '\r' ? std::string_view("\n") : eol;
+  if (file.empty() || file.back() == '\n') return {};
+  if (file.back() == '\r') return eol == "\r" ? std::string_view() : std::string_view("\n");
+  return eol;
 }
 
 }  // namespace
@@ -181,7 +189,7 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
   std::vector<Line> lines = SplitLines(file);
   SectionSpan span;
   if (!FindSection(file, lines, section, span, encoding)) {
-    if (!file.empty() && file.back() != '\n') file += LineCompletion(file, eol);
+    file += LineCompletion(file, eol);
     file += '[';
     file += section;
     file += ']';
@@ -200,11 +208,17 @@ void IniSetKey(std::string& file, std::string_view section, std::string_view key
     }
     if (!TrimBlanks(text).empty()) lastFilled = i;
   }
+  // After the section's last non-empty line. The last line of the file keeps the end it
+  // had: none, or a lone CR completed to the file's CR LF.
   const Line& after = lines[lastFilled];
-  if (file[after.end - 1] != '\n') {  // the last line of the file, without an LF
+  const std::string_view lineEnd(file.data() + after.contentEnd, after.end - after.contentEnd);
+  const bool last = after.end == file.size();
+  if (last && (lineEnd.empty() || (lineEnd == "\r" && eol != "\r"))) {
     file.insert(after.end, std::string(LineCompletion(file, eol)) + keyLine);
   } else {
-    file.insert(after.end, keyLine + eol);
+    // A lone CR before a line that begins with its LF would join the two into one CR LF.
+    const bool joins = eol == "\r" && file[after.end] == '\n';
+    file.insert(after.end, keyLine + (joins ? std::string("\r\n") : eol));
   }
 }
 

@@ -5,9 +5,9 @@
 // with ";" is a comment. Section and key names compare without regard to the case of
 // ASCII letters; a two-byte character is never split, so a trail byte such as 0x5D
 // (']') or 0x5C never ends a name. The first matching section and the first matching
-// key in it count. Lines end in LF or CR LF; a lone CR at the very end of the file ends
-// the last line too. In UTF-8 text every byte of a character other than ASCII is above
-// 0x7F, so names are compared and scanned byte by byte.
+// key in it count. Lines end in LF, CR LF or a lone CR (old Macintosh files), a lone CR
+// at the very end of the file included. In UTF-8 text every byte of a character other
+// than ASCII is above 0x7F, so names are compared and scanned byte by byte.
 #pragma once
 
 #include <cstddef>
@@ -41,7 +41,9 @@ std::string IniReadText(std::string_view file, std::string_view section, std::st
 // Sets key in section to value, keeping everything else of the file as it is. An
 // existing key line is replaced in place; a missing key is added after the last
 // non-empty line of its section; a missing section is appended at the end. New line
-// ends follow the file's own (CR LF when it has none yet). A value is cut at its first
+// ends follow the file's own, the end of its first line (CR LF when it has none yet); a
+// file without a final line end keeps it so, and a lone CR ending a file of CR LF lines
+// is completed to CR LF. A value is cut at its first
 // CR, LF or NUL, so it can never break into further lines.
 void IniSetKey(std::string& file, std::string_view section, std::string_view key,
                std::string_view value, IniEncoding encoding = IniEncoding::ShiftJis);

@@ -21,6 +21,15 @@ enum class CreateResult { Created, Exists, Failed };
 // CREATE_NEW), so no other process can be writing the same file.
 CreateResult CreateNew(const std::filesystem::path& path, File& file);
 
+// What a write to path meets: a regular file, nothing yet, or a name that cannot be
+// looked at (the write will say why) are replaced through a temporary file; any other
+// file (a FIFO, a device) is written in place; a folder is refused.
+enum class TargetKind { Replaceable, InPlace, Folder };
+TargetKind KindOf(const std::filesystem::path& path);
+
+// Opens an existing file for writing in place, neither creating nor truncating it.
+bool OpenExisting(const std::filesystem::path& path, File& file);
+
 // Writes every byte; false on any failure.
 bool WriteAll(File file, const char* data, size_t size);
 

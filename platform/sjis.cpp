@@ -1,5 +1,8 @@
 #include "platform/sjis.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 
 size_t SjisCutLength(const char* text, size_t n, size_t limit) {
@@ -44,7 +47,26 @@ unsigned Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c
 }  // namespace
 
 int SjisCompareNoCase(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
+  // The common start of the two, passed over by whole characters: its characters are the
+  // same bytes in both (sorted lists compare long common starts).
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  size_t i = 0;
+  // Eight equal bytes at a time while they are all ASCII (no lead byte among them).
+  for (uint64_t wa, wb; i + 8 <= n; i += 8) {
+    std::memcpy(&wa, a.data() + i, 8);
+    std::memcpy(&wb, b.data() + i, 8);
+    if (wa != wb || (wa & 0x8080808080808080ull) != 0) break;
+  }
+  while (i < n && a[i] == b[i]) {
+    if (!IsSjisLeadByte(static_cast<unsigned char>(a[i]))) {
+      ++i;
+    } else if (i + 1 < n && a[i + 1] == b[i + 1]) {
+      i += 2;
+    } else {
+      break;  // the characters differ in their second byte, or one ends in a lone lead byte
+    }
+  }
+  size_t j = i;
   while (i < a.size() && j < b.size()) {
     size_t wa = SjisCharWidth(a, i), wb = SjisCharWidth(b, j);
     unsigned ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);

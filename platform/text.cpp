@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "platform/cp932.h"
@@ -69,11 +71,29 @@ void AppendUtf8(uint32_t cp, std::string& out) {
 std::string Cp932ToUtf8(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
-  for (size_t i = 0; i < cp932.size();) {
-    unsigned char b = static_cast<unsigned char>(cp932[i]);
+  AppendCp932AsUtf8(cp932, out);
+  return out;
+}
+
+void AppendCp932AsUtf8(std::string_view cp932, std::string& out) {
+  const char* const data = cp932.data();
+  const size_t size = cp932.size();
+  for (size_t i = 0; i < size;) {
+    // A run of ASCII, found eight bytes at a time, is UTF-8 already. (A trail byte in
+    // the ASCII range is never met here: a pair is taken whole below.)
+    size_t run = i;
+    for (uint64_t word; run + 8 <= size; run += 8) {
+      std::memcpy(&word, data + run, 8);
+      if ((word & 0x8080808080808080ull) != 0) break;
+    }
+    while (run < size && static_cast<unsigned char>(data[run]) < 0x80) ++run;
+    out.append(data + i, run - i);
+    i = run;
+    if (i == size) break;
+    unsigned char b = static_cast<unsigned char>(data[i]);
     // A lead byte whose pair is no character stands for itself, and the next byte is read anew.
-    if (IsSjisLeadByte(b) && i + 1 < cp932.size()) {
-      int32_t cp = Decode(static_cast<uint32_t>(b) << 8 | static_cast<unsigned char>(cp932[i + 1]));
+    if (IsSjisLeadByte(b) && i + 1 < size) {
+      int32_t cp = Decode(static_cast<uint32_t>(b) << 8 | static_cast<unsigned char>(data[i + 1]));
       if (cp >= 0) {
         AppendUtf8(static_cast<uint32_t>(cp), out);
         i += 2;
@@ -85,7 +105,24 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     else out += '?';
     ++i;
   }
-  return out;
+}
+
+bool Cp932SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;  // the two codes of a character are both two bytes
+  for (size_t i = 0; i < a.size();) {
+    const size_t width = SjisCharWidth(a, i);
+    if (SjisCharWidth(b, i) != width) return false;
+    if (a.substr(i, width) != b.substr(i, width)) {
+      if (width != 2) return false;
+      auto code = [i](std::string_view t) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(t[i])) << 8 | static_cast<unsigned char>(t[i + 1]);
+      };
+      const int32_t cp = Decode(code(a));
+      if (cp < 0 || cp != Decode(code(b))) return false;
+    }
+    i += width;
+  }
+  return true;
 }
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {

@@ -2,24 +2,27 @@
 
 #include <new>
 
-#include "platform/sjis.h"
-
 namespace presets {
 
 int MemorySelector::AddSorted(const char* text) {
   if (text == nullptr) return -1;
   if (capacity_ >= 0 && Count() >= capacity_) return -1;
   std::string_view t(text);
-  // After every entry that sorts at or before the new text (upper bound).
+  // After every entry that sorts at or before the new text (upper bound); the loader
+  // adds in sorted order, so the last entry is checked first.
   size_t lo = 0, hi = entries_.size();
+  if (hi > 0 && CompareEntryTexts(Text(entries_.back()), t) <= 0) lo = hi;
   while (lo < hi) {
     size_t mid = lo + (hi - lo) / 2;
-    if (platform::SjisCompareNoCase(entries_[mid].text, t) <= 0) lo = mid + 1;
+    if (CompareEntryTexts(Text(entries_[mid]), t) <= 0) lo = mid + 1;
     else hi = mid;
   }
+  const size_t offset = texts_.size();
   try {
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(lo), Entry{std::string(t), nullptr});
+    texts_.append(t);
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(lo), Entry{offset, t.size(), nullptr});
   } catch (const std::bad_alloc&) {
+    texts_.resize(offset);
     return -1;  // refused, as a full list box would
   }
   int position = static_cast<int>(lo);
@@ -42,11 +45,12 @@ PresetChoice* MemorySelector::ItemData(int position) const {
 }
 
 std::string MemorySelector::ItemText(int position) const {
-  return Valid(position) ? entries_[static_cast<size_t>(position)].text : std::string();
+  return Valid(position) ? std::string(Text(entries_[static_cast<size_t>(position)])) : std::string();
 }
 
 void MemorySelector::Reset() {
   entries_.clear();
+  texts_.clear();
   selected_ = -1;
   itemDataSet_ = 0;
 }

@@ -2,15 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "presets/presets.h"
 
 namespace presets {
 
-// Keeps entries sorted by text without regard to ASCII letter case (two-byte characters
-// by their byte values); an entry whose text sorts equal goes after the ones already
-// there. Entries can be limited, so that tests can make it refuse one.
+// Keeps entries sorted by CompareEntryTexts; an entry whose text sorts equal goes after
+// the ones already there. Adding in sorted order (as the loader does) appends, in
+// constant time; adding elsewhere moves the entries after it. Entries can be limited,
+// so that tests can make it refuse one.
 class MemorySelector : public PresetSelector {
  public:
   // capacity: the most entries it takes; negative for no limit.
@@ -30,12 +32,17 @@ class MemorySelector : public PresetSelector {
   void SetItemDataLimit(int limit) { itemDataLimit_ = limit; }
 
  private:
+  // An entry's text lies in texts_ (all texts one after another, so a long list is not
+  // one allocation per entry).
   struct Entry {
-    std::string text;
+    size_t offset;
+    size_t length;
     PresetChoice* choice = nullptr;
   };
   bool Valid(int position) const { return position >= 0 && position < Count(); }
+  std::string_view Text(const Entry& e) const { return std::string_view(texts_).substr(e.offset, e.length); }
 
+  std::string texts_;
   std::vector<Entry> entries_;
   int selected_ = -1;
   int capacity_;

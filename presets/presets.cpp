@@ -1,16 +1,21 @@
 #include "presets/presets.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
 #include "platform/sjis.h"
+#include "platform/text.h"
 
 namespace presets {
 
@@ -27,6 +32,14 @@ const char* const kErrorTooMany =
        "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
        "（データを独自に編集した場合は内容を確認して下さい。）">;
 const char* const kErrorNoMemory = sj<"メモリ不足です。\n">;
+
+int CompareEntryTexts(std::string_view a, std::string_view b) { return platform::SjisCompareNoCase(a, b); }
+
+bool SameEntryText(std::string_view entry, std::string_view saved) { return platform::Cp932SameText(entry, saved); }
+
+bool ReadPresetFile(const std::filesystem::path& path, std::string& bytes) {
+  return platform::ReadFileBytes(path, bytes, kMaxPresetFileBytes);
+}
 
 std::filesystem::path PresetFilePath() { return platform::ProgramFilePath().parent_path() / "preset.dat"; }
 
@@ -179,24 +192,83 @@ const char* NewMachine(const ParsedLine& line, Allocator& allocator, PresetMachi
   return nullptr;
 }
 
-const char* EnterEntries(const PresetMachine& m, PresetSelector& selector, std::string_view saved,
-                         Allocator& allocator) {
+// The entries made from the file, not yet in the selector, in file order. What the
+// sort moves is small: a short text is kept in its entry, so sorting reads the texts in
+// the order it merges them instead of all over memory; a longer one lies in one shared
+// buffer, so a million entries are not a million allocations. Every text is
+// NUL-terminated.
+struct PendingEntry {
+  static constexpr size_t kInline = 23;
+  char inlineText[kInline + 1];
+  uint32_t length;
+  uint32_t index;  // the entry's place in the file: in choices and offsets
+};
+struct PendingEntries {
+  std::vector<PendingEntry> entries;
+  std::vector<PresetChoice*> choices;  // owned here until the selector holds one (then null)
+  std::vector<size_t> offsets;         // where in texts a text longer than kInline lies
+  std::string texts;
+
+  const char* CText(const PendingEntry& e) const {
+    return e.length <= PendingEntry::kInline ? e.inlineText : texts.c_str() + offsets[e.index];
+  }
+  std::string_view Text(const PendingEntry& e) const { return {CText(e), e.length}; }
+};
+
+// Makes the entries of a machine whose lines are all read, in setting order.
+const char* MakeEntries(const PresetMachine& m, PendingEntries& pending, Allocator& allocator) {
+  constexpr auto& kSetting = sj<"設定">;
+  const size_t nameLength = strnlen(m.name, kTextSize);
   int runStart = 0;
   for (int k = 1; k < 6; ++k) {
     if (m.subtractValues[k] == m.subtractValues[runStart]) continue;
     runStart = k;
-    std::string text = std::string(m.name) + sj<"設定"> + std::to_string(k + 1);
-    int position = selector.AddSorted(text.c_str());
-    if (position < 0) return kErrorTooMany;
-    if (text == saved) selector.Select(position);
+    char text[kTextSize + sizeof kSetting + 1];
+    std::memcpy(text, m.name, nameLength);
+    std::memcpy(text + nameLength, kSetting, sizeof kSetting - 1);
+    const size_t length = nameLength + sizeof kSetting;  // the setting's digit in place of the NUL
+    text[length - 1] = static_cast<char>('0' + k + 1);
+    text[length] = '\0';
+    if (pending.choices.size() >= UINT32_MAX) return kErrorTooMany;
+    PendingEntry entry{{}, static_cast<uint32_t>(length), static_cast<uint32_t>(pending.choices.size())};
+    pending.choices.push_back(nullptr);
+    pending.offsets.push_back(pending.texts.size());
+    if (length <= PendingEntry::kInline) {
+      std::memcpy(entry.inlineText, text, length + 1);
+    } else {
+      pending.texts.append(text, length + 1);
+    }
+    pending.entries.push_back(entry);
     PresetChoice* choice = allocator.New<PresetChoice>();
     if (choice == nullptr) return kErrorNoMemory;
     choice->machine = &m;
     choice->setting = k + 1;
+    pending.choices.back() = choice;
+  }
+  return nullptr;
+}
+
+// Sorts the entries once and adds them to the selector in that order, selecting the last
+// one in file order whose text is the saved one. A selector that keeps its selection on
+// its entry (PresetSelector::AddSorted) keeps it through the later additions.
+const char* EnterSorted(PendingEntries& pending, PresetSelector& selector, std::string_view saved) {
+  std::vector<PendingEntry>& entries = pending.entries;
+  size_t chosen = entries.size();  // none
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (SameEntryText(pending.Text(entries[i]), saved)) chosen = i;
+  }
+  std::stable_sort(entries.begin(), entries.end(), [&](const PendingEntry& a, const PendingEntry& b) {
+    return CompareEntryTexts(pending.Text(a), pending.Text(b)) < 0;
+  });
+  for (const PendingEntry& entry : entries) {
+    int position = selector.AddSorted(pending.CText(entry));
+    if (position < 0) return kErrorTooMany;
+    PresetChoice* choice = std::exchange(pending.choices[entry.index], nullptr);
     if (!selector.SetItemData(position, choice)) {
       delete choice;
       return kErrorTooMany;
     }
+    if (entry.index == chosen) selector.Select(position);
   }
   return nullptr;
 }
@@ -222,8 +294,8 @@ void ReleaseEntries(PresetSelector& selector) {
   selector.Reset();
 }
 
-const char* ReadLines(std::string_view bytes, PresetSelector& selector, std::string_view saved,
-                      Allocator& allocator, PresetMachine*& head) {
+// Reads every line into the machine list and the pending entries.
+const char* ReadLines(std::string_view bytes, PendingEntries& pending, Allocator& allocator, PresetMachine*& head) {
   PresetMachine** tail = &head;
   PresetMachine* current = nullptr;
   bool namesFull = false;
@@ -244,7 +316,7 @@ const char* ReadLines(std::string_view bytes, PresetSelector& selector, std::str
         break;
       case 8: {
         if (current != nullptr) {
-          if (const char* error = EnterEntries(*current, selector, saved, allocator)) return error;
+          if (const char* error = MakeEntries(*current, pending, allocator)) return error;
         }
         PresetMachine* created = nullptr;
         const char* error = NewMachine(line, allocator, created);
@@ -266,10 +338,7 @@ const char* ReadLines(std::string_view bytes, PresetSelector& selector, std::str
     }
     AppendRoleName(*current, line.name, namesFull);
   }
-  if (current != nullptr) {
-    if (const char* error = EnterEntries(*current, selector, saved, allocator)) return error;
-  }
-  if (selector.Selected() < 0 && selector.Count() > 0) selector.Select(0);
+  if (current != nullptr) return MakeEntries(*current, pending, allocator);
   return nullptr;
 }
 
@@ -288,13 +357,22 @@ const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const
   machines = nullptr;
   selector.Reset();
   PresetMachine* head = nullptr;
+  PendingEntries pending;
   Allocator allocator(allocationBudget);
-  const char* error = ReadLines(bytes, selector, savedText != nullptr ? savedText : "", allocator, head);
+  const char* error = nullptr;
+  try {
+    error = ReadLines(bytes, pending, allocator, head);
+    if (error == nullptr) error = EnterSorted(pending, selector, savedText != nullptr ? savedText : "");
+  } catch (const std::bad_alloc&) {
+    error = kErrorNoMemory;
+  }
+  for (PresetChoice* choice : pending.choices) delete choice;  // those the selector does not hold
   if (error != nullptr) {
     ReleaseEntries(selector);
     FreeMachines(head);
     return error;
   }
+  if (selector.Selected() < 0 && selector.Count() > 0) selector.Select(0);
   machines = head;
   return nullptr;
 }
@@ -304,7 +382,7 @@ PresetStore::~PresetStore() { FreeMachines(machines); }
 const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
                         const char* savedText) {
   std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes)) return kErrorNotFound;
+  if (!ReadPresetFile(path, bytes)) return errno == EFBIG ? kErrorTooMany : kErrorNotFound;
   // A load expects an empty list and selector; whatever a caller left is released first
   // rather than leaked.
   FreePresets(store, selector);

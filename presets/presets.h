@@ -26,14 +26,26 @@ struct PresetChoice {
 
 }  // namespace presets
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace presets {
 
-// The preset selector as the loader sees it: a list kept sorted by text without regard
-// to letter case (equal texts keep insertion order), each entry with optional item data.
+// The order of the selector's entries: negative, 0 or positive as a sorts before, with or
+// after b. The texts compare as platform::SjisCompareNoCase compares them (ASCII letters
+// without regard to case, two-byte characters by their bytes). The loader sorts by it,
+// and MemorySelector keeps its entries so.
+int CompareEntryTexts(std::string_view a, std::string_view b);
+
+// True when an entry's text is the saved text: the same characters, where a character
+// CP932 has under two codes matches under either (platform::Cp932SameText), so a text
+// saved through UTF-8 (the page, a UTF-8 INI file) or the Windows list finds its entry.
+bool SameEntryText(std::string_view entry, std::string_view saved);
+
+// The preset selector as the loader sees it: a list kept sorted by text (equal texts keep
+// insertion order), each entry with optional item data.
 // The dialog's drop-down list implements it; MemorySelector serves the tests and the
 // command line.
 class PresetSelector {
@@ -56,6 +68,15 @@ class PresetSelector {
   virtual void Reset() = 0;
 };
 
+// The largest preset file read: 64 MiB, room for about a million entries. A larger file
+// (or an endless device such as /dev/zero) is refused as kErrorTooMany.
+constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
+
+// Reads a preset file's bytes (LoadPresets, the page's chosen file). False when it cannot
+// be read (errno tells why) or holds more than kMaxPresetFileBytes (errno EFBIG); bytes
+// is then empty.
+bool ReadPresetFile(const std::filesystem::path& path, std::string& bytes);
+
 // Where the programs look for the preset file: preset.dat in the program file's folder.
 std::filesystem::path PresetFilePath();
 
@@ -75,10 +96,12 @@ struct PresetStore {
 
 // Reads the preset file at path into the store's machine list and fills the selector
 // with one entry "%s設定%d" per machine and distinguishable setting, selecting the entry
-// whose text equals savedText (the last such), else the first. Returns null on success
-// or one of the fixed error texts (Shift-JIS); after an error the list and selector are
-// empty. What the store and selector held before is released first (a missing file
-// touches neither).
+// whose text is savedText (SameEntryText; the last such in the file), else the first.
+// Returns null on success or one of the fixed error texts (Shift-JIS): kErrorNotFound
+// when the file cannot be read and kErrorTooMany when it is larger than
+// kMaxPresetFileBytes (both touch neither the store nor the selector), else as
+// ParsePresets. Otherwise what the store and selector held before is released first,
+// and after an error the list and selector are empty.
 const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
                         const char* savedText);
 
@@ -93,7 +116,10 @@ extern const char* const kErrorTooMany;
 extern const char* const kErrorNoMemory;
 
 // The reader behind LoadPresets, on the file's bytes. Empties the selector (without
-// releasing item data), reads the lines and fills it; on success stores the machine list
+// releasing item data), reads the lines and fills it: once the whole file is read, its
+// entries are sorted once by CompareEntryTexts (a stable sort, so equal texts stay in
+// file order) and added in that order, each with its item data, so a selector that
+// inserts at its sorted place only ever appends. On success stores the machine list
 // (file order, owned by the caller, release with FreeMachines) in machines and returns
 // null. On failure releases everything it made, leaves the selector empty and machines
 // null, and returns kErrorDamaged, kErrorTooMany or kErrorNoMemory.

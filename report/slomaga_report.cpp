@@ -22,10 +22,9 @@ int32_t Entry(const int32_t (&table)[engine::kCreditDisplays], int64_t c) {
   return c >= 0 && c < engine::kCreditDisplays ? table[c] : 0;
 }
 
-int64_t SequenceLength(const int32_t* sequence) {
-  int64_t n = 0;
-  while (sequence[n] != 0) ++n;
-  return n;
+// The codes before the closing 0 of a stored sequence: its prefix and one cycle.
+int64_t SequenceLength(const int32_t* sequence, int64_t prefix, int64_t cycle) {
+  return sequence[0] == 0 || prefix < 0 || cycle < 0 ? 0 : prefix + cycle;
 }
 
 // Reads a play sequence endlessly: after its last code, on at the prefix.
@@ -103,14 +102,13 @@ void AppendTestPlays(ReportBuffer& out, const engine::JudgeContext& ctx, const i
 
 }  // namespace
 
-void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, int morningMode,
-                           int dropCredit) {
-  if (morningMode) dropCredit = 1;
-  const bool drop = dropCredit != 0;
+void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, BigEndProcedure procedure) {
+  const bool morningMode = procedure == BigEndProcedure::kMorning;
+  const bool drop = procedure != BigEndProcedure::kKeepCredit;
   const int32_t* sequence = drop ? ctx.dropSeq.get() : ctx.keepSeq.get();
   if (sequence == nullptr) sequence = kNoSequence;
-  const int64_t length = SequenceLength(sequence);
   const int64_t prefix = drop ? ctx.dropSeqPrefix : ctx.keepSeqPrefix;
+  const int64_t length = SequenceLength(sequence, prefix, drop ? ctx.dropSeqCycle : ctx.keepSeqCycle);
   const auto& table = drop ? ctx.dropJudgePlay : ctx.keepJudgePlay;
   const int64_t j = ctx.judgeCredit;
   int stepNumber = 1;
@@ -140,7 +138,7 @@ void AppendBigEndProcedure(ReportBuffer& out, const engine::JudgeContext& ctx, i
   if (skip > length) skip = length;
   int64_t cycleIndex = prefix - skip;
   if (cycleIndex < 0) cycleIndex = 0;
-  AppendStepSequence(out, sequence + skip, static_cast<int>(cycleIndex), stepNumber, ctx.maxLine);
+  AppendStepSequence(out, sequence + skip, length - skip, static_cast<int>(cycleIndex), stepNumber, ctx.maxLine);
   ReportAppend(out, sj<"を繰り返す\r\n">);
 
   if (morningMode) {
@@ -179,11 +177,11 @@ int RenderSlomagaReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
     // No reset, so no BIG-end procedure: only the limit CR can be watched.
     AppendSSProcedure(out, ctx);
   } else {
-    AppendBigEndProcedure(out, ctx, 0, 1);
-    if (!ctx.dropOnly) AppendBigEndProcedure(out, ctx, 0, 0);
+    AppendBigEndProcedure(out, ctx, BigEndProcedure::kDropCredit);
+    if (!ctx.dropOnly) AppendBigEndProcedure(out, ctx, BigEndProcedure::kKeepCredit);
     if (ctx.resetSS) AppendSSProcedure(out, ctx);
   }
-  if (ctx.morning) AppendBigEndProcedure(out, ctx, 1, 1);
+  if (ctx.morning) AppendBigEndProcedure(out, ctx, BigEndProcedure::kMorning);
   return out.length;
 }
 

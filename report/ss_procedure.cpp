@@ -42,7 +42,11 @@ void AppendSSProcedure(ReportBuffer& out, const engine::JudgeContext& ctx) {
   ReportAppend(out, sj<"\r\n[SS設定判別手順]\r\n">);
   ReportAppend(out, sj<"●手順\r\n">);
   ReportAppendF(out, sj<"%2d.リミットCRを探す\r\n">, stepNumber++);
-  AppendStepSequence(out, ctx.limitCycle ? ctx.limitCycle.get() : kNoCycle, 0, stepNumber, ctx.maxLine);
+  if (ctx.limitCycle) {
+    AppendStepSequence(out, ctx.limitCycle.get(), ctx.limitCycleLen, 0, stepNumber, ctx.maxLine);
+  } else {
+    AppendStepSequence(out, kNoCycle, 0, stepNumber, ctx.maxLine);
+  }
   ReportAppend(out, sj<"を繰り返し、リミットCR移行ペースを観察する\r\n">);
   ReportAppend(out, sj<"●リミットCR移行ペース\r\n">);
 

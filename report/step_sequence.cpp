@@ -1,6 +1,7 @@
 // Step lines of a play sequence: one line per group of plays ending in a code-2 play,
 // or one line per block of equal groups when the numbering would run past maxLine.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp932.h"
 #include "report/report.h"
@@ -18,10 +19,35 @@ void AppendStepLabel(ReportBuffer& out, int stepNumber, int64_t handCoins) {
   }
 }
 
+// The first index from j on below length whose code is not 2.
+int64_t RunOfTwosEnd(const int32_t* sequence, int64_t j, int64_t length) {
+  // Sixteen codes at a time, two in each 64-bit word: a block needs no branch.
+  const uint64_t pair = 0x0000000200000002ULL;
+  while (length - j >= 16) {
+    uint64_t differ = 0;
+    for (int k = 0; k < 16; k += 2) {
+      uint64_t two;
+      std::memcpy(&two, sequence + j + k, sizeof two);
+      differ |= two ^ pair;
+    }
+    if (differ != 0) break;
+    j += 16;
+  }
+  while (j < length && sequence[j] == 2) ++j;
+  return j;
+}
+
 }  // namespace
 
 void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleIndex, int& stepNumber,
                         int maxLine) {
+  int64_t length = 0;
+  while (sequence[length] != 0) ++length;
+  AppendStepSequence(out, sequence, length, cycleIndex, stepNumber, maxLine);
+}
+
+void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int64_t length, int cycleIndex,
+                        int& stepNumber, int maxLine) {
   // Runs are folded when the steps would be numbered past maxLine; counting the groups
   // stops as soon as that is known, so a long prefix is not walked twice. In 64 bits: an
   // INI file may set maxLine to anything.
@@ -38,7 +64,7 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
   int64_t groupHand = 0;
   int64_t blockHand = 0;
   int blockGroups = 0;
-  for (int index = 0; sequence[index] != 0; ++index) {
+  for (int index = 0; index < length && sequence[index] != 0; ++index) {
     groupHand += 3 - int64_t{sequence[index]};
     if (sequence[index] != 2) continue;
     if (fold) {
@@ -52,8 +78,7 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int cycleInd
       // A run of code-2 plays right after a one-coin group is a run of equal groups: the
       // block takes it whole.
       if (blockHand == 1) {
-        int end = index + 1;
-        while (sequence[end] == 2) ++end;
+        const int end = static_cast<int>(RunOfTwosEnd(sequence, index + 1, length));
         blockGroups += end - (index + 1);
         index = end - 1;
       }

@@ -1,9 +1,14 @@
 // The Slogai report: payout thresholds per play count.
 //
-// The table is the bulk of the report (hundreds of kilobytes at 999 plays), so it is
-// formatted only once: the measuring pass adds up the table's size from the thresholds
-// alone, the writing pass formats every row straight into the destination.
+// The table is the bulk of the report (hundreds of kilobytes at 999 plays, megabytes at
+// the extremes), so its size is added up from the thresholds alone, room for it is
+// reserved at once, and the rows are written straight into the report. A row lists
+// consecutive payouts, so the ",%3d" fields of every payout the table lists are
+// formatted once into one text, and each row copies its slice of it.
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/cp932.h"
 #include "report/report.h"
@@ -57,6 +62,7 @@ int64_t ListBytes(int64_t first, int64_t step, int64_t n) {
   if (n <= 0) return 0;
   const int64_t last = first + (n - 1) * step;
   if (first >= 0 && last <= 999) return 4 * n;  // the usual row: every payout three wide
+  if (first >= 0 && FieldWidth(first) == FieldWidth(last)) return n * (1 + FieldWidth(first));
   const int64_t largest = last > -first ? last : -first;  // the widest magnitude
   int64_t total = 0;
   int64_t lo = 0, hi = 9;
@@ -145,9 +151,90 @@ char* PutChar(char* out, const char* end, char c) {
   return out;
 }
 
-// Writes the rows into [out, end), the room the measuring pass counted; the checks
-// keep a miscount from ever writing past it. Returns the end of the text written.
-char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, char* out, const char* end) {
+// The ",%3d" fields of lo, lo + step, ..., hi, one after the other: the text every listed
+// row copies its payouts from.
+struct FieldText {
+  std::unique_ptr<char[]> text;
+  int64_t lo = 0, hi = -1, step = 1;
+  // Per width w of "%3d" (3 to 19): the first value of that width in the text and the
+  // offset of its field, so that a field is found without adding up the ones before it.
+  int64_t bandFirst[20] = {};
+  int64_t bandOffset[20] = {};
+
+  bool Covers(int64_t first, int64_t last) const {
+    return text && first >= lo && last <= hi && (first - lo) % step == 0;
+  }
+  // The offset of the field of v, a value of the text.
+  int64_t Offset(int64_t v) const {
+    const int64_t w = FieldWidth(v);
+    return bandOffset[w] + (v - bandFirst[w]) / step * (1 + w);
+  }
+  // The fields of first, first + step, ..., n of them.
+  const char* At(int64_t first) const { return text.get() + Offset(first); }
+};
+
+// A text of a few kilobytes serves any real table. It is made only when it is no larger
+// than the table, and never above this, whatever a hand-filled context asks for.
+constexpr int64_t kMaxFieldTextBytes = int64_t{1} << 24;
+
+// The fields of the payouts the listed rows hold, or an empty text when there are none,
+// when it would be larger than the table (tableBytes) or when its allocation fails: the
+// rows then format their payouts one by one.
+FieldText MakeFieldText(const engine::JudgeContext& ctx, bool longRowsAsRange, int64_t tableBytes) {
+  FieldText fields;
+  const int64_t step = ctx.evenOnly ? 2 : 1;
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  Row row;
+  for (int i = 1; i <= ctx.maxPlays; ++i) {
+    if (!RowOf(ctx, i, row) || AsRange(ctx, row, step, longRowsAsRange) || row.Payouts(step) < 2) continue;
+    if (row.c + step < lo) lo = row.c + step;
+    const int64_t last = row.c + (row.Payouts(step) - 1) * step;
+    if (last > hi) hi = last;
+  }
+  if (lo > hi || lo < 0) return fields;
+  const int64_t bytes = ListBytes(lo, step, (hi - lo) / step + 1);
+  if (bytes > tableBytes || bytes > kMaxFieldTextBytes) return fields;
+  fields.text.reset(new (std::nothrow) char[static_cast<size_t>(bytes)]);
+  if (!fields.text) return fields;
+  fields.lo = lo;
+  fields.hi = hi;
+  fields.step = step;
+  char* out = fields.text.get();
+  const char* end = out + bytes;
+  // The digits of x, counted up by step as the fields are written (a division per digit
+  // for every field would cost more than the copies it saves).
+  char digits[24];
+  int n = 0;
+  for (uint64_t m = static_cast<uint64_t>(lo); n == 0 || m != 0; m /= 10) digits[n++] = static_cast<char>('0' + m % 10);
+  int64_t width = 0;
+  for (int64_t x = lo; x <= hi; x += step) {
+    const int64_t w = n < 3 ? 3 : n;
+    if (w != width) {
+      width = w;
+      fields.bandFirst[width] = x;
+      fields.bandOffset[width] = out - fields.text.get();
+    }
+    if (end - out < 1 + w) break;
+    *out++ = ',';
+    for (int64_t pad = w - n; pad > 0; --pad) *out++ = ' ';
+    for (int k = n - 1; k >= 0; --k) *out++ = digits[k];
+    // x += step in the digits (lowest first).
+    int carry = static_cast<int>(step);
+    for (int k = 0; carry != 0; ++k) {
+      if (k == n) digits[n++] = '0';
+      const int d = digits[k] - '0' + carry;
+      digits[k] = static_cast<char>('0' + d % 10);
+      carry = d / 10;
+    }
+  }
+  if (out != end) fields.text.reset();  // never: the text is exactly ListBytes long
+  return fields;
+}
+
+// Writes the rows into [out, end), the room counted for them; the checks keep a
+// miscount from ever writing past it. Returns the end of the text written.
+char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, const FieldText& fields, char* out,
+                const char* end) {
   const int64_t step = ctx.evenOnly ? 2 : 1;
   Row row;
   for (int i = 1; i <= ctx.maxPlays && out != nullptr; ++i) {
@@ -156,8 +243,16 @@ char* WriteRows(const engine::JudgeContext& ctx, bool longRowsAsRange, char* out
     p = PutNumber(p, end, row.c);
     if (AsRange(ctx, row, step, longRowsAsRange)) {
       if (row.t - step > row.c) p = PutNumber(PutChar(p, end, '-'), end, row.t - step);
-    } else {
-      for (int64_t x = row.c + step; x < row.t && p != nullptr; x += step) p = PutNumber(PutChar(p, end, ','), end, x);
+    } else if (const int64_t n = row.Payouts(step) - 1; n > 0 && p != nullptr) {
+      const int64_t first = row.c + step;
+      if (fields.Covers(first, first + (n - 1) * step)) {
+        const int64_t bytes = ListBytes(first, step, n);
+        if (end - p < bytes) break;
+        std::memcpy(p, fields.At(first), static_cast<size_t>(bytes));
+        p += bytes;
+      } else {
+        for (int64_t x = first; x < row.t && p != nullptr; x += step) p = PutNumber(PutChar(p, end, ','), end, x);
+      }
     }
     p = PutChar(PutChar(p, end, '\r'), end, '\n');
     if (p == nullptr) break;
@@ -185,12 +280,13 @@ int RenderThresholdReport(ReportBuffer& out, const engine::JudgeContext& ctx) {
     tableBytes = TableBytes(ctx, true);
   }
   if (tableBytes > INT32_MAX - 1 - out.length) return -1;
-  if (out.destination == nullptr) {
+  char* begin = ReportReserve(out, tableBytes);
+  if (begin == nullptr) {  // only counting
     out.length += static_cast<int32_t>(tableBytes);
     return out.length;
   }
-  char* begin = out.destination + out.length;
-  char* end = WriteRows(ctx, longRowsAsRange, begin, begin + tableBytes);
+  const FieldText fields = MakeFieldText(ctx, longRowsAsRange, tableBytes);
+  char* end = WriteRows(ctx, longRowsAsRange, fields, begin, begin + tableBytes);
   *end = '\0';
   out.length += static_cast<int32_t>(end - begin);
   return out.length;

@@ -30,18 +30,31 @@ struct FileForm {
   std::string_view section = kSection;
 };
 
+constexpr FileForm kUtf8Form{platform::IniEncoding::Utf8, false, kSectionUtf8};
+
 // UTF-8 when the file opens with a byte-order mark, or holds our section in UTF-8 and
 // not in Shift-JIS; a file without our section in either is UTF-8 when it has text
 // beyond ASCII that is valid UTF-8 (Shift-JIS text almost never is). Else Shift-JIS.
 FileForm FormOf(std::string_view file) {
-  const FileForm utf8{platform::IniEncoding::Utf8, false, kSectionUtf8};
   if (file.substr(0, kBom.size()) == kBom) return {platform::IniEncoding::Utf8, true, kSectionUtf8};
   if (platform::IniHasSection(file, kSection)) return {};
-  if (platform::IniHasSection(file, kSectionUtf8, platform::IniEncoding::Utf8)) return utf8;
+  if (platform::IniHasSection(file, kSectionUtf8, platform::IniEncoding::Utf8)) return kUtf8Form;
   const bool beyondAscii =
       std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (beyondAscii && platform::IsValidUtf8(file)) return utf8;
+  if (beyondAscii && platform::IsValidUtf8(file)) return kUtf8Form;
   return {};
+}
+
+// A UTF-16 file (Notepad's "Unicode") opens with its byte-order mark: FF FE for
+// little-endian, FE FF for big-endian. Its text is read and edited as UTF-8 and written
+// back in its own byte order, the mark kept.
+enum class Utf16 { kNone, kLittleEndian, kBigEndian };
+constexpr size_t kUtf16MarkSize = 2;
+
+Utf16 Utf16Of(std::string_view file) {
+  if (file.substr(0, kUtf16MarkSize) == "\xFF\xFE") return Utf16::kLittleEndian;
+  if (file.substr(0, kUtf16MarkSize) == "\xFE\xFF") return Utf16::kBigEndian;
+  return Utf16::kNone;
 }
 
 }  // namespace
@@ -57,15 +70,28 @@ void LoadSettings(Settings& s) { LoadSettingsFile(SettingsFilePath(), s); }
 
 bool SaveSettings(const Settings& s) { return SaveSettingsFile(SettingsFilePath(), s); }
 
+bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes) {
+  return platform::ReadFileBytes(path, bytes, kMaxSettingsFileBytes);
+}
+
 void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
   std::string file;
-  if (path.empty() || !platform::ReadFileBytes(path, file)) file.clear();
+  if (path.empty() || !ReadSettingsFile(path, file)) file.clear();
   ReadSettingsText(file, s);
 }
 
 void ReadSettingsText(std::string_view file, Settings& s) {
-  const FileForm form = FormOf(file);
-  if (form.bom) file.remove_prefix(kBom.size());
+  std::string utf8;
+  FileForm form;
+  if (const Utf16 utf16 = Utf16Of(file); utf16 != Utf16::kNone) {
+    // One that is no well-formed UTF-16 reads as an empty file.
+    platform::Utf16ToUtf8(file.substr(kUtf16MarkSize), utf16 == Utf16::kBigEndian, utf8);
+    file = utf8;
+    form = kUtf8Form;
+  } else {
+    form = FormOf(file);
+    if (form.bom) file.remove_prefix(kBom.size());
+  }
   const Settings defaults;
   for (const Key& k : kKeys) {
     if (k.number != nullptr) {
@@ -84,9 +110,18 @@ void ReadSettingsText(std::string_view file, Settings& s) {
   }
 }
 
-void WriteSettingsText(std::string& file, const Settings& s) {
-  const FileForm form = FormOf(file);
-  std::string body = form.bom ? file.substr(kBom.size()) : file;
+bool WriteSettingsText(std::string& file, const Settings& s) {
+  const Utf16 utf16 = Utf16Of(file);
+  std::string body;
+  FileForm form = kUtf8Form;
+  if (utf16 != Utf16::kNone) {
+    if (!platform::Utf16ToUtf8(std::string_view(file).substr(kUtf16MarkSize), utf16 == Utf16::kBigEndian, body)) {
+      return false;
+    }
+  } else {
+    form = FormOf(file);
+    body = form.bom ? file.substr(kBom.size()) : file;
+  }
   auto set = [&](std::string_view key, std::string_view value) {
     platform::IniSetKey(body, form.section, key, value, form.encoding);
   };
@@ -100,7 +135,14 @@ void WriteSettingsText(std::string& file, const Settings& s) {
     if (form.encoding == platform::IniEncoding::Utf8) preset = platform::Cp932ToUtf8(preset);
     set(k.name, preset);
   }
+  if (utf16 != Utf16::kNone) {
+    std::string wide;
+    if (!platform::Utf8ToUtf16(body, utf16 == Utf16::kBigEndian, wide)) return false;
+    file.replace(kUtf16MarkSize, std::string::npos, wide);
+    return true;
+  }
   file = form.bom ? std::string(kBom) + body : body;
+  return true;
 }
 
 const Key* FindKey(std::string_view name) {
@@ -119,7 +161,7 @@ void HoldAsDialog(Settings& s) {
 bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
   if (path.empty()) return false;
   std::string old;
-  if (!platform::ReadFileBytes(path, old)) {
+  if (!ReadSettingsFile(path, old)) {
     // A file that is there but cannot be read is not ours to overwrite: its contents
     // (other sections, comments) would be lost.
     std::error_code ec;
@@ -127,7 +169,7 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
     old.clear();
   }
   std::string file = old;
-  WriteSettingsText(file, s);
+  if (!WriteSettingsText(file, s)) return false;
   if (file == old) return true;  // nothing changed: the file already holds it
   return platform::WriteFileReplacing(path, file);
 }

@@ -1,6 +1,7 @@
 // The persisted settings record. Field names are the INI keys.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -124,10 +125,20 @@ void LoadSettings(Settings& s);
 // Returns false when the file could not be written (the dialog does not report it).
 bool SaveSettings(const Settings& s);
 
+// The largest INI file read: 2 MiB, far beyond any the programs write. A larger file (or
+// an endless device such as /dev/zero) is not read, and not replaced on saving.
+constexpr size_t kMaxSettingsFileBytes = size_t{2} << 20;
+
+// Reads an INI file's bytes for ReadSettingsText (the command line's --ini, the page).
+// False when it cannot be read (errno tells why) or holds more than
+// kMaxSettingsFileBytes (errno EFBIG); bytes is then empty.
+bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes);
+
 // LoadSettings and SaveSettings on a file named by the caller (the command line's --ini,
-// the tests). A missing or unreadable file loads as defaults. Saving builds the whole new
+// the tests). A missing, unreadable or too large file loads as defaults. Saving builds the whole new
 // file in memory and replaces the old one in one rename; it refuses (false) to replace a
-// file that exists but cannot be read, and skips the write when nothing would change.
+// file that exists but cannot be read (or is too large, or is UTF-16 that is not
+// well-formed), and skips the write when nothing would change.
 void LoadSettingsFile(const std::filesystem::path& path, Settings& s);
 bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
 
@@ -138,8 +149,12 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
 // The text is Shift-JIS, or UTF-8 as Notepad saves it: a file with a UTF-8 byte-order
 // mark, or without one but with the section name in UTF-8 (or, lacking our section,
 // with other text that is valid UTF-8), is read as UTF-8 and written back in UTF-8, its
-// mark kept; szPreset is converted to and from the record's Shift-JIS.
+// mark kept; szPreset is converted to and from the record's Shift-JIS. A file that
+// opens with a UTF-16 byte-order mark (Notepad's "Unicode", little- or big-endian) is
+// read and written back as UTF-16 in its byte order, mark kept; one that is no
+// well-formed UTF-16 reads as an empty file, and writing leaves it untouched and returns
+// false (true otherwise).
 void ReadSettingsText(std::string_view file, Settings& s);
-void WriteSettingsText(std::string& file, const Settings& s);
+bool WriteSettingsText(std::string& file, const Settings& s);
 
 }  // namespace settings

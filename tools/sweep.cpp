@@ -7,7 +7,7 @@
 // judge credits in both MAX-BET modes and ranks the triples by time. Phase 2 runs the
 // slowest triples at every judge credit 0..50 and every fixed MAX-BET count 0..50.
 // --quick takes every seventh add value only. --verify builds every candidate both from
-// counts and in full and reports any input where the two differ (as error -3).
+// counts and in full and reports any input where the two differ (error -5).
 // Exit code 0 when no input broke an invariant, 1 otherwise.
 #include <algorithm>
 #include <atomic>
@@ -133,9 +133,10 @@ double RunOne(const Input& in, Stats& st) {
                      : engine::BuildBetCycleWith(c, gMode, allocations);
   const double t1 = Now();
   ++st.runs;
-  const char* bad = rc != 0 ? (rc == engine::ErrorNoMemory ? "error -3 (a limit tripped or the shortcut differs)"
-                                                           : "error on a valid input")
-                            : Check(c);
+  const char* bad = rc == 0                              ? Check(c)
+                    : rc == engine::kErrorVerifyMismatch ? "error -5 (the fast and the plain construction differ)"
+                    : rc == engine::ErrorNoMemory        ? "error -3 (a limit tripped)"
+                                                         : "error on a valid input";
   if (bad != nullptr) {
     ++st.failures;
     Report(in, bad);

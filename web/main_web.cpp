@@ -39,7 +39,7 @@ void StoreSettings() {
   if (!gHost) return;
   settings::SaveSettings(gHost->ReadSettings());
   std::string bytes;
-  if (platform::ReadFileBytes(settings::SettingsFilePath(), bytes)) {
+  if (settings::ReadSettingsFile(settings::SettingsFilePath(), bytes)) {
     PageStore("ini", bytes.data(), static_cast<int>(bytes.size()));
   }
 }
@@ -127,8 +127,8 @@ EMSCRIPTEN_KEEPALIVE int reelbo_preset_entries(const char* path) {
 EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
   std::string fresh;
   std::string previous;
-  bool readable = platform::ReadFileBytes(path, fresh);
-  platform::ReadFileBytes(presets::PresetFilePath(), previous);
+  bool readable = presets::ReadPresetFile(path, fresh);
+  presets::ReadPresetFile(presets::PresetFilePath(), previous);
   CloseDialog();
   bool loaded = readable && platform::WriteFileReplacing(presets::PresetFilePath(), fresh) &&
                 StartDialog();

@@ -100,9 +100,12 @@ TEST_F(PresetsCli, ListsTheEntriesInSelectorOrder) {
                    "サンプル機B設定3\nサンプル機B設定5\nサンプル機C設定4\nサンプル機C設定6\n"
                    "サンプル機D設定2\nサンプル機D設定3\nサンプル機D設定5\nサンプル機D設定6\n");
   fs::path own = Write("own.dat", "b,256,1,2,2,2,2,2\r\nA,256,1,1,3,3,3,3\r\n");
-  r = Run({"--list-presets", "--presets", own.string()});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "A設定3\nb設定2\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--list-presets", "--presets", own.string()},
+                                                std::vector<std::string>{"--presets=" + own.string(), "--list-presets"}}) {
+    r = Run(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "A設定3\nb設定2\n");
+  }
   r = Run({"--list-presets", "--presets", Write("empty.dat", "; nothing\r\n").string()});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
@@ -121,7 +124,7 @@ TEST_F(PresetsCli, AnEntryThatDoesNotExistIsAUsageError) {
 
 TEST_F(PresetsCli, PresetFileErrorsPrintTheirTextAndExit1) {
   const std::string damaged =
-      "プリセットデータのファイルが破損しています。\n"
+      "reelbo-report: プリセットデータのファイルが破損しています。\n"
       "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
       "（データを独自に編集した場合は内容を確認して下さい。）\n";
   fs::path bad = Write("bad.dat", "X,256,97,98\r\n");
@@ -133,9 +136,14 @@ TEST_F(PresetsCli, PresetFileErrorsPrintTheirTextAndExit1) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, damaged);
   }
-  Result missing = Run({"--list-presets", "--presets", (dir_ / "none.dat").string()});
+  // A missing file is named as the command line named it.
+  const std::string none = (dir_ / "none.dat").string();
+  Result missing = Run({"--list-presets", "--presets", none});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find("が見付かりません。"), std::string::npos);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "reelbo-report: プリセットデータのファイル\"" + none + "\"が見付かりません。\n"
+                         "再インストールしても同様のエラーが出る場合は配布元に連絡して下さい。\n"
+                         "（データを独自に編集した場合はファイル名を確認して下さい。）\n");
   // Manual input never reads the preset file.
   Result manual = Run({"bSlogai=1", "--presets", bad.string()});
   EXPECT_EQ(manual.exitCode, 0) << manual.err;
@@ -155,8 +163,12 @@ TEST_F(PresetsCli, IniFileFirstThenArguments) {
   Result manual = Run({"bPreset=0", "--ini", ini.string(), "bSlogai=1"});
   EXPECT_EQ(manual.exitCode, 0);
   EXPECT_EQ(manual.out.rfind("[加算値256／", 0), 0u) << manual.out;
+  // A file that cannot be read is a failure of the work, as for every file.
   Result missing = Run({"--ini", (dir_ / "none.ini").string(), "bSlogai=1"});
-  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "reelbo-report: cannot read the INI file " + (dir_ / "none.ini").string() +
+                             ": No such file or directory\n");
 }
 
 TEST_F(PresetsCli, ZeroDenominatorGivesNoCriterionButTheSubRoleList) {
@@ -179,6 +191,21 @@ TEST_F(PresetsCli, WaveDashAndMinusSignAreCodePage932) {
   r = Run({"bSlogai=1", "uMax=1", "bPreset=1", "szPreset=" + entry, "--presets", dat.string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "[" + entry + "\xE5\x88\xA4\xE5\x88\xA5]");  // [A－B～設定6判別]
+}
+
+// 纊 has two codes (NEC-selected 0xED40, IBM 0xFA5C); either spelling in the file is
+// chosen by the text --list-presets prints for it.
+TEST_F(PresetsCli, AnEntryWithATwoCodeCharacterIsChosenByItsListedText) {
+  const std::string entry = "S\xE7\xBA\x8A" "\xE8\xA8\xAD\xE5\xAE\x9A" "2";  // S纊設定2
+  for (const char* code : {"\xED\x40", "\xFA\x5C"}) {
+    const fs::path dat = Write("two.dat", std::string("S") + code + ",256,97,98,99,100,101,102\r\n");
+    Result r = Run({"--list-presets", "--presets", dat.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.out.substr(0, r.out.find('\n')), entry);
+    r = Run({"bSlogai=1", "uMax=1", "bPreset=1", "szPreset=" + entry, "--presets", dat.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "[" + entry + "\xE5\x88\xA4\xE5\x88\xA5]");
+  }
 }
 
 }  // namespace

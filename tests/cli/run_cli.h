@@ -1,6 +1,8 @@
 // Runs the built reelbo-report with arguments and captures what it does.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -14,5 +16,14 @@ struct CliResult {
 
 // Runs the program named by REELBO_REPORT_EXE with args; no shell is involved.
 CliResult RunCli(const std::vector<std::string>& args);
+
+// The same with standard output opened for writing on stdoutPath ("/dev/full", a file),
+// or closed when stdoutPath is null; out is then empty.
+CliResult RunCliWithStdout(const std::vector<std::string>& args, const char* stdoutPath);
+
+// Whether r is a usage error as the program writes one: exit 2, nothing on standard
+// output, and on standard error one line "reelbo-report: PROBLEM" and the hint
+// "Try 'reelbo-report --help'.". With problem given, PROBLEM must contain it.
+::testing::AssertionResult IsUsageError(const CliResult& r, const std::string& problem = "");
 
 }  // namespace testsupport

@@ -194,11 +194,10 @@ TEST(StatsCli, EntriesWithoutDecidableRatesExitOne) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
-  // Manual input has no sub-roles at all.
-  testsupport::CliResult r = testsupport::RunCli({"--stats"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("preset entry"), std::string::npos) << r.err;
+  // Manual input has no sub-roles at all: the command line asks for what is not there.
+  EXPECT_TRUE(testsupport::IsUsageError(testsupport::RunCli({"--stats"}), "preset entry"));
+  EXPECT_TRUE(testsupport::IsUsageError(testsupport::RunCli({"--stats", "bPreset=0", "szPreset=EQ設定6"}),
+                                        "preset entry"));
 }
 
 TEST(StatsCli, BadTalliesAreUsageErrors) {
@@ -212,10 +211,7 @@ TEST(StatsCli, BadTalliesAreUsageErrors) {
     SCOPED_TRACE(args.back());
     std::vector<std::string> full = args;
     full.insert(full.end(), {"bPreset=1", "szPreset=サンプル機A設定6", "--presets", SamplePresets().string()});
-    testsupport::CliResult r = testsupport::RunCli(full);
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("usage: reelbo-report"), std::string::npos);
+    EXPECT_TRUE(testsupport::IsUsageError(testsupport::RunCli(full), "--tally"));
   }
 }
 

@@ -155,7 +155,8 @@ TEST(ErrorMessageTest, EachCodeHasItsFixedMessage) {
   EXPECT_STREQ(engine::ErrorMessage(-3), sj<"メモリ不足により手順の作成を断念しました。">);
   EXPECT_STREQ(engine::ErrorMessage(-4), sj<"ノーリセット機の判別は不可能です。">);
   EXPECT_EQ(engine::ErrorMessage(0), nullptr);
-  EXPECT_EQ(engine::ErrorMessage(-5), nullptr);
+  EXPECT_STREQ(engine::ErrorMessage(-5), sj<"検証で二通りの計算結果が一致しませんでした。">);
+  EXPECT_EQ(engine::ErrorMessage(-6), nullptr);
 }
 
 }  // namespace

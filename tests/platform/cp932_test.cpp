@@ -80,8 +80,17 @@ TEST(Cp932ToUtf8, GivesAQuestionMarkForEachByteThatIsNoCharacter) {
       {"bytes that begin nothing", "\x80\xA0\xFD\xFE\xFF", "?????"},
       {"an unassigned code", "\x85\x40", "?@"},
       {"the user-defined area", "\xF0\x40", "\xEE\x80\x80"},
+      // ASCII is taken eight bytes at a time: characters inside and after such runs.
+      {"runs of ASCII", "0123456789abcdef\x83\x41xyz01234567\x81\x60" "0123456789", "0123456789abcdefアxyz01234567～0123456789"},
+      {"a pair whose trail byte is ASCII, after a run", "01234567\x83\x40" "0123456", "01234567ァ0123456"},
+      {"a lead byte at the end of a run", "01234567\x81", "01234567?"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.name;
+    std::string appended = "kept";
+    platform::AppendCp932AsUtf8(c.cp932, appended);
+    EXPECT_EQ(appended, "kept" + std::string(c.utf8)) << c.name;
+  }
 }
 
 #ifndef _WIN32

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -9,6 +11,12 @@
 #include <utility>
 
 #include "support/scratch_dir.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "support/fifo_reader.h"
+#endif
 
 namespace {
 
@@ -75,7 +83,9 @@ TEST_F(SafeSave, FlushesTheWholeTemporaryFileBeforeTheRename) {
   EXPECT_EQ(gSeen.tempBytes, "new bytes");
   ASSERT_EQ(gSeen.names.size(), 2u);
   const std::string temp = *gSeen.names.begin() == "reelbo.ini" ? *gSeen.names.rbegin() : *gSeen.names.begin();
-  EXPECT_EQ(temp.rfind("reelbo.ini.", 0), 0u) << temp;
+  EXPECT_EQ(temp.size(), 23u) << temp;  // "reelbo-" 12 hex digits ".tmp", whatever the target's name
+  EXPECT_EQ(temp.rfind("reelbo-", 0), 0u) << temp;
+  EXPECT_EQ(temp.substr(temp.size() - 4), ".tmp") << temp;
   EXPECT_EQ(Read(target), "new bytes");
   EXPECT_EQ(Names(dir_), std::set<std::string>{"reelbo.ini"});
 
@@ -150,6 +160,123 @@ TEST_F(SafeSave, KeepsThePermissionsOfTheReplacedFile) {
   if (fs::status(target).permissions() != mine) GTEST_SKIP() << "no POSIX permissions here";
   ASSERT_TRUE(platform::WriteFileReplacing(target, "new"));
   EXPECT_EQ(fs::status(target).permissions(), mine);
+}
+
+// A name near the file system's limit of 255 bytes still gets its temporary file.
+TEST_F(SafeSave, ALongNameIsSaved) {
+  const fs::path target = dir_ / (std::string(240, 'n') + ".ini");
+  ASSERT_TRUE(platform::WriteFileReplacing(target, "long")) << std::strerror(errno);
+  EXPECT_EQ(Read(target), "long");
+  EXPECT_EQ(Names(dir_), std::set<std::string>{target.filename().string()});
+}
+
+// A folder is refused at once, and left as it was.
+TEST_F(SafeSave, RefusesAFolder) {
+  fs::create_directories(dir_ / "folder");
+  errno = 0;
+  EXPECT_FALSE(platform::WriteFileReplacing(dir_ / "folder", "x"));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"folder"});
+}
+
+#ifndef _WIN32
+// A FIFO and character devices are written in place, as cp writes them: they stay what
+// they are, and a failed write to one is a failure.
+TEST_F(SafeSave, WritesAFifoOrADeviceInPlace) {
+  const fs::path fifo = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  testsupport::FifoReader reader(fifo);
+  const bool written = platform::WriteFileReplacing(fifo, "through the pipe");
+  const std::string got = reader.Finish();
+  EXPECT_TRUE(written) << std::strerror(errno);
+  EXPECT_EQ(got, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"pipe"});
+
+  // The devices themselves: /dev/null takes everything and stays a device; /dev/full
+  // takes nothing, which is an error. A link to a device is written through.
+  ASSERT_TRUE(platform::WriteFileReplacing("/dev/null", "nothing")) << std::strerror(errno);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  if (fs::is_character_file("/dev/full")) {
+    errno = 0;
+    EXPECT_FALSE(platform::WriteFileReplacing("/dev/full", "x"));
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
+  if (Link("/dev/null", dir_ / "null-link")) {
+    EXPECT_TRUE(platform::WriteFileReplacing(dir_ / "null-link", "x"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "null-link"));
+  }
+}
+#else
+// NUL is a device in every folder: written in place, nothing made beside it.
+TEST_F(SafeSave, WritesTheNulDeviceInPlace) {
+  ASSERT_TRUE(platform::WriteFileReplacing(dir_ / "NUL", "nothing")) << std::strerror(errno);
+  ASSERT_TRUE(platform::WriteFileReplacing("NUL", "nothing")) << std::strerror(errno);
+  EXPECT_EQ(Names(dir_), std::set<std::string>{});
+}
+#endif
+
+// Files staged together appear together: a failure while staging, or a failed write at
+// the commit, leaves every regular target as it was and no temporary file behind.
+TEST_F(SafeSave, StagedFilesAppearTogetherOrNotAtAll) {
+  const fs::path report = dir_ / "report.txt", chart = dir_ / "chart.svg";
+  Write(report, "old report");
+  {
+    platform::StagedFiles files;
+    ASSERT_TRUE(files.Stage(report, "new report"));
+    ASSERT_TRUE(files.Stage(chart, "new chart"));
+    EXPECT_EQ(Read(report), "old report") << "nothing replaced before the commit";
+    EXPECT_FALSE(fs::exists(chart));
+    EXPECT_FALSE(files.Stage(dir_ / "missing" / "third", "x"));  // the folder is not there
+    EXPECT_EQ(Names(dir_).size(), 3u) << "the first two stay staged";
+  }
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"report.txt"}) << "a set not committed leaves nothing";
+  EXPECT_EQ(Read(report), "old report");
+
+  {
+    platform::StagedFiles files;
+    ASSERT_TRUE(files.Stage(report, "new report"));
+    ASSERT_TRUE(files.Stage(chart, "new chart"));
+    ASSERT_TRUE(files.Commit()) << std::strerror(errno);
+  }
+  EXPECT_EQ(Read(report), "new report");
+  EXPECT_EQ(Read(chart), "new chart");
+  EXPECT_EQ(Names(dir_), (std::set<std::string>{"chart.svg", "report.txt"}));
+
+#ifndef _WIN32
+  if (fs::is_character_file("/dev/full")) {
+    platform::StagedFiles files;
+    ASSERT_TRUE(files.Stage(report, "newer report"));
+    ASSERT_TRUE(files.Stage("/dev/full", "a chart"));
+    errno = 0;
+    EXPECT_FALSE(files.Commit());
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(Read(report), "new report");
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"chart.svg", "report.txt"}));
+  }
+#endif
+}
+
+// A read takes at most its bound: a longer file, or an endless device, is refused.
+TEST_F(SafeSave, ReadsWithinItsBound) {
+  const fs::path file = dir_ / "ten";
+  Write(file, "0123456789");
+  std::string out = "stale";
+  EXPECT_TRUE(platform::ReadFileBytes(file, out, 10));
+  EXPECT_EQ(out, "0123456789");
+  errno = 0;
+  EXPECT_FALSE(platform::ReadFileBytes(file, out, 9));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_EQ(out, "");
+#ifndef _WIN32
+  if (fs::is_character_file("/dev/zero")) {
+    errno = 0;
+    EXPECT_FALSE(platform::ReadFileBytes("/dev/zero", out, size_t{1} << 20));
+    EXPECT_EQ(errno, EFBIG);
+  }
+#endif
 }
 
 }  // namespace

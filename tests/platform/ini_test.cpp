@@ -57,6 +57,16 @@ TEST(IniReadNumber, ReadsLeadingDigitsElseTheDefault) {
   EXPECT_EQ(IniReadNumber("", kSection, "n", 99), 99);
 }
 
+// A file whose lines end in lone CRs (old Macintosh programs) is read line by line, like
+// one of LF or CR LF lines, and so is one that mixes them.
+TEST(IniRead, LoneCrLineEnds) {
+  for (const char* file : {"[a]\rx=1\r[b]\ry=2\r", "[a]\nx=1\r[b]\r\ny=2", "[a]\r\nx=1\n[b]\ry=2\n"}) {
+    EXPECT_EQ(IniReadNumber(file, "a", "x", 0), 1) << testing::PrintToString(file);
+    EXPECT_EQ(IniReadNumber(file, "b", "y", 0), 2) << testing::PrintToString(file);
+    EXPECT_EQ(IniReadNumber(file, "a", "y", 0), 0) << testing::PrintToString(file);
+  }
+}
+
 TEST(IniReadText, CutsAtAWholeCharacter) {
   const std::string file = sj<"[リール坊]\nt=abソ\n">;
   EXPECT_EQ(IniReadText(file, kSection, "t", "", 5), sj<"abソ">);
@@ -87,6 +97,11 @@ const SetCase kSetCases[] = {
     {"other file without a final line end", "; c", "a", "1", sj<"; c\r\n[リール坊]\r\na=1\r\n">},
     {"section name case-blind", "[other]\r\n", "k", "v", "[other]\r\nk=v\r\n", "OTHER"},
     {"a value cannot start a new line", "", "a", "x\r\n[evil]\r\nk=1", sj<"[リール坊]\r\na=x\r\n">},
+    {"lone CR line ends are lines, and new lines end so too", sj<"[リール坊]\rx=0\r[b]\rk=v\r">, "a", "1",
+     sj<"[リール坊]\rx=0\ra=1\r[b]\rk=v\r">},
+    {"a missing section after lone CR lines", "[b]\rk=v\r", "a", "1", sj<"[b]\rk=v\r[リール坊]\ra=1\r">},
+    {"a new line ended by a lone CR never joins an LF after it", "\r[a]\n\n[b]\n", "n", "1", "\r[a]\nn=1\r\n\n[b]\n", "a"},
+    {"a key replaced between lone CRs", sj<"[リール坊]\ra=0\rb=1">, "a", "2", sj<"[リール坊]\ra=2\rb=1">},
     {"a comment that looks like the key is kept", sj<"[リール坊]\r\n;a=1\r\n">, "a", "2",
      sj<"[リール坊]\r\n;a=1\r\na=2\r\n">},
 };

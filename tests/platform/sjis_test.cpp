@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "platform/cp932.h"
 
@@ -69,6 +72,51 @@ TEST(SjisCompareNoCase, FoldsAsciiLettersOnly) {
   EXPECT_NE(SjisCompareNoCase("\x83\x41", "\x83\x61"), 0);
   EXPECT_GT(SjisCompareNoCase("Z", "a"), 0);
   EXPECT_LT(SjisCompareNoCase("A", sj<"ア">), 0);  // single bytes by value before lead bytes
+}
+
+// The comparison read as its contract states it, one character after the other: the
+// reference for texts whose common start is passed over in larger steps.
+int ReferenceCompare(std::string_view a, std::string_view b) {
+  auto width = [](std::string_view t, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    return ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < t.size() ? 2u : 1u;
+  };
+  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32u : unsigned{c}; };
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const size_t wa = width(a, i), wb = width(b, j);
+    // A character as a number: a single byte folded, a two-byte one as lead * 256 + trail,
+    // a lone lead byte as lead * 256 (before the two-byte characters of that lead).
+    auto key = [&](std::string_view t, size_t k, size_t w) {
+      const unsigned char c = static_cast<unsigned char>(t[k]);
+      if (w == 2) return c * 512u + 256u + static_cast<unsigned char>(t[k + 1]);
+      return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? c * 512u : fold(c) * 512u;
+    };
+    const unsigned ka = key(a, i, wa), kb = key(b, j, wb);
+    if (ka != kb) return ka < kb ? -1 : 1;
+    i += wa;
+    j += wb;
+  }
+  return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
+// Texts with long common starts of ASCII, kana and two-byte characters, differing in
+// case, in a trail byte, or in a lone lead byte at the end.
+TEST(SjisCompareNoCase, AgreesWithTheCharacterByCharacterReading) {
+  const std::string pieces[] = {"a", "A", "z", "Z", "0", " ", "\x83\x41", "\x83\x61", "\x83", "\xB1", "\x81\x40",
+                                "\xFC\xFC", "abcdefgh", "ABCDEFGH"};
+  std::mt19937 random(11);
+  auto text = [&] {
+    std::string t;
+    for (int n = static_cast<int>(random() % 6); n > 0; --n) t += pieces[random() % std::size(pieces)];
+    return t;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string common = text(), a = common + text(), b = common + text();
+    const int want = ReferenceCompare(a, b);
+    const int got = SjisCompareNoCase(a, b);
+    ASSERT_EQ((got > 0) - (got < 0), want) << testing::PrintToString(a) << " " << testing::PrintToString(b);
+  }
 }
 
 }  // namespace

@@ -372,6 +372,33 @@ TEST_F(PresetFile, LoadThenFree) {
   presets::FreePresets(store, sel);
 }
 
+// A preset file is read up to 64 MiB; a larger one, or an endless device, is refused as
+// too much preset data.
+TEST_F(PresetFile, FilesBeyondSixtyFourMebibytesAreTooMany) {
+  const std::string machine = CrLf({"X,256,97,97,98,98,100,100"});
+  const size_t limit = size_t{64} * 1024 * 1024;
+  for (size_t size : {limit, limit + 1}) {
+    // After a Ctrl-Z the file's bytes are read, not parsed.
+    std::string file = machine + "\x1A" + std::string(size - machine.size() - 1, 'x');
+    ASSERT_EQ(file.size(), size);
+    const fs::path p = Write(file);
+    file = {};
+    presets::PresetStore store;
+    MemorySelector sel;
+    const char* error = presets::LoadPresets(store, sel, p, "");
+    EXPECT_STREQ(error, size == limit ? nullptr : kTooMany) << size;
+    EXPECT_EQ(sel.Count(), size == limit ? 2 : 0) << size;
+    presets::FreePresets(store, sel);
+  }
+#ifndef _WIN32
+  if (fs::is_character_file("/dev/zero")) {
+    presets::PresetStore store;
+    MemorySelector sel;
+    EXPECT_STREQ(presets::LoadPresets(store, sel, "/dev/zero", ""), kTooMany);
+  }
+#endif
+}
+
 TEST_F(PresetFile, StoresKeepTheirOwnMachines) {
   fs::path first = dir_ / "first.dat", second = dir_ / "second.dat";
   std::ofstream(first, std::ios::binary) << CrLf({"A,256,1,1,1,1,1,2"});

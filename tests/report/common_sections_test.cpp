@@ -1,7 +1,9 @@
 // The report buffer and the sections both reports share.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -27,6 +29,25 @@ TEST(ReportBuffer, MeasuresWithoutDestinationAndWritesWithOne) {
   report::ReportAppend(buffer, "\r\n");
   EXPECT_EQ(buffer.length, 4);
   EXPECT_EQ(std::string(out, 5), std::string(sj<"判\r\n">, 4) + '\0');
+}
+
+// A growing buffer holds what the appends wrote, past its first storage too, and the
+// numbers are formatted as printf formats them.
+TEST(ReportBuffer, GrowsWithTheTextAndFormatsAsPrintf) {
+  report::ReportBuffer buffer;
+  report::ReportBeginGrowing(buffer);
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    report::ReportAppendF(buffer, "%2d.%3lld|%s|%4d%%\r\n", i % 120 - 10, -7LL * i, i % 2 ? "ab" : "", 123456 * i);
+    char line[64];
+    std::snprintf(line, sizeof line, "%2d.%3lld|%s|%4d%%\r\n", i % 120 - 10, -7LL * i, i % 2 ? "ab" : "", 123456 * i);
+    expected += line;
+  }
+  report::ReportAppendF(buffer, "%.1f|%5.1f|%d", 33.39, 8.333, INT_MIN);
+  expected += "33.4|  8.3|-2147483648";
+  ASSERT_FALSE(buffer.failed);
+  EXPECT_EQ(buffer.length, static_cast<int32_t>(expected.size()));
+  EXPECT_EQ(std::string(buffer.owned.get()), expected);
 }
 
 std::string Header(const engine::JudgeContext& ctx) {

@@ -1,4 +1,5 @@
-// Renders a piece of report text the way RenderReport does: measure, then write.
+// Renders a piece of report text three ways: only counted, into a destination of the
+// counted size, and into a growing buffer as RenderReport renders it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 
 namespace testsupport {
 
-// Runs append(buffer) twice, without and with a destination; both passes must agree
-// on the length, and the written text must be exactly that long.
+// Runs append(buffer) without a destination, with one and with a growing buffer; all
+// must agree on the length and the two written texts on every byte.
 template <typename Append>
 std::string Capture(Append append) {
   report::ReportBuffer buffer;
@@ -24,6 +25,11 @@ std::string Capture(Append append) {
   EXPECT_EQ(buffer.length, measured);
   EXPECT_EQ(out[static_cast<size_t>(measured)], '\0');
   out.resize(static_cast<size_t>(measured));
+  report::ReportBeginGrowing(buffer);
+  append(buffer);
+  EXPECT_EQ(buffer.length, measured);
+  EXPECT_FALSE(buffer.failed);
+  EXPECT_EQ(buffer.owned ? std::string(buffer.owned.get()) : std::string(), out);
   return out;
 }
 

@@ -174,6 +174,7 @@ TEST(SlogaiReport, LongRowsAreListedWhole) {
       {914, 584, 335, 261, 0},  // rows of up to 214 payouts
       {256, 100, 90, 999, 252409},
       {3, 102, 1, 1, 0},  // play 1: OUT 1..101
+      {143, 777, 571, 605, 0},  // the largest listed table: payouts past 999 in most rows
   };
   for (const Case& c : cases) {
     engine::JudgeContext ctx = Manual(c.add, c.target, c.compared, c.maxPlays);
@@ -183,6 +184,14 @@ TEST(SlogaiReport, LongRowsAreListedWhole) {
     if (c.size != 0) {
       EXPECT_EQ(text.size(), c.size);
     }
+  }
+  // Even payouts only, rows across the border between three and four digits.
+  {
+    engine::JudgeContext even = Manual(143, 777, 571, 300);
+    even.evenOnly = 1;
+    const std::string preamble = Preamble(143, 777, 571);
+    EXPECT_SAME_TEXT(Render(even), preamble.substr(0, preamble.size() - 11) + sj<"※偶数払い出しのみ\r\n P  : OUT\r\n"> +
+                                       ExpectedRows(143, 777, 571, 300, true, false));
   }
   // A row of 101 payouts, written out literally.
   engine::JudgeContext ctx = Manual(3, 102, 1, 1);

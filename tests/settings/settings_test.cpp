@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "platform/program_path.h"
+#include "platform/text.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -260,6 +262,34 @@ TEST_F(SettingsFile, UnwritableOrUnreadablePlacesFailWithoutHarm) {
   EXPECT_EQ(ReadAll(ini_ / "inside"), "x");
 }
 
+// An INI file is read up to 2 MiB; a larger one loads as defaults and is not replaced,
+// and an endless device is not read without end.
+TEST_F(SettingsFile, FilesBeyondTwoMebibytesAreNeitherReadNorReplaced) {
+  const std::string head = sj<"[リール坊]\r\nuCR=12\r\n; ">;
+  const size_t limit = size_t{2} * 1024 * 1024;
+  for (size_t size : {limit, limit + 1}) {
+    const std::string file = head + std::string(size - head.size() - 2, 'x') + "\r\n";
+    ASSERT_EQ(file.size(), size);
+    WriteAll(ini_, file);
+    Settings s;
+    settings::LoadSettings(s);
+    EXPECT_EQ(s.uCR, size == limit ? 12 : 30) << size;
+    s.uCR = 44;
+    EXPECT_EQ(settings::SaveSettings(s), size == limit) << size;
+    if (size > limit) {
+      EXPECT_EQ(ReadAll(ini_), file);
+    }
+  }
+#ifndef _WIN32
+  if (fs::is_character_file("/dev/zero")) {
+    std::string bytes;
+    errno = 0;
+    EXPECT_FALSE(settings::ReadSettingsFile("/dev/zero", bytes));
+    EXPECT_EQ(errno, EFBIG);
+  }
+#endif
+}
+
 // UTF-8 bytes written in the source as they stand (u8 literals are UTF-8 whatever the
 // ordinary literals are encoded in).
 std::string U8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
@@ -304,6 +334,75 @@ TEST_F(SettingsFile, Utf8FilesAreReadAndSavedAsUtf8) {
     Settings back;
     settings::LoadSettings(back);
     EXPECT_TRUE(SameSettings(back, s)) << bom.size();
+  }
+}
+
+// A file whose lines end in lone CRs is read line by line and saved with lone CRs: its
+// values count, and no second section is added.
+TEST_F(SettingsFile, LoneCrFilesAreReadAndSavedAsTheyAre) {
+  const std::string before = sj<"; old Mac\r[リール坊]\ruCR=12\rszPreset=サンプル機A設定6\r[他]\r名前=値\r">;
+  WriteAll(ini_, before);
+  Settings s;
+  settings::LoadSettings(s);
+  EXPECT_EQ(s.uCR, 12);
+  EXPECT_STREQ(s.szPreset, sj<"サンプル機A設定6">);
+  s.uCR = 44;
+  ASSERT_TRUE(settings::SaveSettings(s));
+  std::string expected = sj<"; old Mac\r[リール坊]\ruCR=44\rszPreset=サンプル機A設定6\r">;
+  for (char c : DefaultKeysWithout({"uCR", "szPreset"})) {
+    if (c != '\n') expected += c;  // the default keys with lone CRs
+  }
+  expected += sj<"[他]\r名前=値\r">;
+  EXPECT_EQ(ReadAll(ini_), expected);
+  Settings back;
+  settings::LoadSettings(back);
+  EXPECT_TRUE(SameSettings(back, s));
+}
+
+// The bytes of a UTF-16 text in one byte order, with the byte-order mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  }
+  return out;
+}
+
+// A file Notepad saved as "Unicode" (UTF-16 with its mark, either byte order) is read and
+// saved back in UTF-16, in its byte order: no Shift-JIS section is appended to it.
+TEST_F(SettingsFile, Utf16FilesAreReadAndSavedAsUtf16) {
+  for (bool big : {false, true}) {
+    WriteAll(ini_, Utf16File(u"; 設定 🎰\r\n[リール坊]\r\nuCR=12\r\nszPreset=纊機設定2\r\n[他]\r\n名前=値\r\n", big));
+    Settings s;
+    settings::LoadSettings(s);
+    EXPECT_EQ(s.uCR, 12) << big;
+    std::string preset;
+    ASSERT_TRUE(platform::Utf8ToCp932(U8(u8"纊機設定2"), preset));
+    EXPECT_EQ(std::string(s.szPreset), preset) << big;
+    s.uCR = 44;
+    ASSERT_TRUE(settings::SaveSettings(s)) << big;
+    std::u16string rest;
+    for (char c : DefaultKeysWithout({"uCR", "szPreset"})) rest += static_cast<char16_t>(c);  // ASCII
+    EXPECT_EQ(ReadAll(ini_), Utf16File(u"; 設定 🎰\r\n[リール坊]\r\nuCR=44\r\nszPreset=纊機設定2\r\n" + rest +
+                                           u"[他]\r\n名前=値\r\n",
+                                       big))
+        << big;
+    Settings back;
+    settings::LoadSettings(back);
+    EXPECT_TRUE(SameSettings(back, s)) << big;
+  }
+  // One that is no well-formed UTF-16 (a byte too many, a surrogate alone) reads as
+  // defaults and is never replaced.
+  for (const std::string& bad : {Utf16File(u"[リール坊]\r\nuCR=12\r\n", false) + "x",
+                                 Utf16File(u"[リール坊]\r\nuCR=12\r\n\xD800", true)}) {
+    WriteAll(ini_, bad);
+    Settings s;
+    settings::LoadSettings(s);
+    EXPECT_TRUE(SameSettings(s, Settings{}));
+    EXPECT_FALSE(settings::SaveSettings(s));
+    EXPECT_EQ(ReadAll(ini_), bad);
   }
 }
 

@@ -68,6 +68,7 @@ function changed() {
   requestAnimationFrame(() => whenIdle(afterPaint));
 }
 changed();
+await storage.showPersistence(document.getElementById('storage-state'));
 document.body.dataset.ready = '1';
 
 // --- events in ---

@@ -64,12 +64,25 @@ function setReportText(box, text) {
   for (const node of [...box.childNodes]) if (node.nodeType === Node.TEXT_NODE) node.remove();
 }
 
+// A numeric box with a stepper is a spin button to assistive technology: its range (the
+// dialog's, from spinRange) and its value, while the text is a number.
+function announceValue(e) {
+  if (e.getAttribute('role') !== 'spinbutton') return;
+  if (/^\d+$/.test(e.value)) e.setAttribute('aria-valuenow', Number(e.value));
+  else e.removeAttribute('aria-valuenow');
+}
+document.addEventListener('input', (event) => {
+  if (isTextInput(event.target)) announceValue(event.target);
+});
+
 function setTextOf(id, text) {
   const e = element(id);
   if (id === 1000) return setReportText(e, text);
   if (id === 0) document.title = text;
-  if (isTextInput(e)) e.value = text;
-  else if (isCheckable(e)) e.labels[0].textContent = text;
+  if (isTextInput(e)) {
+    e.value = text;
+    announceValue(e);
+  } else if (isCheckable(e)) e.labels[0].textContent = text;
   else e.textContent = text;
 }
 
@@ -92,6 +105,11 @@ export const page = {
     const e = element(id);
     e.dataset.min = lower;
     e.dataset.max = upper;
+    const buddy = element(e.dataset.buddy);
+    buddy.setAttribute('role', 'spinbutton');
+    buddy.setAttribute('aria-valuemin', lower);
+    buddy.setAttribute('aria-valuemax', upper);
+    announceValue(buddy);
   },
   listReset() { element(1022).replaceChildren(); },
   listInsert(position, text) {

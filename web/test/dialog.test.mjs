@@ -209,3 +209,22 @@ test('text an input method composes is the edit\'s once committed, as in a Win32
     await close();
   }
 });
+
+// ↑ and ↓ in a box step its value as the box's ＋ and − do.
+forEachEngine('arrow keys step the focused box up and down', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
+  try {
+    for (const id of [1011, 1024, 1006, 1007, 1008]) {
+      await page.focus(`#ctl-${id}`);
+      await page.keyboard.press('ArrowUp');
+    }
+    await page.focus('#ctl-1011');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    const { text } = await controls(page);
+    assert.deepEqual([1011, 1024, 1006, 1007, 1008].map((id) => text[id]), ['29', '1', '257', '101', '98']);
+    assert.equal(await box(page), expectedBox(['uCR=29', 'uRange=1', 'uAdd=257', 'uHigh=101', 'uLow=98']));
+  } finally {
+    await close();
+  }
+});

@@ -3,7 +3,7 @@
 // the criterion and of Wald's test (error rates 0.05 each).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { act, box, freshPage, reload, useSite } from './support.mjs';
+import { acceptPrompts, act, box, forEachEngine, reload, useSite } from './support.mjs';
 
 const site = useSite();
 
@@ -43,8 +43,8 @@ async function tap(page, id, times = 1) {
   for (let i = 0; i < times; ++i) await page.tap('#' + id);
 }
 
-test('the panel shows the criterion\'s chances and judges a tally at the bounds of the sequential test', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('the panel shows the criterion\'s chances and judges a tally at the bounds of the sequential test', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     assert.equal((await panel(page)).shown, false, 'manual input: no panel');
     await act(page, ['click', 1021]);
@@ -100,7 +100,7 @@ test('the panel shows the criterion\'s chances and judges a tally at the bounds 
     assert.match(shown.verdictText, /^不合格/);
     assert.equal(shown.bar, 0);
 
-    page.once('dialog', (dialog) => dialog.accept());
+    acceptPrompts(page);
     await tap(page, 'tally-reset');
     assert.equal((await panel(page)).count, '0回中 0回出現');
     await act(page, ['pick', 'サンプル機A設定6']);
@@ -112,6 +112,22 @@ test('the panel shows the criterion\'s chances and judges a tally at the bounds 
     await act(page, ['pick', 'サンプル機A設定6']);
     await act(page, ['click', 1020]);
     assert.equal((await panel(page)).shown, false, 'manual input');
+  } finally {
+    await close();
+  }
+});
+
+// 取り消し takes back the last mark, whichever it was.
+forEachEngine('取り消し takes back the last mark of a mixed tally', async (engine) => {
+  const { page, close } = await engine.freshPage();
+  try {
+    await act(page, ['click', 1021]);
+    await act(page, ['pick', 'サンプル機A設定6']);
+    for (const id of ['tally-hit', 'tally-miss', 'tally-miss', 'tally-undo']) await page.tap('#' + id);
+    assert.equal((await panel(page)).count, '2回中 1回出現（50.0%）');
+    await reload(page);
+    await page.tap('#tally-undo');
+    assert.equal((await panel(page)).count, '1回中 1回出現（100.0%）');
   } finally {
     await close();
   }

@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { after, test } from 'node:test';
 import {
   SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage, iniBytes, iniValue,
-  listEntries, listedEntries, messages, reload, runReport, storedIni, useSite,
+  forEachEngine, listEntries, listedEntries, messages, reload, runReport, storedIni, useSite,
 } from './support.mjs';
 
 const data = path.join(path.dirname(fileURLToPath(import.meta.url)), 'data');
@@ -30,13 +30,13 @@ async function upload(page, file) {
   await page.waitForFunction((entriesSource, beforeText) => {
     const now = new Function(`return (${entriesSource})()`)();
     return document.querySelectorAll('.error').length > 0 || now !== beforeText;
-  }, {}, entries.toString(), before);
+  }, { timeout: 30000 }, entries.toString(), before);
 }
 
-const damagedMessage = () => runReport(['--list-presets', '--presets', DAMAGED]).stderr.replace(/\r?\n$/, '');
+const damagedMessage = () => runReport(['--list-presets', '--presets', DAMAGED]).message.replace(/\r?\n$/, '');
 
-test('a chosen preset.dat fills the selector in the order reelbo-report lists, and stays after a reload', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('a chosen preset.dat fills the selector in the order reelbo-report lists, and stays after a reload', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     await upload(page, UPLOAD);
     assert.deepEqual(await listEntries(page), listedEntries(UPLOAD));
@@ -61,7 +61,7 @@ test('a chosen preset.dat fills the selector in the order reelbo-report lists, a
     assert.equal(await box(page), expectedBox(['--presets', UPLOAD, 'bPreset=1', 'szPreset=Alpha機設定5', 'bSlogai=1']));
 
     await page.click('#preset-sample');
-    await page.waitForFunction(() => document.querySelector('#ctl-1022').options[0]?.text.startsWith('サンプル'));
+    await page.waitForFunction(() => document.querySelector('#ctl-1022').options[0]?.text.startsWith('サンプル'), { timeout: 30000 });
     assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
     await reload(page);
     assert.deepEqual(await listEntries(page), listedEntries(SAMPLE_PRESETS));
@@ -70,8 +70,8 @@ test('a chosen preset.dat fills the selector in the order reelbo-report lists, a
   }
 });
 
-test('a damaged preset.dat shows the message and leaves the previous presets and manual input', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('a damaged preset.dat shows the message and leaves the previous presets and manual input', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     await upload(page, DAMAGED);
     assert.deepEqual(await messages(page), [damagedMessage()]);
@@ -124,8 +124,8 @@ test('a chosen preset.dat without entries asks before it replaces the stored one
   }
 });
 
-test('a damaged stored preset.dat shows the message at start and the page goes on with manual input', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('a damaged stored preset.dat shows the message at start and the page goes on with manual input', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     await act(page, ['click', 1021]);  // the preset input was chosen
     const bytes = readFileSync(DAMAGED).toString('base64');
@@ -145,8 +145,8 @@ test('a damaged stored preset.dat shows the message at start and the page goes o
   }
 });
 
-test('machine names with ～ and －, or with bytes that are no character, are shown, reported and kept as reelbo-report has them', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('machine names with ～ and －, or with bytes that are no character, are shown, reported and kept as reelbo-report has them', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     await upload(page, MARKS);
     assert.deepEqual(await listEntries(page), listedEntries(MARKS));

@@ -6,8 +6,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  SAMPLE_PRESETS, act, box, controls, copied, decodeSjis, expectedBox, freshPage, iniBytes, reload, reloadWithIni, runReport, storedIni,
-  useSite,
+  SAMPLE_PRESETS, act, box, controls, copied, decodeSjis, expectedBox, forEachEngine, freshPage, iniBytes, listEntries, listedEntries,
+  reload, reloadWithIni, runReport, storedIni, useSite,
 } from './support.mjs';
 
 const site = useSite();
@@ -17,8 +17,8 @@ before(() => {
 });
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
-test('a reload keeps every setting, stored as an INI file that reelbo-report reads alike', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('a reload keeps every setting, stored as an INI file that reelbo-report reads alike', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     const actions = [
       ['click', 1001], ['click', 1003], ['click', 1004], ['type', 1009, '321'], ['click', 1002],
@@ -44,7 +44,7 @@ test('a reload keeps every setting, stored as an INI file that reelbo-report rea
       'bResetOO=0', 'bFixedMB=1', 'uMaxBet=11', 'bResetSS=1', 'bMorning=1', 'uRange=2', 'nTestPlay=0',
       'uMaxLine=10', 'bPreset=1', 'szPreset=サンプル機C設定6', 'bNoReset=1', 'uAdd=300', 'uHigh=120', 'uLow=110',
     ]);
-    const iniFile = path.join(scratch, 'reload.ini');
+    const iniFile = path.join(scratch, `reload-${engine.name}.ini`);
     writeFileSync(iniFile, await storedIni(page));
     assert.equal(shown, expectedBox(['--ini', iniFile, '--presets', SAMPLE_PRESETS]));
   } finally {
@@ -52,8 +52,8 @@ test('a reload keeps every setting, stored as an INI file that reelbo-report rea
   }
 });
 
-test('keys only the INI file sets survive, and a negative MAX-BET count is shown and saved as its absolute value', async () => {
-  const { page, close } = await freshPage(site);
+forEachEngine('keys only the INI file sets survive, and a negative MAX-BET count is shown and saved as its absolute value', async (engine) => {
+  const { page, close } = await engine.freshPage();
   try {
     await reloadWithIni(page, iniBytes({ uMaxBet: -7, nTestPlay: -5, uMaxLine: 3, bResetOO: 0 }));
     assert.equal((await controls(page)).text[1005], 'MAX-BETは7P固定');
@@ -102,6 +102,74 @@ test('コピー puts the whole report on the clipboard', async () => {
     await act(page, ['click', 1004]);
     await act(page, ['type', 1009, '999']);
     assert.equal(await copied(page, context, site), runReport(['bSlogai=1', 'bScope=0', 'uMax=999']).stdout.toString('utf8'));
+  } finally {
+    await close();
+  }
+});
+
+// A preset file above 100 KiB in Shift-JIS: 520 machines LargeNNN機, each after a comment
+// line (shorter than a line piece the reader takes), so that a byte lost or moved shows.
+const REELBO = Buffer.from('\x83\x8a\x81\x5b\x83\x8b\x96\x56', 'latin1');  // リール坊
+const KI = Buffer.from('\x8b\x40', 'latin1');                              // 機
+function largePresets() {
+  const lines = [];
+  for (let i = 0; i < 520; ++i) {
+    lines.push(Buffer.from('; '), Buffer.concat(Array(20).fill(REELBO)), Buffer.from(` ${i}\r\n`));
+    lines.push(Buffer.from(`Large${String(i).padStart(3, '0')}`), KI,
+      Buffer.from(`,${200 + (i % 50)},${85 + (i % 5)},91,95,96,98,${100 + (i % 7)}\r\n`));
+  }
+  return Buffer.concat(lines);
+}
+
+forEachEngine('a chosen preset.dat above 100 KiB is stored and read back byte for byte', async (engine) => {
+  const file = path.join(scratch, `large-${engine.name}.dat`);
+  const bytes = largePresets();
+  assert.ok(bytes.length >= 100 * 1024, `${bytes.length} bytes`);
+  writeFileSync(file, bytes);
+  const { page, close } = await engine.freshPage();
+  try {
+    await (await page.$('#preset-file')).uploadFile(file);
+    await page.waitForFunction(() => document.querySelector('#ctl-1022 option')?.text.startsWith('Large'), { timeout: 30000 });
+    const stored = await page.evaluate(() => localStorage.getItem('reelbo.preset'));
+    assert.ok(Buffer.from(stored, 'base64').equals(bytes), 'the stored bytes are the file\'s');
+    await reload(page);
+    const listed = await listEntries(page);
+    assert.deepEqual(listed, listedEntries(file));
+    assert.ok(listed.some((entry) => entry.startsWith('Large519機')), 'the last machine');
+  } finally {
+    await close();
+  }
+});
+
+// Where the data is kept: the state shown is the browser's own answer, and persistent
+// storage is asked for at the first tap.
+forEachEngine('the page shows where the data is kept and asks to keep it for good', async (engine) => {
+  const { page, close } = await engine.freshPage();
+  try {
+    const state = () => page.$eval('#storage-state', (e) => e.textContent);
+    const persisted = () => page.evaluate(async () => (navigator.storage?.persisted ? navigator.storage.persisted() : null));
+    const expected = (p) => `データの保存先: このブラウザ（ホーム画面に未追加・${p === null ? '保存が続くかは不明'
+      : p ? '消されない保存' : 'しばらく開かないと消されることがあります'}）`;
+    assert.equal(await state(), expected(await persisted()));
+    await page.evaluate(() => {
+      window.persistAsked = 0;
+      const storage = navigator.storage;
+      if (!storage?.persist) return;
+      const persist = storage.persist.bind(storage);
+      storage.persist = () => {
+        window.persistAsked += 1;
+        return persist();
+      };
+    });
+    await act(page, ['click', 1001]);
+    await act(page, ['click', 1002]);
+    if (await page.evaluate(() => Boolean(navigator.storage?.persist))) {
+      assert.equal(await page.evaluate(() => window.persistAsked), 1, 'asked once');
+    }
+    if (engine.name !== 'firefox') {  // Firefox waits for the user's answer
+      const now = expected(await persisted());
+      await page.waitForFunction((text) => document.getElementById('storage-state').textContent === text, { timeout: 30000 }, now);
+    }
   } finally {
     await close();
   }

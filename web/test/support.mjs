@@ -16,7 +16,11 @@
 // (CDP, browser contexts, permissions) is Chromium's: such a test uses
 // forEachEngine(name, fn, { engines: ['chromium'] }) or plain test() with freshPage(site).
 // engine.name says which engine runs. A browser that is missing skips its subtest, but
-// fails it under CI=true; REELBO_ENGINES=chromium,webkit picks engines.
+// fails it under CI=true; REELBO_ENGINES=chromium,webkit picks engines. engine.freshPage
+// (viewport, { dark: true }) gives a page under a dark colour scheme (a browser of its own
+// in Firefox and WebKit). WebKitGTK's phone is 447 px wide (MiniBrowser's narrowest window)
+// at a device pixel ratio of 1, and its taps arrive as mouse events; one WebKit page can be
+// open at a time.
 import { execFileSync, spawn } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer, connect } from 'node:net';
@@ -43,14 +47,16 @@ export const decodeSjis = (bytes) => sjis.decode(bytes);
 // --- reelbo-report ---
 
 // Runs reelbo-report with the arguments; returns its exit status, standard output as
-// bytes and standard error as text.
+// bytes, standard error as text, and the message on it as the page shows it (without
+// the program's name the command line puts before it).
 export function runReport(args) {
   try {
     const stdout = execFileSync(REPORT, args, { stdio: ['ignore', 'pipe', 'pipe'] });
-    return { status: 0, stdout, stderr: '' };
+    return { status: 0, stdout, stderr: '', message: '' };
   } catch (error) {
     if (typeof error.status !== 'number') throw error;
-    return { status: error.status, stdout: error.stdout, stderr: error.stderr.toString('utf8') };
+    const stderr = error.stderr.toString('utf8');
+    return { status: error.status, stdout: error.stdout, stderr, message: stderr.replace(/^reelbo-report: /, '') };
   }
 }
 
@@ -58,7 +64,7 @@ export function runReport(args) {
 // as the report box cuts a report above 10000 bytes of Shift-JIS.
 export function expectedBox(args) {
   const result = runReport(args);
-  if (result.status !== 0) return result.stderr.replace(/\r?\n$/, '');
+  if (result.status !== 0) return result.message.replace(/\r?\n$/, '');
   const text = result.stdout.toString('utf8');
   const kept = keptLines(runReport([...args, '--sjis']).stdout);
   if (kept === null) return text;
@@ -148,7 +154,7 @@ export async function startServer(port) {
     port,
     url: `http://127.0.0.1:${port}/`,
     stop: () => new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();
       child.once('exit', () => resolve());
       child.kill();
     }),
@@ -230,6 +236,12 @@ export function controls(page) {
     }
     return state;
   });
+}
+
+// Answers OK to every confirm() the page asks from now on. (A WebKit session does so by
+// its capabilities.)
+export function acceptPrompts(page) {
+  page.on?.('dialog', (dialog) => dialog.accept());
 }
 
 export const listEntries = (page) => page.$$eval('#ctl-1022 option', (options) => options.map((o) => o.text));
@@ -379,6 +391,7 @@ async function launchWebKit() {
   return {
     webdriver: true,
     newPage: (options = {}) => newSession(server.url, {
+      unhandledPromptBehavior: 'accept',  // as acceptPrompts does in the other engines
       'webkitgtk:browserOptions': { binary, args: ['--automation', ...(options.dark ? ['--dark-mode'] : [])] },
     }),
     close: () => server.stop(),
@@ -402,12 +415,14 @@ function findChromiumOrNull() {
 
 // A page of the site in a fresh profile of the engine (empty storage, as on a first visit);
 // close() checks that the page's scripts raised no error and ends the page's profile.
-// options.dark: the page as under a dark colour scheme of the system.
+// options.dark: the page as under a dark colour scheme of the system; options.url: the
+// page's address when not the site's.
 async function freshEnginePage(site, name, viewport, options = {}) {
+  const url = options.url ?? site.server.url;
   const browser = await site.browserOf(options.dark && name === 'firefox' ? 'firefox-dark' : name);
   if (!browser.webdriver) {
     const context = await browser.createBrowserContext();
-    const page = await openPage(context, site.server.url, viewport);
+    const page = await openPage(context, url, viewport);
     page.engine = name;
     if (options.dark && name === 'chromium') await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     return {
@@ -424,7 +439,7 @@ async function freshEnginePage(site, name, viewport, options = {}) {
   page.engine = name;
   try {
     await page.setViewport(viewport);
-    await page.goto(site.server.url);
+    await page.goto(url);
     await page.waitForSelector('body[data-ready="1"]', { timeout: LOAD_MS });
   } catch (error) {
     await page.close();
@@ -479,7 +494,10 @@ export function forEachEngine(name, fn, options = {}) {
           st.skip(`no ${engineName} browser`);
           return;
         }
-        await fn({ name: engineName, freshPage: (viewport = PHONE, pageOptions) => freshEnginePage(site, engineName, viewport, pageOptions) });
+        await fn({
+          name: engineName,
+          freshPage: (viewport = PHONE, pageOptions) => freshEnginePage(site, engineName, viewport, pageOptions),
+        });
       });
     }
   });

@@ -17,10 +17,10 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The source of a function called with the script's arguments, awaiting its result; the
 // last argument is WebDriver's callback. Errors come back as { error }.
-function asyncScript(fn, prefix = '') {
+function asyncScript(fn) {
   return `const done = arguments[arguments.length - 1];
 const args = Array.prototype.slice.call(arguments, 0, -1);
-Promise.resolve().then(() => { ${prefix} return (${fn}).apply(null, args); })
+Promise.resolve().then(() => (${fn}).apply(null, args))
   .then((value) => done({ value: value === undefined ? null : value }),
         (error) => done({ error: String(error && error.stack || error) }));`;
 }
@@ -48,18 +48,22 @@ export async function startDriver(executable, port) {
   return {
     url,
     stop: () => new Promise((resolve) => {
-      if (child.exitCode !== null) return resolve();
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();
       child.once('exit', () => resolve());
       child.kill();
     }),
   };
 }
 
+// A command's answer; a browser that stops answering fails the command after two minutes
+// (more than a cold 2-core machine takes to start one) instead of holding the tests.
+const COMMAND_MS = 120000;
 async function call(base, method, path, body) {
   const response = await fetch(base + path, {
     method,
     headers: { 'content-type': 'application/json; charset=utf-8' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(COMMAND_MS),
   });
   const answer = await response.json();
   if (!response.ok) {
@@ -71,7 +75,9 @@ async function call(base, method, path, body) {
 
 // A new session, its browser started with the capabilities; the session's page.
 export async function newSession(driverUrl, capabilities) {
-  const { sessionId } = await call(driverUrl, 'POST', '/session', { capabilities: { alwaysMatch: capabilities } });
+  const { sessionId } = await call(driverUrl, 'POST', '/session', {
+    capabilities: { alwaysMatch: { timeouts: { script: COMMAND_MS - 10000, pageLoad: COMMAND_MS - 10000 }, ...capabilities } },
+  });
   return new WebDriverPage(`${driverUrl}/session/${sessionId}`);
 }
 

@@ -1,0 +1,151 @@
+// The fast counting: the candidates that are only compared, built over slots that keep
+// only what the steps read back (docs/method.md, "Why the fast construction gives the
+// same result").
+#include <cstdint>
+
+#include "engine/construction.h"
+#include "engine/construction_steps.h"
+
+namespace engine::construction {
+
+// Only what the steps read back, for the candidates that are compared and dropped:
+//   [kD, T)   the tail: cycle positions, slot T - 1 at the end of the offset's group;
+//   [kF, kD)  the extension: its first code, its last run of codes 1, the code above;
+//   [kH, kG)  the spread: up to two stretches of equal groups, from the top;
+//   [0, kH)   the front: one code.
+// The spread may take back the lowest codes above it, but lays the same codes there
+// again, so those slots are read as placed before.
+class CountedSlots {
+ public:
+  CountedSlots(const Cycle& c, int32_t t, int32_t tailEnd)
+      : c_(c), t_(t), tailEnd_(tailEnd), k(t) {
+    kD_ = kF_ = kG_ = kH_ = t;
+  }
+
+  bool PlaceTail(int32_t /*start*/, int32_t count, int32_t groups) {
+    if (k < count) return false;
+    k -= count;
+    twos_ += groups;
+    kD_ = kF_ = kG_ = kH_ = k;
+    return true;
+  }
+  bool PlaceRun(int32_t code, int32_t count) {
+    if (k < count) return false;
+    k -= count;
+    if (extended_ == 0) firstF_ = code;
+    extended_ += count;
+    if (code == 1) {
+      lastOnes_ += count;
+    } else {
+      lastOther_ = code;
+      lastOnes_ = 0;
+    }
+    Count(code, count);
+    kF_ = kG_ = kH_ = k;
+    return true;
+  }
+  bool PlaceGroups(int32_t run, int32_t count) {
+    if (count == 0) return true;
+    if (spreads_ == 2 || k < int64_t{run} * count) return false;
+    if (spreads_ == 0) kG_ = k;
+    spread_[spreads_++] = {run, count};
+    k -= run * count;
+    twos_ += count;
+    kH_ = k;
+    return true;
+  }
+  bool PlaceFront(int32_t code, int32_t count) {
+    if (k < count) return false;
+    k -= count;
+    front_ = code;
+    Count(code, count);
+    return true;
+  }
+  bool TakeBackGroup(int32_t ones) {
+    if (k + ones >= t_ || CodeAt(k + ones) != 2) return false;
+    k += ones + 1;
+    twos_ -= 1;
+    kG_ = kH_ = k;
+    return true;
+  }
+
+  int32_t CodeAt(int32_t slot) const {
+    if (slot >= kD_) return c_.codes[Position(slot)];
+    if (slot >= kG_) {
+      if (slot == kD_ - 1) return firstF_;
+      return slot < kF_ + lastOnes_ ? 1 : lastOther_;  // asked only just above the last run
+    }
+    if (slot >= kH_) {
+      int32_t d = kG_ - 1 - slot;  // distance below the top of the spread
+      for (int32_t s = 0; s < spreads_; ++s) {
+        const int32_t run = spread_[s].run, plays = run * spread_[s].count;
+        if (d < plays) return d % run == 0 ? 2 : 1;
+        d -= plays;
+      }
+    }
+    return front_;
+  }
+  // Asked only at k, the top of the extension or of the tail.
+  int32_t OnesUp(int32_t slot) const {
+    int32_t ones = slot < kD_ ? lastOnes_ : 0;
+    if (slot + ones == kD_ && kD_ < t_) {
+      // Into the tail: the codes 1 up to the end of the cycle group there.
+      const int32_t position = Position(kD_);
+      ones += c_.groupEnd[position] - position;
+    }
+    return ones;
+  }
+  // Asked for the prefix, which holds every code below the tail.
+  void CountBelow(int32_t end, int32_t& twos, int32_t& threes) const {
+    twos = twos_ - TailTwosFrom(end);
+    threes = threes_;
+  }
+
+ private:
+  struct Spread {  // count equal groups of run plays
+    int32_t run, count;
+  };
+
+  // The cycle position of a tail slot.
+  int32_t Position(int32_t slot) const {
+    const int32_t back = (t_ - 1 - slot) % c_.l;
+    return tailEnd_ >= back ? tailEnd_ - back : tailEnd_ - back + c_.l;
+  }
+  // Codes 2 in the tail slots end..T - 1 (end at a group boundary, at or above kD).
+  int32_t TailTwosFrom(int32_t end) const {
+    const int32_t plays = t_ - end;
+    if (plays <= 0) return 0;
+    const int32_t start = Position(end), rest = plays % c_.l;
+    const int32_t stop = start + rest;
+    const int32_t partial = stop <= c_.l
+                                ? c_.GroupsBefore(stop) - c_.GroupsBefore(start)
+                                : c_.groups - c_.GroupsBefore(start) + c_.GroupsBefore(stop - c_.l);
+    return plays / c_.l * c_.groups + partial;
+  }
+  void Count(int32_t code, int32_t count) {
+    if (code == 2) twos_ += count;
+    if (code == 3) threes_ += count;
+  }
+
+  const Cycle& c_;
+  int32_t t_, tailEnd_;
+  int32_t kD_, kF_, kG_, kH_;
+  int32_t firstF_ = 0, lastOnes_ = 0, lastOther_ = 0, extended_ = 0;
+  Spread spread_[2] = {};
+  int32_t spreads_ = 0;
+  int32_t front_ = 0;
+  int32_t twos_ = 0, threes_ = 0;
+
+ public:
+  int32_t k;
+};
+
+
+// The candidate of offset i from counts alone, with the same result as BuildInFull.
+bool CountCandidate(const Cycle& c, int32_t i, Built& out) {
+  Plan plan;
+  if (!PlanOffset(c, i, Stepping::kRun, plan)) return false;
+  return BuildOn(c, i, Stepping::kRun, plan, CountedSlots(c, plan.t, c.groupEnd[i]), out);
+}
+
+}  // namespace engine::construction

@@ -1,0 +1,101 @@
+// Steps 1 and 2 of the construction: the judge point of an offset and the completion
+// of the offset's group.
+#include <cstdint>
+
+#include "engine/construction.h"
+#include "engine/slomaga.h"
+
+namespace engine::construction {
+
+// The fewest plays N after which BT < UT and BC >= UC, with play N + 1 on position i.
+bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) {
+  const int32_t a = c.a, sT = c.sT, sC = c.sC;
+  const int32_t ut = c.UT(i), uc = c.UC(i);
+  Pool pool{c.drop ? 1 : 0, 0, c.drop ? 0 : c.betPlays};
+  // BT = cT - alpha ones + beta twos and BC = cC - gamma ones + delta twos, for the
+  // pool's code-3 plays (which the search never changes).
+  const int64_t alpha = 3 * sT - a, beta = 2 * a - 3 * sT;
+  const int64_t gamma = 3 * sC - a, delta = 2 * a - 3 * sC;
+  const int64_t cT = int64_t{a} * (3 * int64_t{pool.threes} + c.base) - 3 * int64_t{sT} * pool.threes;
+  const int64_t cC = int64_t{a} * (3 * int64_t{pool.threes} + c.base) - 3 * int64_t{sC} * pool.threes;
+  const int64_t den = alpha * delta - beta * gamma;  // 3 (sT - sC) (alpha + beta) > 0
+  // The passes raise the ones and the twos monotonically to the least (ones, twos) at
+  // which both tests hold, whatever the starting point below it. When the two subtract
+  // values lie close together the passes creep there a few plays at a time, so the
+  // twos start at a lower bound of that point: BT < UT and BC >= UC give
+  // twos (alpha delta - beta gamma) > alpha (UC - cC) + gamma (cT - UT).
+  if (stepping == Stepping::kRun) {
+    const int64_t num = alpha * (uc - cC) + gamma * (cT - ut);
+    const int64_t floorQuotient = num >= 0 ? num / den : -((-num + den - 1) / den);
+    const int64_t least = floorQuotient + 1;
+    if (least > pool.twos) {
+      if (least + pool.ones + pool.threes > kMaxSequencePlays) return false;
+      pool.twos = static_cast<int32_t>(least);
+    }
+  }
+  // Where the passes creep on, the least twos are found by stepping instead. The fewest
+  // ones for twos w are O(w) = floor((cT - UT + beta w) / alpha) + 1, and w is enough
+  // for them when gamma O(w) <= delta w - (UC - cC); with
+  // r(w) = (cT - UT + beta w) mod alpha that is
+  //   (alpha delta - beta gamma) w + gamma r(w) >= gamma (cT - UT) + alpha (UC - cC + gamma).
+  // Stepping w up from the twos reached, r moves by beta mod alpha, and the least such
+  // w comes within gamma alpha / (alpha delta - beta gamma) steps. It lies at or below
+  // the passes' end (ones above O(w) only raise the twos needed), so the passes go on
+  // from there to the same point.
+  auto stepTwos = [&]() -> bool {
+    const int64_t x = cT - ut, need = gamma * x + alpha * (uc - cC + gamma);
+    int64_t w = pool.twos;
+    int64_t r = (x + beta * w) % alpha;
+    if (r < 0) r += alpha;
+    const int64_t betaStep = beta % alpha;
+    while (den * w + gamma * r < need) {
+      ++w;
+      r += betaStep;
+      if (r >= alpha) r -= alpha;
+    }
+    if (w + pool.ones + pool.threes > kMaxSequencePlays) return false;
+    pool.twos = static_cast<int32_t>(w);
+    return true;
+  };
+  // Each pass adds at least one play, so the bound on the plays also bounds the passes.
+  int32_t n = 0, bt = 0, bc = 0;
+  for (int32_t passes = 0;; ++passes) {
+    if (stepping == Stepping::kRun && passes == 4 && !stepTwos()) return false;
+    n = pool.ones + pool.twos + pool.threes;
+    const int32_t credits = pool.ones + 2 * pool.twos + 3 * pool.threes + c.base;
+    bt = a * credits - 3 * sT * n;
+    bc = a * credits - 3 * sC * n;
+    if (bt >= ut) {
+      const int32_t more = (bt - ut) / (3 * sT - a) + 1;  // the fewest codes 1 to BT < UT
+      if (int64_t{more} + n > kMaxSequencePlays) return false;
+      pool.ones += more;
+    } else if (bc < uc) {
+      const int32_t more = CeilDiv(uc - bc, 2 * a - 3 * sC);  // the fewest codes 2 to BC >= UC
+      if (int64_t{more} + n > kMaxSequencePlays) return false;
+      pool.twos += more;
+    } else {
+      break;
+    }
+  }
+  plan.point = {n, bt, bc, ut, uc};
+  plan.pool = pool;
+  return true;
+}
+
+// Extends the plan to the end of the group that holds position i.
+void CompleteGroup(const Cycle& c, int32_t i, Plan& plan) {
+  plan.rem = c.groupEnd[i] - i + 1;
+  plan.t = plan.point.plays + plan.rem;
+  plan.pool.ones += plan.rem - 1;
+  plan.pool.twos += 1;
+  if (c.drop) plan.pool.ones -= 1;  // the reserved first play
+  plan.tailStart = c.groupEnd[i] + 1 == c.l ? 0 : c.groupEnd[i] + 1;
+}
+
+bool PlanOffset(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) {
+  if (!SearchJudgePoint(c, i, stepping, plan)) return false;
+  CompleteGroup(c, i, plan);
+  return true;
+}
+
+}  // namespace engine::construction
