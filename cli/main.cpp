@@ -4,6 +4,7 @@
 //                 [--svg FILE [--svg-width PX]]
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
 //   reelbo-report --stats [--ini FILE] [KEY=VALUE ...] [--presets FILE] [-o FILE] [--tally K/N]
+//                 [--prior P] [--alpha A] [--beta B] [--max-trials M] [--svg-oc FILE]
 //   reelbo-report --help | --version
 //
 // --svg FILE also writes the chart of the procedure; the report goes where it goes without it.
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/oc_chart.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "platform/file_io.h"
@@ -107,19 +109,27 @@ int ListPresets(const Options& options, const LoadedPresets& loaded, cli::Standa
   return ok ? cli::kExitOk : cli::kExitFailed;
 }
 
-// The --stats output: the JSON object and a line end, on standard output or into -o's file.
+// The --stats output: the JSON object and a line end, on standard output or into -o's
+// file, and with --svg-oc the picture of the rules; the files are written all or nothing.
 int WriteStats(const Options& options, const settings::Settings& s, const report::PresetSelection& selection,
                cli::StandardOutput& out) {
   if (!s.bPreset) return cli::UsageError("--stats needs a preset entry: bPreset=1 szPreset=TEXT");
-  std::string json;
-  report::EntryStatsResult result =
-      report::EntryRoleStatsJson(s, selection, options.hasTally ? &options.tally : nullptr, json);
+  stats::RoleStats figures;
+  report::EntryStatsResult result = report::ComputeEntryRoleStats(s, selection, options.statsOptions, figures);
   if (result != report::EntryStatsResult::Ok) return cli::Fail(report::EntryStatsProblem(result));
+  std::string json = stats::FormatRoleStatsJson(figures, options.hasTally ? &options.tally : nullptr);
   json += '\n';
-  if (options.outPath == nullptr) return cli::WriteStdout(out, json) ? cli::kExitOk : cli::kExitFailed;
-  const std::vector<cli::FileOutput> files = {{options.outPath, json}};
-  platform::StagedFiles staged;
-  return cli::StageFiles(files, staged) && cli::CommitFiles(files, staged) ? cli::kExitOk : cli::kExitFailed;
+  std::string svg;
+  std::vector<cli::FileOutput> files;
+  if (options.ocPath != nullptr) {
+    chart::RenderOcChart(figures, platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : ""), svg);
+    files.push_back({options.ocPath, svg});
+  }
+  if (options.outPath != nullptr) files.push_back({options.outPath, json});
+  platform::StagedFiles staged;  // discarded on every way out before the commit
+  if (!cli::StageFiles(files, staged)) return cli::kExitFailed;
+  if (options.outPath == nullptr && !cli::WriteStdout(out, json)) return cli::kExitFailed;
+  return cli::CommitFiles(files, staged) ? cli::kExitOk : cli::kExitFailed;
 }
 
 // The report (and the chart): everything is made first, then written all or nothing:

@@ -2,7 +2,9 @@
 // no file; the help text is made from the same table.
 #include "cli/options.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -77,6 +79,28 @@ const Option kOptions[] = {
      [](Options& o, const char* a) { o.tallyText = a; },
      "with --stats: also judge K appearances of the sub-roles\n"
      "in N trials"},
+    {"--prior", nullptr, "P", kStats, 0,
+     [](Options& o, const char* a) { o.priorText = a; },
+     "with --stats: the prior probability of the target setting\n"
+     "(the hall's share of it), 0 < P < 1 (default 0.5)"},
+    {"--alpha", nullptr, "A", kStats, 0,
+     [](Options& o, const char* a) { o.alphaText = a; },
+     "with --stats: the sequential test's and the designed\n"
+     "rule's chance to pass the compared setting, 0 < A < 0.5\n"
+     "(default 0.05)"},
+    {"--beta", nullptr, "B", kStats, 0,
+     [](Options& o, const char* a) { o.betaText = a; },
+     "with --stats: their chance to fail the target setting,\n"
+     "0 < B < 0.5 (default 0.05)"},
+    {"--max-trials", nullptr, "M", kStats, 0,
+     [](Options& o, const char* a) { o.maxTrialsText = a; },
+     "with --stats: the sequential test ends undecided after M\n"
+     "trials, 1 <= M <= 2^53 (default 3 x minTrials)"},
+    {"--svg-oc", nullptr, "FILE", kStats, 0,
+     [](Options& o, const char* a) { o.ocPath = a; },
+     "with --stats: also write the chance to pass against the\n"
+     "true rate of the three rules to FILE (an SVG image)",
+     true},
     {"--help", "-h", nullptr, 0, 0,
      [](Options& o, const char*) { o.request = Request::kHelp; },
      "show this text"},
@@ -160,6 +184,67 @@ bool ParseTally(std::string_view text, stats::Tally& tally) {
   }
   tally = {k, n};
   return stats::IsValidTally(tally);
+}
+
+// A decimal number as people write it: digits with an optional fraction and exponent
+// ("0.05", ".1", "5e-2"); no sign, no blanks, no hexadecimal, no NaN or infinity.
+bool ParseDecimal(std::string_view text, double& value) {
+  size_t i = 0, digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponentDigits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  if (i != text.size()) return false;
+  // strtod reads the C locale's decimal point, which the program keeps.
+  value = std::strtod(std::string(text).c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+// A count 1..limit of decimal digits.
+bool ParseCount(std::string_view text, int64_t limit, int64_t& value) {
+  if (text.empty() || text.size() > 19) return false;
+  int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1 || v > limit) return false;
+  value = v;
+  return true;
+}
+
+// The statistics' options, each checked against its range.
+std::string CheckStatsOptions(const Options& options, stats::StatsOptions& out) {
+  struct Rate {
+    const char* text;
+    const char* name;
+    double* value;
+    double below;  // the value must lie strictly between 0 and this
+  };
+  for (const Rate& r : {Rate{options.priorText, "--prior", &out.prior, 1.0},
+                        Rate{options.alphaText, "--alpha", &out.alpha, 0.5},
+                        Rate{options.betaText, "--beta", &out.beta, 0.5}}) {
+    if (r.text == nullptr) continue;
+    double v = 0;
+    if (!ParseDecimal(r.text, v) || !(v > 0 && v < r.below)) {
+      return std::string(r.name) + " needs a number strictly between 0 and " + (r.below == 1.0 ? "1" : "0.5") +
+             ": " + r.text;
+    }
+    *r.value = v;
+  }
+  if (options.maxTrialsText != nullptr && !ParseCount(options.maxTrialsText, stats::kMaxSprtTrials, out.maxTrials)) {
+    return std::string("--max-trials needs a whole number 1 <= M <= 9007199254740992: ") + options.maxTrialsText;
+  }
+  return {};
 }
 
 // One KEY=VALUE argument checked against the settings keys.
@@ -324,6 +409,7 @@ std::string ValidateOptions(Options& options) {
     if (!ParseTally(options.tallyText, options.tally)) return "--tally needs K/N with 0 <= K <= N <= 2147483647";
     options.hasTally = true;
   }
+  if (std::string problem = CheckStatsOptions(options, options.statsOptions); !problem.empty()) return problem;
   for (std::string_view text : options.assignmentTexts) {
     Assignment a;
     if (std::string problem = CheckAssignment(text, a); !problem.empty()) return problem;

@@ -64,6 +64,11 @@ struct Options {
   const char* svgPath = nullptr;         // --svg FILE
   const char* svgWidthText = nullptr;    // --svg-width PX
   const char* tallyText = nullptr;       // --tally K/N
+  const char* priorText = nullptr;       // --prior P
+  const char* alphaText = nullptr;       // --alpha A
+  const char* betaText = nullptr;        // --beta B
+  const char* maxTrialsText = nullptr;   // --max-trials M
+  const char* ocPath = nullptr;          // --svg-oc FILE
   std::vector<std::string_view> assignmentTexts;  // KEY=VALUE, in the order given
   uint32_t given = 0;                    // bit i: row i of the option table was given
   std::vector<OutputFile> outputs;       // the files options write, each option's last
@@ -71,6 +76,7 @@ struct Options {
   std::vector<Assignment> assignments;   // assignmentTexts, checked
   bool hasTally = false;
   stats::Tally tally;
+  stats::StatsOptions statsOptions;      // --prior, --alpha, --beta, --max-trials
   int32_t svgWidth = 0;                  // svgWidthText, checked (0 without it)
 };
 

@@ -19,8 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
-# Test programs run under Wine, in a prefix of their own inside the build directory.
+# Test programs (GoogleTest) run under Wine, in a prefix of their own inside the build directory.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR AND DEFINED CMAKE_BINARY_DIR)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
+      "${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh;--gtest;${CMAKE_BINARY_DIR}/wineprefix")
 endif()

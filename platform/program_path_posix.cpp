@@ -1,4 +1,4 @@
-// The program's own path on Linux, and the web page's fixed one.
+// The program's own path on Linux.
 #include <unistd.h>
 
 #include <string>
@@ -8,11 +8,6 @@
 namespace platform::native {
 
 std::filesystem::path ModuleFilePath() {
-#ifdef __EMSCRIPTEN__
-  // The web page has no program file: a fixed place in its in-memory file system, where
-  // the page puts the INI file and preset.dat from the browser's storage.
-  return "/reelbo/reelbo.exe";
-#else
   std::string buffer(256, '\0');
   for (;;) {
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -24,7 +19,6 @@ std::filesystem::path ModuleFilePath() {
     if (buffer.size() >= 65536) return {};
     buffer.resize(buffer.size() * 2);
   }
-#endif
 }
 
 }  // namespace platform::native

@@ -2,23 +2,38 @@
 
 namespace report {
 
-EntryStatsResult ComputeEntryRoleStats(const settings::Settings& s, const PresetSelection& selection,
-                                       stats::RoleStats& out) {
-  engine::JudgeContext ctx;
-  if (!s.bPreset || !FillJudgeContext(s, selection, ctx)) return EntryStatsResult::NoPreset;
-  const int setting = ctx.targetSetting;
-  if (ctx.roleNames[0] == '\0' || setting < 1 || setting > 6) return EntryStatsResult::NoSubRoles;
-  if (!stats::ComputeRoleStats(ctx.roleRateA[setting - 1], ctx.roleRateB[setting - 1], out)) {
-    return EntryStatsResult::NotDecidable;
-  }
+EntryStatsResult ChoiceRoleRates(const presets::PresetChoice* choice, double& a, double& b) {
+  if (choice == nullptr || choice->machine == nullptr) return EntryStatsResult::NoPreset;
+  const presets::PresetMachine& m = *choice->machine;
+  const int setting = choice->setting;
+  if (m.roleNames[0] == '\0' || setting < 1 || setting > 6) return EntryStatsResult::NoSubRoles;
+  if (!stats::IsDecidable(m.roleRateA[setting - 1], m.roleRateB[setting - 1])) return EntryStatsResult::NotDecidable;
+  a = m.roleRateA[setting - 1];
+  b = m.roleRateB[setting - 1];
   return EntryStatsResult::Ok;
 }
 
+EntryStatsResult ComputeChoiceRoleStats(const presets::PresetChoice* choice, const stats::StatsOptions& options,
+                                        stats::RoleStats& out) {
+  double a = 0, b = 0;
+  if (EntryStatsResult r = ChoiceRoleRates(choice, a, b); r != EntryStatsResult::Ok) return r;
+  if (!stats::ComputeRoleStats(a, b, options, out)) return EntryStatsResult::BadOptions;
+  return EntryStatsResult::Ok;
+}
+
+EntryStatsResult ComputeEntryRoleStats(const settings::Settings& s, const PresetSelection& selection,
+                                       const stats::StatsOptions& options, stats::RoleStats& out) {
+  // The rates the report's criterion reads: the chosen setting's, of the entry's machine.
+  if (!s.bPreset) return EntryStatsResult::NoPreset;
+  return ComputeChoiceRoleStats(selection.choice, options, out);
+}
+
 EntryStatsResult EntryRoleStatsJson(const settings::Settings& s, const PresetSelection& selection,
-                                    const stats::Tally* tally, std::string& json) {
+                                    const stats::StatsOptions& options, const stats::Tally* tally,
+                                    std::string& json) {
   if (tally != nullptr && !stats::IsValidTally(*tally)) return EntryStatsResult::BadTally;
   stats::RoleStats figures;
-  const EntryStatsResult result = ComputeEntryRoleStats(s, selection, figures);
+  const EntryStatsResult result = ComputeEntryRoleStats(s, selection, options, figures);
   if (result == EntryStatsResult::Ok) json = stats::FormatRoleStatsJson(figures, tally);
   return result;
 }
@@ -31,6 +46,9 @@ const char* EntryStatsProblem(EntryStatsResult result) {
     case EntryStatsResult::NotDecidable:
       return "the judge sub-role rates of this setting decide nothing: each must lie strictly between 0 and 1 "
              "and the two must differ";
+    case EntryStatsResult::BadOptions:
+      return "the statistics' options are out of range: 0 < prior < 1, 0 < alpha, beta < 0.5, "
+             "1 <= max-trials <= 2^53";
     case EntryStatsResult::BadTally: break;
   }
   return "the tally is not K/N with 0 <= K <= N <= 2147483647";

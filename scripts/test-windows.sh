@@ -9,7 +9,16 @@ ensure_packages "${WINDOWS_PACKAGES[@]}" xvfb
 
 export WINEPREFIX=$PWD/build/mingw/wineprefix
 XVFB_PID=
+# Runs that Wine failed to start and that were tried again (scripts/wine-run.sh).
+retries=$WINEPREFIX.retries
+rm -f "$retries"
 cleanup() {
+  if [ -s "$retries" ]; then
+    echo "Wine did not start a test program $(wc -l <"$retries") time(s); each was run again:"
+    cat "$retries"
+  else
+    echo "Wine started every test program at the first attempt"
+  fi
   timeout 20 wineserver -k >/dev/null 2>&1 || true
   stop_xvfb
 }

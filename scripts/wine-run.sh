@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the given prefix: wine-run.sh PREFIX PROGRAM [ARGS...]
-# The cross build's test emulator, also used by the run and screenshot scripts.
+# Runs a Windows program under Wine in the given prefix:
+#   wine-run.sh [--gtest] PREFIX PROGRAM [ARGS...]
+# The cross build's test emulator (with --gtest), also used by the run and screenshot scripts.
 # A new prefix is initialised once (under a lock, since tests start in parallel), with a
 # Japanese font standing in for the dialog's "ＭＳ Ｐゴシック"; every run is bounded by
 # REELBO_WINE_TIMEOUT seconds (default 600: a cold, loaded 2-core machine is slow).
 set -uo pipefail
+gtest=0
+if [ "${1:-}" = --gtest ]; then
+  gtest=1
+  shift
+fi
 prefix=$1
 shift
 export WINEPREFIX=$prefix
@@ -59,11 +65,44 @@ fi
 # so a caller waiting for the end of that output (ctest listing the tests) would wait for
 # the server to shut down. (A console program first also spares the session a stall of up
 # to half a minute that Wine can have when its first programs open windows.)
-(
-  flock 9
-  if wineserver -p30 >/dev/null 2>&1 9>&-; then  # 0: a server was started, none was running
-    timeout 600 "$wine" cmd /c ver </dev/null >/dev/null 2>&1 9>&-
-  fi
-) 9>"$prefix.lock"
+start_server() {
+  (
+    flock 9
+    if wineserver -p30 >/dev/null 2>&1 9>&-; then  # 0: a server was started, none was running
+      timeout 600 "$wine" cmd /c ver </dev/null >/dev/null 2>&1 9>&-
+    fi
+  ) 9>"$prefix.lock"
+}
+start_server
 
-exec timeout --kill-after=10 "$timeout" "$wine" "$@"
+if [ "$gtest" = 0 ]; then
+  exec timeout --kill-after=10 "$timeout" "$wine" "$@"
+fi
+
+# A GoogleTest program writes to standard output whatever it is asked (the test list, the
+# filter note, each result), so a run without any output never reached the program: Wine
+# failed to start it (now and then, on a loaded machine, in a few hundredths of a second).
+# Such a run is tried once more, noted on standard error and counted in PREFIX.retries (one
+# line each, for the test script's summary); a second one in a row is a failure. A program
+# that ran and failed, or a run that timed out, is never repeated.
+# Standard output goes to a file and is copied out when the program has ended: a pipe could
+# be held open by Wine's session processes if this run had to start them.
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+for attempt in 1 2; do
+  timeout --kill-after=10 "$timeout" "$wine" "$@" >"$out"
+  rc=$?
+  if [ -s "$out" ] || [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+    cat "$out"
+    exit "$rc"
+  fi
+  if [ "$attempt" = 1 ]; then
+    echo "wine-run.sh: $* did not start (exit $rc, no output); retrying once" >&2
+    echo "$(date -u +%FT%TZ) exit $rc: $*" >>"$prefix.retries"
+    sleep 1
+    start_server
+  fi
+done
+echo "wine-run.sh: $* did not start twice (exit $rc, no output)" >&2
+[ "$rc" -ne 0 ] || rc=125
+exit "$rc"

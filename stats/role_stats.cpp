@@ -1,5 +1,6 @@
 #include "stats/role_stats.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -256,32 +257,180 @@ VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p
   return v;
 }
 
-bool ComputeSprt(double a, double b, SprtFigures& out) {
-  if (!IsDecidable(a, b)) return false;
+bool IsValidOptions(const StatsOptions& o) {
+  return o.prior > 0 && o.prior < 1 && o.alpha > 0 && o.alpha < 0.5 && o.beta > 0 && o.beta < 0.5 &&
+         o.maxTrials >= 0 && o.maxTrials <= kMaxSprtTrials;
+}
+
+bool ComputeSprt(double a, double b, double alpha, double beta, SprtFigures& out) {
+  if (!IsDecidable(a, b) || !(alpha > 0 && alpha < 0.5 && beta > 0 && beta < 0.5)) return false;
   SprtFigures f;
   f.hitStep = LogRatio(b, a, b - a);
   f.missStep = LogRatio(1 - b, 1 - a, a - b);
-  f.upper = std::log((1 - kSprtBeta) / kSprtAlpha);
-  f.lower = std::log(kSprtBeta / (1 - kSprtAlpha));
+  f.upper = std::log((1 - beta) / alpha);
+  f.lower = std::log(beta / (1 - alpha));
   // The drifts b hitStep + (1 - b) missStep and a hitStep + (1 - a) missStep are the
   // divergences between the two rates, taken in their stable form.
-  f.expectedTrialsTarget = ((1 - kSprtBeta) * f.upper + kSprtBeta * f.lower) / Divergence(b, a);
-  f.expectedTrialsCompared = (kSprtAlpha * f.upper + (1 - kSprtAlpha) * f.lower) / -Divergence(a, b);
+  f.expectedTrialsTarget = ((1 - beta) * f.upper + beta * f.lower) / Divergence(b, a);
+  f.expectedTrialsCompared = (alpha * f.upper + (1 - alpha) * f.lower) / -Divergence(a, b);
   out = f;
   return true;
 }
 
-bool ComputeRoleStats(double a, double b, RoleStats& out) {
+bool ComputeRoleStats(double a, double b, const StatsOptions& options, RoleStats& out) {
   RoleStats s;
-  if (!IsDecidable(a, b) || !ComputeRoleCriterion(a, b, s.criterion) || !ComputeSprt(a, b, s.sprt)) {
+  if (!IsValidOptions(options) || !IsDecidable(a, b) || !ComputeRoleCriterion(a, b, s.criterion) ||
+      !ComputeSprt(a, b, options.alpha, options.beta, s.sprt)) {
     return false;
   }
   s.rateA = a;
   s.rateB = b;
+  s.options = options;
+  if (s.options.maxTrials == 0) s.options.maxTrials = 3 * int64_t{s.criterion.minTrials};
   s.target = ComputeVerdictChances(s.criterion, s.criterion.minTrials, b);
   s.compared = ComputeVerdictChances(s.criterion, s.criterion.minTrials, a);
+  s.sprtExact.maxTrials = s.options.maxTrials;
+  s.sprtExact.work = SprtExactWork(s.sprt, s.options.maxTrials);
+  if (s.sprtExact.work <= kSprtExactWork) {
+    s.sprtExact.target = ComputeSprtEnding(s.sprt, b, s.options.maxTrials);
+    s.sprtExact.compared = ComputeSprtEnding(s.sprt, a, s.options.maxTrials);
+    s.sprtExact.computed = true;
+  }
+  s.design = ComputeDesign(a, b, options.alpha, options.beta);
   out = s;
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// The designed rule
+
+namespace {
+
+// P(X = j), P(X <= j) and P(X > j) for X ~ Binomial(n, p), moved along n and j by their
+// recurrences (a few operations a step) and set anew from the exact tails now and then,
+// before the rounding of the recurrences adds up.
+struct TailTrack {
+  double p, q;
+  double term = 0, atMost = 0, above = 1;
+
+  void Set(int64_t n, int64_t j) {
+    if (j < 0) {
+      term = 0, atMost = 0, above = 1;
+      return;
+    }
+    const BinomialTails t = BinomialCdf(n, p, j);
+    atMost = t.atMost;
+    above = t.above;
+    term = j > n ? 0 : BinomialTerm(static_cast<double>(n), static_cast<double>(j), p, q);
+  }
+  // From n to n + 1 trials at the same j.
+  void NextTrial(int64_t n, int64_t j) {
+    if (j < 0) return;
+    const double move = p * term;
+    atMost = std::max(atMost - move, 0.0);
+    above = std::min(above + move, 1.0);
+    term *= q * static_cast<double>(n + 1) / static_cast<double>(n + 1 - j);
+  }
+  // The term at j + 1 for n trials, without moving.
+  double TermAbove(int64_t n, int64_t j) const {
+    if (j < 0) return std::exp(static_cast<double>(n) * std::log1p(-p));
+    if (j >= n) return 0.0;
+    return term * static_cast<double>(n - j) / static_cast<double>(j + 1) * (p / q);
+  }
+  void NextCut(int64_t n, int64_t j) {
+    term = TermAbove(n, j);
+    atMost = std::min(atMost + term, 1.0);
+    above = std::max(above - term, 0.0);
+  }
+};
+
+// Whether value <= level, deciding from the exact figure when the tracked one is too close
+// to tell.
+template <typename Exact>
+bool AtMostLevel(double tracked, double level, Exact exact) {
+  if (std::fabs(tracked - level) > 1e-7 * level) return tracked <= level;
+  return exact() <= level;
+}
+
+}  // namespace
+
+DesignedRule ComputeDesign(double a, double b, double alpha, double beta) {
+  DesignedRule d;
+  if (!IsDecidable(a, b)) return d;
+  d.passHigh = b > a;
+  // j is the count where the verdict turns: b > a fails at j or fewer (cut j + 1), b < a
+  // passes at j or fewer (cut j). It only grows with n, by at most one a trial.
+  TailTrack tb{b, 1 - b}, ta{a, 1 - a};
+  int64_t j = -1;
+  int64_t lastSet = 0;
+  tb.Set(0, j);
+  ta.Set(0, j);
+  for (int64_t n = 1; n <= kMaxDesignTrials; ++n) {
+    const int64_t sinceSet = n - lastSet;
+    if (sinceSet >= 64 && sinceSet * 16 >= n) {
+      tb.Set(n, j);
+      ta.Set(n, j);
+      lastSet = n;
+    } else {
+      tb.NextTrial(n - 1, j);
+      ta.NextTrial(n - 1, j);
+    }
+    if (d.passHigh) {
+      // The largest j with P_b(X <= j) <= beta.
+      while (j + 1 < n && AtMostLevel(tb.atMost + tb.TermAbove(n, j), beta,
+                                      [&] { return BinomialCdf(n, b, j + 1).atMost; })) {
+        tb.NextCut(n, j);
+        ta.NextCut(n, j);
+        ++j;
+        if (j == 0) tb.Set(n, j), ta.Set(n, j);
+      }
+      if (!AtMostLevel(ta.above, alpha, [&] { return BinomialCdf(n, a, j).above; })) continue;
+      d.cut = j + 1;
+      d.errorTarget = BinomialCdf(n, b, j).atMost;
+      d.errorCompared = BinomialCdf(n, a, j).above;
+    } else {
+      // The smallest j with P_b(X > j) <= beta.
+      if (j < 0) {
+        tb.NextCut(n, j), ta.NextCut(n, j), ++j;
+        tb.Set(n, j), ta.Set(n, j);
+      }
+      while (j < n && !AtMostLevel(tb.above, beta, [&] { return BinomialCdf(n, b, j).above; })) {
+        tb.NextCut(n, j);
+        ta.NextCut(n, j);
+        ++j;
+      }
+      if (!AtMostLevel(ta.atMost, alpha, [&] { return BinomialCdf(n, a, j).atMost; })) continue;
+      d.cut = j;
+      d.errorTarget = BinomialCdf(n, b, j).above;
+      d.errorCompared = BinomialCdf(n, a, j).atMost;
+    }
+    d.trials = n;
+    d.found = true;
+    return d;
+  }
+  return d;
+}
+
+// ---------------------------------------------------------------------------
+// Chances to pass along the rate
+
+double FixedRulePassChance(const RoleCriterion& c, int64_t n, double p) {
+  if (p <= 0 || p >= 1) {
+    const Tally t{p <= 0 ? 0 : n, n};
+    return JudgeByFixedRule(c, t) == FixedRuleVerdict::Pass ? 1.0 : 0.0;
+  }
+  return ComputeVerdictChances(c, n, p).pass;
+}
+
+double DesignPassChance(const DesignedRule& d, double p) {
+  if (!d.found) return 0.0;
+  const int64_t n = d.trials;
+  if (p <= 0 || p >= 1) {
+    const int64_t k = p <= 0 ? 0 : n;
+    return (d.passHigh ? k >= d.cut : k <= d.cut) ? 1.0 : 0.0;
+  }
+  const BinomialTails t = BinomialCdf(n, p, d.passHigh ? d.cut - 1 : d.cut);
+  return d.passHigh ? t.above : t.atMost;
 }
 
 // ---------------------------------------------------------------------------
@@ -304,9 +453,15 @@ bool ComputeTally(const RoleStats& s, const Tally& t, TallyFigures& out) {
   if (!IsValidTally(t)) return false;
   TallyFigures f;
   const SprtFigures& sprt = s.sprt;
-  f.llr = static_cast<double>(t.hits) * sprt.hitStep + static_cast<double>(t.trials - t.hits) * sprt.missStep;
+  f.llr = SprtSum(sprt, t.hits, t.trials);
   f.verdict = f.llr >= sprt.upper ? SprtVerdict::Pass : f.llr <= sprt.lower ? SprtVerdict::Fail : SprtVerdict::Continue;
-  f.posteriorTarget = 1 / (1 + std::exp(-f.llr));  // e^-llr may overflow to +inf: 0
+  // The prior's log-odds; exactly 0 for the even prior.
+  const double prior = s.options.prior;
+  const double priorOdds = prior == 0.5 ? 0.0 : std::log(prior) - std::log1p(-prior);
+  f.posteriorTarget = 1 / (1 + std::exp(-(f.llr + priorOdds)));  // e^-x may overflow to +inf: 0
+  f.bayesVerdict = f.posteriorTarget >= 0.95   ? SprtVerdict::Pass
+                   : f.posteriorTarget <= 0.05 ? SprtVerdict::Fail
+                                               : SprtVerdict::Continue;
   f.fixedRule = JudgeByFixedRule(s.criterion, t);
   if (f.verdict == SprtVerdict::Continue) {
     f.remainingTrialsTarget = WaldRemaining(sprt, f.llr, -1, Divergence(s.rateB, s.rateA));

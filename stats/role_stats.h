@@ -65,39 +65,122 @@ struct VerdictChances {
   double between = 0.0;  // neither line applies; 0 when the report shows one line
 };
 
-// Wald's sequential probability ratio test with error rates alpha = beta = 0.05.
+// The player's choices: the prior probability of the target setting and the error levels
+// and the limit of the sequential test. The defaults give the figures of an even prior
+// and alpha = beta = 0.05.
+struct StatsOptions {
+  double prior = 0.5;     // 0 < prior < 1
+  double alpha = 0.05;    // the chance to pass a machine of the compared setting, 0 < alpha < 0.5
+  double beta = 0.05;     // the chance to fail a machine of the target setting, 0 < beta < 0.5
+  int64_t maxTrials = 0;  // the sequential test ends undecided after this many; 0: 3 x minTrials
+};
+
+// The largest limit of the sequential test (2^53: every count stays exact in a double).
+constexpr int64_t kMaxSprtTrials = int64_t{1} << 53;
+
+// Whether every option lies in its range (maxTrials 0, or 1..kMaxSprtTrials).
+bool IsValidOptions(const StatsOptions& o);
+
+constexpr double kSprtAlpha = 0.05;
+constexpr double kSprtBeta = 0.05;
+
+// Wald's sequential probability ratio test with error levels alpha and beta.
 struct SprtFigures {
   double hitStep = 0.0;    // ln(b / a), added for a trial that shows the sub-role
   double missStep = 0.0;   // ln((1 - b) / (1 - a)), added for one that does not
   double upper = 0.0;      // ln((1 - beta) / alpha): pass at or above
   double lower = 0.0;      // ln(beta / (1 - alpha)): fail at or below
-  double expectedTrialsTarget = 0.0;    // Wald's expected trials when the rate is b
-  double expectedTrialsCompared = 0.0;  // the same when the rate is a
+  // Wald's approximations of the expected number of trials, without a limit, when the
+  // rate is b and when it is a (the exact figures with the limit are SprtExact's).
+  double expectedTrialsTarget = 0.0;
+  double expectedTrialsCompared = 0.0;
 };
 
-constexpr double kSprtAlpha = 0.05;
-constexpr double kSprtBeta = 0.05;
+// The endings of the sequential test with a limit, under one rate.
+struct SprtEnding {
+  double pass = 0.0;
+  double fail = 0.0;
+  double undecided = 0.0;       // still between the bounds after the limit
+  double expectedTrials = 0.0;  // the trials of a stopped test, the limit for an undecided one
+};
+
+// The exact endings under rate b and rate a, by dynamic programming over the trials that
+// have not yet ended. Not computed (computed false) when the work, the limit times the
+// width of the band of hits that keeps the sum between the bounds, passes kSprtExactWork.
+struct SprtExact {
+  bool computed = false;
+  int64_t maxTrials = 0;
+  SprtEnding target;    // rate b
+  SprtEnding compared;  // rate a
+  double work = 0.0;    // the limit times the band's width
+};
+
+constexpr double kSprtExactWork = 1e9;
+
+// The smallest fixed rule that meets the error levels: after trials trials it passes at
+// cut or more appearances when b > a (passHigh), at cut or fewer when b < a.
+struct DesignedRule {
+  bool found = false;  // false when no count up to kMaxDesignTrials meets the levels
+  bool passHigh = true;
+  int64_t trials = 0;
+  int64_t cut = 0;
+  double errorTarget = 0.0;    // the chance that it fails a machine of rate b
+  double errorCompared = 0.0;  // the chance that it passes a machine of rate a
+};
+
+constexpr int64_t kMaxDesignTrials = 1000000;
 
 struct RoleStats {
   double rateA = 0.0;  // failing side (compared setting)
   double rateB = 0.0;  // passing side (target setting)
+  StatsOptions options;  // as given, with maxTrials resolved
   RoleCriterion criterion;
   VerdictChances target;    // when the rate is b
   VerdictChances compared;  // when the rate is a
   SprtFigures sprt;
+  SprtExact sprtExact;
+  DesignedRule design;
 };
 
-// Fills out with every figure of rates a and b. Returns false, leaving out unchanged,
-// when IsDecidable(a, b) is false. All figures are finite. Takes well under a
-// millisecond also for the largest trial count.
-bool ComputeRoleStats(double a, double b, RoleStats& out);
+// Fills out with every figure of rates a and b under options. Returns false, leaving out
+// unchanged, when IsDecidable(a, b) or IsValidOptions(options) is false. All figures are
+// finite. Takes well under 100 ms also for the largest trial count (where the exact
+// sequential figures and the designed rule are left out).
+bool ComputeRoleStats(double a, double b, const StatsOptions& options, RoleStats& out);
+inline bool ComputeRoleStats(double a, double b, RoleStats& out) { return ComputeRoleStats(a, b, {}, out); }
 
 // The verdict chances alone, for n trials (0..2^31 - 1) judged by criterion c with rate
 // p (0 < p < 1); all zeros for n or p outside those ranges.
 VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p);
 
-// The sequential test alone; the same precondition as ComputeRoleStats.
-bool ComputeSprt(double a, double b, SprtFigures& out);
+// The sequential test alone (error levels alpha and beta); the same precondition as
+// ComputeRoleStats.
+bool ComputeSprt(double a, double b, double alpha, double beta, SprtFigures& out);
+inline bool ComputeSprt(double a, double b, SprtFigures& out) { return ComputeSprt(a, b, kSprtAlpha, kSprtBeta, out); }
+
+// The test's sum after hits appearances in trials trials, as a tally computes it.
+double SprtSum(const SprtFigures& f, int64_t hits, int64_t trials);
+
+// The appearances after trials trials (0 <= trials <= kMaxSprtTrials) for which the sum
+// stays strictly between the bounds: lo..hi, empty when lo > hi. Fewer appearances than lo
+// end the test one way, more than hi the other (fail and pass when b > a).
+void SprtContinueRange(const SprtFigures& f, int64_t trials, int64_t& lo, int64_t& hi);
+
+// The limit times the width of that band: the work of the exact figures.
+double SprtExactWork(const SprtFigures& f, int64_t maxTrials);
+
+// The exact endings of the test with limit maxTrials (1..kMaxSprtTrials) when the rate is
+// p (0 <= p <= 1), whatever the work.
+SprtEnding ComputeSprtEnding(const SprtFigures& f, double p, int64_t maxTrials);
+
+// The smallest fixed rule for decidable rates a and b and error levels alpha (for a) and
+// beta (for b); found false beyond kMaxDesignTrials trials.
+DesignedRule ComputeDesign(double a, double b, double alpha, double beta);
+
+// The chance that the report's rule (judged after n trials) and the designed rule pass a
+// machine of rate p, 0 <= p <= 1.
+double FixedRulePassChance(const RoleCriterion& c, int64_t n, double p);
+double DesignPassChance(const DesignedRule& d, double p);
 
 // ---------------------------------------------------------------------------
 // A tally of judge plays
@@ -126,7 +209,10 @@ FixedRuleVerdict JudgeByFixedRule(const RoleCriterion& c, const Tally& t);
 struct TallyFigures {
   double llr = 0.0;  // hits * hitStep + misses * missStep
   SprtVerdict verdict = SprtVerdict::Continue;  // llr against upper and lower
-  double posteriorTarget = 0.5;                 // 1 / (1 + e^-llr): even prior
+  // 1 / (1 + e^-(llr + ln(prior / (1 - prior)))), and what it says: pass at 0.95 or
+  // more, fail at 0.05 or less, else continue.
+  double posteriorTarget = 0.5;
+  SprtVerdict bayesVerdict = SprtVerdict::Continue;
   FixedRuleVerdict fixedRule = FixedRuleVerdict::TooFew;
   // Wald's expected number of further trials from llr until the test decides, when
   // the rate is b and when it is a; 0 once it has decided.
@@ -151,10 +237,16 @@ const char* VerdictName(FixedRuleVerdict v);
 //   {"minTrials":30,"hiPct":40,"loPct":25,
 //    "target":{"pass":..,"fail":..,"between":..},"compared":{...},
 //    "sprt":{"hitStep":..,"missStep":..,"upper":..,"lower":..,
-//            "expectedTrialsTarget":..,"expectedTrialsCompared":..}}
+//            "expectedTrialsTarget":..,"expectedTrialsCompared":..},
+//    "prior":..,
+//    "sprtExact":{"maxTrials":M,"target":{"pass":..,"fail":..,"undecided":..,
+//                 "expectedTrials":..},"compared":{...}}
+//      (or "sprtExact":null,"sprtExactSkipped":"why" when it was not computed),
+//    "design":{"trials":..,"cut":..,"errorTarget":..,"errorCompared":..} (or null)}
 // and, when tally is given, a last member
 //   "tally":{"hits":..,"trials":..,"llr":..,"verdict":"pass|fail|continue",
-//            "posteriorTarget":..,"fixedRule":"pass|fail|between|tooFew"}.
+//            "posteriorTarget":..,"bayesVerdict":"pass|fail|continue",
+//            "fixedRule":"pass|fail|between|tooFew"}.
 // Numbers are written as by %.9g .. %.17g, the first that reads back as the same double
 // (so 9 significant digits or all a double has; the C locale's decimal point, which the
 // programs keep). Counts are whole numbers.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "stats/role_stats.h"
 
@@ -67,12 +69,45 @@ std::string FormatRoleStatsJson(const RoleStats& s, const Tally* tally) {
                 {{"hitStep", f.hitStep}, {"missStep", f.missStep}, {"upper", f.upper}, {"lower", f.lower},
                  {"expectedTrialsTarget", f.expectedTrialsTarget},
                  {"expectedTrialsCompared", f.expectedTrialsCompared}});
+  out += ",\"prior\":";
+  AppendNumber(out, s.options.prior);
+  const SprtExact& x = s.sprtExact;
+  out += ",\"sprtExact\":";
+  if (x.computed) {
+    out += "{\"maxTrials\":" + std::to_string(x.maxTrials) + ',';
+    for (const auto& [name, e] : {std::pair{"target", &x.target}, std::pair{"compared", &x.compared}}) {
+      AppendNumbers(out, name,
+                    {{"pass", e->pass}, {"fail", e->fail}, {"undecided", e->undecided},
+                     {"expectedTrials", e->expectedTrials}});
+      out += name == std::string_view("target") ? "," : "}";
+    }
+  } else {
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "the exact figures would take %.3g steps (%lld trials times the band's width), more than %.0e",
+                  x.work, static_cast<long long>(x.maxTrials), kSprtExactWork);
+    out += "null,\"sprtExactSkipped\":\"";
+    out += why;
+    out += '"';
+  }
+  out += ",\"design\":";
+  if (s.design.found) {
+    out += "{\"trials\":" + std::to_string(s.design.trials) + ",\"cut\":" + std::to_string(s.design.cut) +
+           ",\"errorTarget\":";
+    AppendNumber(out, s.design.errorTarget);
+    out += ",\"errorCompared\":";
+    AppendNumber(out, s.design.errorCompared);
+    out += '}';
+  } else {
+    out += "null";
+  }
   if (tally != nullptr) {
     out += ",\"tally\":{\"hits\":" + std::to_string(tally->hits) + ",\"trials\":" + std::to_string(tally->trials) +
            ",\"llr\":";
     AppendNumber(out, t.llr);
     out += std::string(",\"verdict\":\"") + VerdictName(t.verdict) + "\",\"posteriorTarget\":";
     AppendNumber(out, t.posteriorTarget);
+    out += std::string(",\"bayesVerdict\":\"") + VerdictName(t.bayesVerdict) + '"';
     out += std::string(",\"fixedRule\":\"") + VerdictName(t.fixedRule) + "\"}";
   }
   out += '}';

@@ -15,22 +15,19 @@ namespace ui {
 
 namespace {
 
-struct SpinBinding {
-  int spinId;
-  int32_t settings::Settings::*field;
-};
+// The place of a setting's spin in kSpinControls; a field without one runs past the
+// table's end, which no constant expression may, so it does not compile.
+constexpr size_t SpinIndex(int32_t settings::Settings::*field) {
+  size_t i = 0;
+  while (kSpinControls[i].field != field) ++i;
+  return i;
+}
 
-// Every spin in the order Refresh repairs them.
-constexpr SpinBinding kSpins[] = {
-    {IDC_MAX_SPIN, &settings::Settings::uMax},   {IDC_CR_SPIN, &settings::Settings::uCR},
-    {IDC_RANGE_SPIN, &settings::Settings::uRange}, {IDC_ADD_SPIN, &settings::Settings::uAdd},
-    {IDC_HIGH_SPIN, &settings::Settings::uHigh}, {IDC_LOW_SPIN, &settings::Settings::uLow},
-};
-
-void InitSpin(DialogHost& host, const settings::Settings& s, const SpinBinding& spin) {
-  const settings::SpinRange range = settings::SpinRangeOf(spin.field);
-  host.SetSpinRange(spin.spinId, range.lower, range.upper);
-  host.SetSpinValue(spin.spinId, s.*spin.field);
+template <int32_t settings::Settings::*Field>
+void InitSpin(DialogHost& host, const settings::Settings& s) {
+  constexpr const SpinControl& spin = kSpinControls[SpinIndex(Field)];
+  host.SetSpinRange(spin.spinId, spin.range.lower, spin.range.upper);
+  host.SetSpinValue(spin.spinId, s.*Field);
 }
 
 // The value a spin stands for: the low 16 bits of its reading, also when the reading is
@@ -90,6 +87,7 @@ bool IsRefreshingClick(int id) {
 // Start-up and closing
 
 bool OnInitDialog(DialogHost& host, DialogRecord& dialog) {
+  dialog.initialized = false;
   dialog.inputControlsFilled = false;
   char title[256];
   std::snprintf(title, sizeof title, sj<"リール坊%d号">, REELBO_VERSION_MAJOR);
@@ -97,18 +95,18 @@ bool OnInitDialog(DialogHost& host, DialogRecord& dialog) {
   settings::LoadSettings(dialog.settings);
   host.MoveTo({dialog.settings.lPosX, dialog.settings.lPosY});
   InitControls(host, dialog);
-  host.SetInitializedMark();
+  dialog.initialized = true;
   return true;
 }
 
 void InitControls(DialogHost& host, DialogRecord& dialog) {
   settings::Settings& s = dialog.settings;
   host.SetCheck(s.bSlogai ? IDC_SLOGAI : IDC_SLOMAGA, true);
-  InitSpin(host, s, kSpins[0]);
+  InitSpin<&settings::Settings::uMax>(host, s);
   host.SetCheck(IDC_EVEN, s.bEven != 0);
   host.SetCheck(IDC_SCOPE, s.bScope != 0);
-  InitSpin(host, s, kSpins[1]);
-  InitSpin(host, s, kSpins[2]);
+  InitSpin<&settings::Settings::uCR>(host, s);
+  InitSpin<&settings::Settings::uRange>(host, s);
   host.SetCheck(IDC_RESETOO, s.bResetOO != 0);
   host.SetCheck(IDC_FIXEDMB, s.bFixedMB != 0);
   host.SetCheck(IDC_RESETSS, s.bResetSS != 0);
@@ -132,9 +130,9 @@ void InitControls(DialogHost& host, DialogRecord& dialog) {
   }
   host.SetCheck(s.bPreset ? IDC_PRESET : IDC_MANUAL, true);
   host.SetCheck(IDC_NORESET, s.bNoReset != 0);
-  InitSpin(host, s, kSpins[3]);
-  InitSpin(host, s, kSpins[4]);
-  InitSpin(host, s, kSpins[5]);
+  InitSpin<&settings::Settings::uAdd>(host, s);
+  InitSpin<&settings::Settings::uHigh>(host, s);
+  InitSpin<&settings::Settings::uLow>(host, s);
   dialog.inputControlsFilled = true;
   Refresh(host, dialog);
 }
@@ -143,14 +141,14 @@ void OnDestroy(DialogHost& host, DialogRecord& dialog) {
   ReadControls(host, dialog);
   settings::SaveSettings(dialog.settings);
   presets::FreePresets(dialog.presets, host.PresetList());
-  host.RemoveInitializedMark();
+  dialog.initialized = false;
 }
 
 // ---------------------------------------------------------------------------
 // Notifications
 
 void OnCommand(DialogHost& host, DialogRecord& dialog, int id, Event event) {
-  if (!host.HasInitializedMark()) return;
+  if (!dialog.initialized) return;
   switch (event) {
     case Event::kCancel:
       host.EndDialog(kEndClosed);
@@ -174,7 +172,7 @@ void OnCommand(DialogHost& host, DialogRecord& dialog, int id, Event event) {
 }
 
 void Refresh(DialogHost& host, DialogRecord& dialog) {
-  for (const SpinBinding& spin : kSpins) {
+  for (const SpinControl& spin : kSpinControls) {
     SpinReading reading = host.ReadSpin(spin.spinId);
     // The rewrite raises the buddy's change notification, which runs a nested Refresh
     // that finds every text valid.
@@ -187,7 +185,7 @@ void Refresh(DialogHost& host, DialogRecord& dialog) {
 
 void RefreshTyped(DialogHost& host, DialogRecord& dialog) {
   if (dialog.repair == TextRepair::kWhenLeft) {
-    for (const SpinBinding& spin : kSpins) {
+    for (const SpinControl& spin : kSpinControls) {
       if (!host.ReadSpin(spin.spinId).valid) {
         dialog.reportCurrent = false;
         return;
@@ -220,15 +218,15 @@ void ReadControls(DialogHost& host, DialogRecord& dialog) {
   s.lPosX = position.x;
   s.lPosY = position.y;
   s.bSlogai = Flag(host, IDC_SLOGAI);
-  s.uMax = SpinValue(host, IDC_MAX_SPIN);
   s.bEven = Flag(host, IDC_EVEN);
   s.bScope = Flag(host, IDC_SCOPE);
-  s.uCR = SpinValue(host, IDC_CR_SPIN);
   s.bResetOO = Flag(host, IDC_RESETOO);
   s.bFixedMB = Flag(host, IDC_FIXEDMB);
   s.bResetSS = Flag(host, IDC_RESETSS);
   s.bMorning = Flag(host, IDC_MORNING);
-  s.uRange = SpinValue(host, IDC_RANGE_SPIN);
+  for (const SpinControl& spin : kSpinControls) {
+    if (!spin.machineData || dialog.inputControlsFilled) s.*spin.field = SpinValue(host, spin.spinId);
+  }
   if (!dialog.inputControlsFilled) return;
   s.bPreset = Flag(host, IDC_PRESET);
 
@@ -239,18 +237,15 @@ void ReadControls(DialogHost& host, DialogRecord& dialog) {
   std::memcpy(s.szPreset, text.c_str(), text.size() + 1);
 
   s.bNoReset = Flag(host, IDC_NORESET);
-  s.uAdd = SpinValue(host, IDC_ADD_SPIN);
-  s.uHigh = SpinValue(host, IDC_HIGH_SPIN);
-  s.uLow = SpinValue(host, IDC_LOW_SPIN);
 }
 
-bool IsNumericEdit(int id) {
-  switch (id) {
-    case IDC_ADD: case IDC_HIGH: case IDC_LOW: case IDC_MAX: case IDC_CR: case IDC_RANGE:
-      return true;
-    default:
-      return false;
+const SpinControl* SpinOfEdit(int editId) {
+  for (const SpinControl& spin : kSpinControls) {
+    if (spin.editId == editId) return &spin;
   }
+  return nullptr;
 }
+
+bool IsNumericEdit(int id) { return SpinOfEdit(id) != nullptr; }
 
 }  // namespace ui

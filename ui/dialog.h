@@ -5,6 +5,7 @@
 
 #include "presets/presets.h"
 #include "settings/settings.h"
+#include "ui/control_ids.h"
 #include "ui/dialog_host.h"
 
 namespace ui {
@@ -27,6 +28,10 @@ struct DialogRecord {
   // Loaded at start-up, read back from the controls before every generation, saved on
   // closing.
   settings::Settings settings;
+  // The initialised mark: set at the end of OnInitDialog, cleared by OnDestroy. While it
+  // is clear, OnCommand ignores every notification, so the changes that filling the
+  // controls reports start no generation.
+  bool initialized = false;
   // Set once InitControls has given the input controls (the input radio pair, the
   // selector, the no-reset check and the three value spins) their values. After a
   // preset-file error they hold nothing the user chose, so ReadControls leaves the
@@ -45,25 +50,55 @@ struct DialogRecord {
   std::string summary;
 };
 
+// One numeric edit with its spin control, and the setting it holds.
+struct SpinControl {
+  int spinId;
+  int editId;                          // the spin's buddy, which shows its value
+  int32_t settings::Settings::*field;  // the setting, whose key in settings::kKeys gives the range
+  settings::SpinRange range;
+  bool machineData;  // one of the machine data's values, filled once the presets are loaded
+};
+
+namespace detail {
+constexpr SpinControl Spin(int spinId, int editId, int32_t settings::Settings::*field, bool machineData) {
+  return {spinId, editId, field, settings::SpinRangeOf(field), machineData};
+}
+}  // namespace detail
+
+// Every spin of the dialog, in the order Refresh repairs them. Hosts that keep the spins'
+// state themselves (the web page, the tests' in-memory dialog) and the Win32 host's layout
+// take the spins and their edits from here.
+inline constexpr SpinControl kSpinControls[] = {
+    detail::Spin(IDC_MAX_SPIN, IDC_MAX, &settings::Settings::uMax, false),
+    detail::Spin(IDC_CR_SPIN, IDC_CR, &settings::Settings::uCR, false),
+    detail::Spin(IDC_RANGE_SPIN, IDC_RANGE, &settings::Settings::uRange, false),
+    detail::Spin(IDC_ADD_SPIN, IDC_ADD, &settings::Settings::uAdd, true),
+    detail::Spin(IDC_HIGH_SPIN, IDC_HIGH, &settings::Settings::uHigh, true),
+    detail::Spin(IDC_LOW_SPIN, IDC_LOW, &settings::Settings::uLow, true),
+};
+
+// The spin whose edit is editId, or null: the report box and every other control are no
+// numeric edit.
+const SpinControl* SpinOfEdit(int editId);
+
 // End codes of the dialog, which the program returns as its exit code.
 constexpr int kEndClosed = 1;       // closed by the user
 constexpr int kEndPresetError = 0;  // the preset file could not be loaded
 
 // --- notifications from the host ---
 
-// WM_INITDIALOG: titles the window, loads the settings into the record, moves the window,
+// The dialog's creation: titles the window, loads the settings into the record, moves the window,
 // fills the controls (which may end the dialog with kEndPresetError after an error box)
 // and sets the initialised mark. Returns true (the host lets the system place the focus).
 bool OnInitDialog(DialogHost& host, DialogRecord& dialog);
 
-// WM_COMMAND with the control id and what it reports. Ignored while the initialised mark
-// is absent. Event::kCancel ends the dialog with kEndClosed; relevant control changes run
-// Refresh; a click on the save button runs SaveProcedure; leaving a numeric edit runs
-// Refresh when a text waits for its repair (TextRepair::kWhenLeft); everything else is
-// ignored.
+// A control reports an event. Ignored while the initialised mark is clear.
+// Event::kCancel ends the dialog with kEndClosed; relevant control changes run Refresh; a
+// click on the save button runs SaveProcedure; leaving a numeric edit runs Refresh when a
+// text waits for its repair (TextRepair::kWhenLeft); everything else is ignored.
 void OnCommand(DialogHost& host, DialogRecord& dialog, int id, Event event);
 
-// WM_DESTROY: reads the controls into the record, writes the INI file, releases the
+// The dialog's window is gone: reads the controls into the record, writes the INI file, releases the
 // presets and removes the initialised mark.
 void OnDestroy(DialogHost& host, DialogRecord& dialog);
 

@@ -1,5 +1,6 @@
-// The operations the main dialog performs on its window and controls. The Win32 host
-// implements them on the real dialog; an in-memory host serves the tests.
+// The operations the main dialog performs on its window and controls, in the dialog's
+// own terms. The Win32 host implements them on the real dialog, the web host on the
+// page's elements, and an in-memory host serves the tests.
 //
 // Two directions, kept apart: the dialog code calls these operations down into the host;
 // the host reports control changes up by calling ui::OnInitDialog, ui::OnCommand and
@@ -64,8 +65,8 @@ struct SaveFilePrompt {
 
 // Where an error box belongs.
 enum class ErrorBoxOwner {
-  kNone,    // no owner, task-modal: start-up errors, shown before the dialog is visible
-  kDialog,  // owned by the dialog (disables it while shown)
+  kNone,    // no window: holds up the whole program (start-up errors, before the dialog shows)
+  kDialog,  // the dialog, which takes no input while the box is shown
 };
 
 class DialogHost {
@@ -74,41 +75,39 @@ class DialogHost {
 
   // --- check boxes and radio buttons ---
 
-  // Checks or unchecks a check box or radio button. Checking a radio button also
-  // unchecks its partner (1001/1002, 1021/1020), as CheckRadioButton does. Raises no
-  // notification (BM_SETCHECK).
+  // Checks or unchecks a check box or radio button. Checking a radio button unchecks its
+  // partner (1001/1002, 1021/1020). Reports nothing back to the dialog.
   virtual void SetCheck(int id, bool checked) = 0;
-  // True when the control is checked (BM_GETCHECK == BST_CHECKED).
+  // True when the control is checked.
   virtual bool IsChecked(int id) const = 0;
 
-  // --- spin (up-down) controls; ids are the spins' own ids (1010, 1025, ...) ---
+  // --- spin controls; ids are the spins' own ids (ui::kSpinControls) ---
 
-  // Sets the range (UDM_SETRANGE). Does not rewrite the buddy.
+  // Sets the range of values the spin holds. Leaves the edit's text as it is.
   virtual void SetSpinRange(int spinId, int32_t lower, int32_t upper) = 0;
-  // Sets the value, clamped into the range (UDM_SETPOS): rewrites the buddy's text as
-  // plain decimal digits without separators, and that rewrite raises the buddy's change
-  // synchronously: ui::OnCommand(host, record, buddyId, Event::kEditChanged) runs before
-  // this returns.
+  // Sets the value, clamped into the range, and writes it into the spin's edit as plain
+  // decimal digits without separators. Like any change of that edit's text, the rewrite
+  // reports ui::OnCommand(host, record, editId, Event::kEditChanged) before this returns.
   virtual void SetSpinValue(int spinId, int32_t value) = 0;
-  // Parses the buddy's current text (UDM_GETPOS): a whole number within the range
-  // becomes the value and is returned valid; any other text (an empty one too) returns
-  // the last valid value with valid false. Raises no notification.
+  // Reads the spin's edit: a whole number within the range becomes the value and is
+  // returned valid; any other text (an empty one too) returns the last valid value with
+  // valid false. Reports nothing back to the dialog.
   virtual SpinReading ReadSpin(int spinId) = 0;
 
-  // --- texts ---
+  // --- texts (Shift-JIS) ---
 
-  // Sets a control's text, or the window title for kDialogWindowId (SetWindowTextA).
-  // Setting an edit's text raises its kEditChanged as Win32 does; the dialog ignores it
-  // for the report box 1000. The report box must accept at least 10042 bytes.
+  // Sets a control's text, or the window's title for kDialogWindowId. A new text in one of
+  // the numeric edits reports Event::kEditChanged as typing does; the report box 1000
+  // reports nothing the dialog acts on, and holds at least 10042 bytes.
   virtual void SetText(int id, const char* text) = 0;
-  // A control's text, or the window title for kDialogWindowId (GetWindowTextA, whole).
-  // For the preset selector 1022 it is the selected entry's text, empty when none.
+  // A control's whole text, or the window's title for kDialogWindowId. For the preset
+  // selector 1022 it is the selected entry's text, empty when none.
   virtual std::string Text(int id) const = 0;
 
   // --- enabling ---
 
-  // Enables or disables a control (EnableWindow). Disabled controls keep their checks
-  // and values and can still be read.
+  // Enables or disables a control. A disabled control keeps its check or value, and the
+  // dialog can still read it; only the user cannot change it.
   virtual void Enable(int id, bool enabled) = 0;
 
   // --- the preset selector ---
@@ -118,31 +117,24 @@ class DialogHost {
 
   // --- the window ---
 
-  // The window's top-left corner (GetWindowRect).
+  // The window's top-left corner on the screen.
   virtual WindowPosition Position() const = 0;
-  // Moves the window's top-left corner; size and stacking order stay (SetWindowPos with
-  // SWP_NOSIZE | SWP_NOZORDER). The position is not checked against the screen.
+  // Moves the window's top-left corner there; its size and its place among the other
+  // windows stay. The dialog does not check the position against the screen.
   virtual void MoveTo(WindowPosition position) = 0;
 
-  // Shows a message box with the text, the system's default caption, the error icon and
-  // an OK button (MessageBoxA with MB_ICONERROR; MB_TASKMODAL when owner is kNone).
-  // Returns when the user has closed it.
+  // Shows an error message with the system's usual caption and error sign and a single
+  // OK button; returns once the user has closed it. ErrorBoxOwner says what it blocks.
   virtual void ShowError(const char* text, ErrorBoxOwner owner) = 0;
 
-  // Shows the save-file prompt owned by the dialog (GetSaveFileNameA with the given
-  // title, filter list, default extension, OFN_OVERWRITEPROMPT and OFN_HIDEREADONLY as
-  // asked). Returns the confirmed path, or nothing when the user cancelled.
+  // Asks the user for the file to save the report in, as the prompt describes. Returns
+  // the confirmed path, or nothing when the user cancelled. The dialog takes no input
+  // while the prompt is open.
   virtual std::optional<std::filesystem::path> PromptSaveFile(const SaveFilePrompt& prompt) = 0;
 
-  // Ends the modal dialog with an end code (EndDialog). The host destroys the dialog
-  // afterwards and then calls ui::OnDestroy; the run returns the code.
+  // Ends the dialog with an end code: the host closes the window, calls ui::OnDestroy
+  // once it is gone and returns the code from the dialog's run.
   virtual void EndDialog(int code) = 0;
-
-  // --- the initialised mark (window property "initialized" with value 1) ---
-
-  virtual void SetInitializedMark() = 0;      // SetPropA
-  virtual bool HasInitializedMark() const = 0;  // GetPropA != null
-  virtual void RemoveInitializedMark() = 0;   // RemovePropA
 };
 
 }  // namespace ui

@@ -38,22 +38,24 @@ std::string Chances(const char* setting, const stats::VerdictChances& c) {
   return std::string(setting) + "なら合格 " + Percent(c.pass) + "・不合格 " + Percent(c.fail);
 }
 
+// "5%" when both levels are one, else both named.
+std::string Levels(const stats::StatsOptions& o) {
+  if (o.alpha == o.beta) return Format("%.3g%%", 100.0 * o.alpha);
+  return Format("低設定の合格%.3g%%・", 100.0 * o.alpha) + Format("高設定の不合格%.3g%%", 100.0 * o.beta);
+}
+
+std::string Errors(const char* rule, double failTarget, double passCompared) {
+  return std::string(rule) + "の誤判定 高設定を不合格 " + Percent(failTarget) + "・低設定を合格 " +
+         Percent(passCompared);
+}
+
 std::string Trials(double n) {
   return n < 1e9 ? Format("約%.0f回", std::ceil(n)) : std::string("10億回以上");
 }
 
 }  // namespace
 
-std::optional<stats::RoleStats> EntryRoleStats(const presets::PresetChoice* choice) {
-  if (choice == nullptr || choice->machine == nullptr || choice->machine->roleNames[0] == '\0') return std::nullopt;
-  int s = choice->setting;
-  if (s < 1 || s > 6) return std::nullopt;
-  stats::RoleStats figures;
-  if (!stats::ComputeRoleStats(choice->machine->roleRateA[s - 1], choice->machine->roleRateB[s - 1], figures)) {
-    return std::nullopt;
-  }
-  return figures;
-}
+std::string PriorText(double prior) { return Format("%.3g%%", 100.0 * prior); }
 
 std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
   stats::TallyFigures f;
@@ -83,6 +85,22 @@ std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
       fixedRule = Format("最低回数の判定：あと%.0f回", static_cast<double>(s.criterion.minTrials - t.trials));
       break;
   }
+  const stats::DesignedRule& d = s.design;
+  std::string design, errorsDesign;
+  if (d.found) {
+    design = "誤判定" + Levels(s.options) + "以下には " + Format("%.0f回中 ", static_cast<double>(d.trials)) +
+             Format(d.passHigh ? "%.0f回以上で合格" : "%.0f回以下で合格", static_cast<double>(d.cut));
+    errorsDesign = Errors("この判定", d.errorTarget, d.errorCompared);
+  } else {
+    design = "誤判定" + Levels(s.options) + "以下には100万回を超える試行が必要";
+  }
+  const char* bayesKind = stats::VerdictName(f.bayesVerdict);
+  std::string bayes = f.bayesVerdict == stats::SprtVerdict::Pass   ? "事後確率の判定：合格（95%以上）"
+                      : f.bayesVerdict == stats::SprtVerdict::Fail ? "事後確率の判定：不合格（5%以下）"
+                                                                    : "事後確率の判定：継続";
+  if (f.verdict == stats::SprtVerdict::Continue && t.trials >= s.options.maxTrials) {
+    remaining = Format("上限%.0f回に達しました（未決）", static_cast<double>(s.options.maxTrials));
+  }
   double bar = std::clamp((f.llr - sprt.lower) / (sprt.upper - sprt.lower), 0.0, 1.0);
 
   std::string json = "{";
@@ -93,11 +111,17 @@ std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
   member("heading", Quoted(Format("判定の確かさ（最低%.0f回の試行で）", s.criterion.minTrials)));
   member("chancesTarget", Quoted(Chances("高設定", s.target)));
   member("chancesCompared", Quoted(Chances("低設定", s.compared)));
+  member("errorsReport", Quoted(Errors("報告の判定", s.target.fail, s.compared.pass)));
+  member("design", Quoted(design));
+  member("errorsDesign", Quoted(errorsDesign));
   member("count", Quoted(count));
   member("verdict", Quoted(verdict));
   member("verdictKind", Quoted(kind));
   member("bar", Format("%.6f", bar));
-  member("posterior", Quoted("高設定の確率 " + Percent(f.posteriorTarget)));
+  member("posterior",
+         Quoted("高設定の確率 " + Percent(f.posteriorTarget) + "（事前確率 " + PriorText(s.options.prior) + "）"));
+  member("bayes", Quoted(bayes));
+  member("bayesKind", Quoted(bayesKind));
   member("remaining", Quoted(remaining));
   member("fixedRule", Quoted(fixedRule));
   return json + "}";

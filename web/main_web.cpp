@@ -18,6 +18,8 @@
 #include "settings/settings.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
+#include "chart/oc_chart.h"
+#include "report/role_stats.h"
 #include "web/judge_panel.h"
 #include "web/web_host.h"
 
@@ -170,30 +172,81 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_chart(int widthPx) {
   return gText.c_str();
 }
 
-// The selected preset entry whose judge sub-roles the panel under the report shows: its
-// text (UTF-8), the key under which the page keeps its tally; null when the preset input
-// is not chosen or the entry has no sub-roles whose rates can be told apart.
-EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_entry() {
-  if (!gHost || !gHost->ReadSettings().bPreset) return nullptr;
+}  // extern "C"
+
+namespace {
+
+// The rates of the selected entry, or false when the preset input is not chosen or the
+// entry has no sub-roles whose rates can be told apart.
+bool SelectedEntryRates(double& a, double& b) {
+  if (!gHost || !gHost->ReadSettings().bPreset) return false;
   const presets::PresetSelector& list = gHost->PresetList();
-  int selected = list.Selected();
-  if (selected < 0 || !web::EntryRoleStats(list.ItemData(selected))) return nullptr;
-  gText = platform::Cp932ToUtf8(list.ItemText(selected));
+  const int selected = list.Selected();
+  return selected >= 0 && report::ChoiceRoleRates(list.ItemData(selected), a, b) == report::EntryStatsResult::Ok;
+}
+
+// The figures of the last rates and prior asked for: every tap asks again for the same.
+struct StatsCache {
+  bool valid = false;
+  double a = 0, b = 0;
+  stats::RoleStats figures;
+};
+StatsCache gStats;
+
+// The figures of the selected entry under prior (one that is no probability counts as
+// the even one), or null as SelectedEntryRates.
+const stats::RoleStats* SelectedEntryStats(double prior) {
+  double a = 0, b = 0;
+  if (!SelectedEntryRates(a, b)) return nullptr;
+  stats::StatsOptions options;
+  if (prior > 0 && prior < 1) options.prior = prior;
+  if (gStats.valid && gStats.a == a && gStats.b == b) {
+    // Only the tally's posterior reads the prior: the rest stands.
+    gStats.figures.options.prior = options.prior;
+  } else {
+    gStats.valid = stats::ComputeRoleStats(a, b, options, gStats.figures);
+    gStats.a = a, gStats.b = b;
+  }
+  return gStats.valid ? &gStats.figures : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The selected preset entry whose judge sub-roles the panel under the report shows: its
+// text (UTF-8), the key under which the page keeps its tally and prior; null when the
+// preset input is not chosen or the entry has no sub-roles whose rates can be told apart.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_entry() {
+  double a = 0, b = 0;
+  if (!SelectedEntryRates(a, b)) return nullptr;
+  const presets::PresetSelector& list = gHost->PresetList();
+  gText = platform::Cp932ToUtf8(list.ItemText(list.Selected()));
   return gText.c_str();
 }
 
-// The panel's texts for that entry and a tally of hits in trials (web/judge_panel.h);
-// null when there is no such entry.
-EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials) {
-  if (reelbo_judge_entry() == nullptr) return nullptr;
-  const presets::PresetSelector& list = gHost->PresetList();
-  std::optional<stats::RoleStats> figures = web::EntryRoleStats(list.ItemData(list.Selected()));
+// The panel's texts for that entry, a tally of hits in trials and the prior probability
+// of the target setting (web/judge_panel.h); null when there is no such entry.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials, double prior) {
+  const stats::RoleStats* figures = SelectedEntryStats(prior);
+  if (figures == nullptr) return nullptr;
   // Counts from the page's storage that are no tally count as none.
   stats::Tally tally;
   if (hits >= 0 && trials >= hits && trials <= static_cast<double>(stats::kMaxTallyTrials)) {
     tally = {static_cast<int64_t>(hits), static_cast<int64_t>(trials)};
   }
   gText = web::JudgePanelJson(*figures, tally);
+  return gText.c_str();
+}
+
+// The picture of the rules for that entry (chart/oc_chart.h), SVG in UTF-8; null when
+// there is no such entry.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_oc() {
+  // The picture does not depend on the prior: the last one asked for is as good as any.
+  const stats::RoleStats* figures = SelectedEntryStats(gStats.valid ? gStats.figures.options.prior : 0.5);
+  if (figures == nullptr) return nullptr;
+  const presets::PresetSelector& list = gHost->PresetList();
+  chart::RenderOcChart(*figures, platform::Cp932ToUtf8(list.ItemText(list.Selected())), gText);
   return gText.c_str();
 }
 

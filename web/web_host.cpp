@@ -111,10 +111,7 @@ WebHost::WebHost() {
   // On a phone the user clears a box and types anew: the dialog waits for a whole number.
   record_.repair = ui::TextRepair::kWhenLeft;
   JsRestoreTemplate();
-  for (auto [spin, buddy] : {std::pair{IDC_MAX_SPIN, IDC_MAX}, {IDC_CR_SPIN, IDC_CR}, {IDC_RANGE_SPIN, IDC_RANGE},
-                              {IDC_ADD_SPIN, IDC_ADD}, {IDC_HIGH_SPIN, IDC_HIGH}, {IDC_LOW_SPIN, IDC_LOW}}) {
-    spins_.emplace(spin, buddy);
-  }
+  for (const ui::SpinControl& spin : ui::kSpinControls) spins_.emplace(spin.spinId, spin.editId);
 }
 
 void WebHost::SetCheck(int id, bool checked) { JsSetCheck(id, checked); }

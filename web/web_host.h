@@ -1,7 +1,7 @@
 // The web page's host of the dialog: every control is an element of the page (id
 // "ctl-<control id>"), reached through the page's bridge object (web/site/page.js). The
 // host keeps only what a Win32 control keeps inside itself (a spin's range and last valid
-// value, the initialised mark) and decides nothing: the dialog's code in ui/ does.
+// value) and decides nothing: the dialog's code in ui/ does.
 //
 // Texts cross to the page as UTF-8, converted here with the program's own conversion
 // (the command line's); texts read back from the page (the edits, the template's texts)
@@ -61,9 +61,6 @@ class WebHost : public ui::DialogHost {
   void ShowError(const char* text, ui::ErrorBoxOwner owner) override;
   std::optional<std::filesystem::path> PromptSaveFile(const ui::SaveFilePrompt& prompt) override;
   void EndDialog(int code) override;
-  void SetInitializedMark() override { marked_ = true; }
-  bool HasInitializedMark() const override { return marked_; }
-  void RemoveInitializedMark() override { marked_ = false; }
 
   // --- the dialog's entry points, on this host ---
 
@@ -106,7 +103,6 @@ class WebHost : public ui::DialogHost {
   std::map<int, ui::SpinState> spins_;
   std::map<int, std::string> texts_;  // texts of the controls the page cannot hand back
   ui::WindowPosition position_;
-  bool marked_ = false;
   bool ended_ = false;
   bool destroyed_ = false;
   int depth_ = 0;  // notifications running (a spin's rewrite nests one)

@@ -20,8 +20,6 @@ SavePromptFunction gSavePromptForTests = nullptr;
 
 namespace {
 
-constexpr wchar_t kInitializedMark[] = L"initialized";
-
 using GetSaveFileNameFunction = BOOL(WINAPI*)(LPOPENFILENAMEW);
 
 // GetSaveFileNameW of the common dialog library, loaded from the system folder on the
@@ -56,18 +54,20 @@ constexpr int kSpinDigits = 3;
 // A spin never gets narrower than this, whatever the font.
 constexpr LONG kMinSpinWidth = 9;
 
-// The width of kSpinDigits of the widest digit in the edit's font.
-LONG WidestNumberWidth(HWND edit) {
-  HDC dc = GetDC(edit);
+// The width of kSpinDigits of the widest digit in the dialog's font, which the dialog
+// manager gave every control. Measured once for all the numeric edits: each measurement
+// costs the start a few calls to the window system.
+LONG WidestNumberWidth(HWND dialog) {
+  HDC dc = GetDC(dialog);
   if (dc == nullptr) return 0;
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
   LONG widest = 0;
   for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
     SIZE size{};
     if (GetTextExtentPoint32W(dc, &digit, 1, &size)) widest = std::max(widest, size.cx);
   }
   SelectObject(dc, old);
-  ReleaseDC(edit, dc);
+  ReleaseDC(dialog, dc);
   return widest * kSpinDigits;
 }
 
@@ -83,8 +83,7 @@ RECT FormattingRect(HWND edit) {
 // font), which then shows the last digit cut off. Where the edit's own margins leave too
 // little room, they are dropped; where even that is not enough, the spin gives up the
 // missing pixels. Together the two keep the rectangle they had.
-void FitNumberIntoEdit(HWND dialog, HWND spin, HWND edit) {
-  const LONG needed = WidestNumberWidth(edit);
+void FitNumberIntoEdit(HWND dialog, HWND spin, HWND edit, LONG needed) {
   RECT format = FormattingRect(edit);
   if (format.right - format.left >= needed) return;
   SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
@@ -111,13 +110,11 @@ void FitNumberIntoEdit(HWND dialog, HWND spin, HWND edit) {
 }
 
 void FitNumbersIntoEdits(HWND dialog) {
-  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t name[32] = {};
-    GetClassNameW(child, name, 32);
-    if (lstrcmpiW(name, UPDOWN_CLASSW) != 0) continue;
-    if (HWND edit = reinterpret_cast<HWND>(SendMessageW(child, UDM_GETBUDDY, 0, 0))) {
-      FitNumberIntoEdit(dialog, child, edit);
-    }
+  const LONG needed = WidestNumberWidth(dialog);
+  for (const ui::SpinControl& control : ui::kSpinControls) {
+    HWND spin = GetDlgItem(dialog, control.spinId);
+    HWND edit = GetDlgItem(dialog, control.editId);
+    if (spin != nullptr && edit != nullptr) FitNumberIntoEdit(dialog, spin, edit, needed);
   }
 }
 
@@ -274,13 +271,6 @@ std::optional<std::filesystem::path> Win32DialogHost::PromptSaveFile(const ui::S
 
 void Win32DialogHost::EndDialog(int code) { ::EndDialog(dialog_, code); }
 
-void Win32DialogHost::SetInitializedMark() {
-  SetPropW(dialog_, kInitializedMark, reinterpret_cast<HANDLE>(static_cast<intptr_t>(1)));
-}
-
-bool Win32DialogHost::HasInitializedMark() const { return GetPropW(dialog_, kInitializedMark) != nullptr; }
-
-void Win32DialogHost::RemoveInitializedMark() { RemovePropW(dialog_, kInitializedMark); }
 
 // ---------------------------------------------------------------------------
 // Helpers, the dialog procedure and the run

@@ -58,9 +58,6 @@ class Win32DialogHost : public ui::DialogHost {
   void ShowError(const char* text, ui::ErrorBoxOwner owner) override;
   std::optional<std::filesystem::path> PromptSaveFile(const ui::SaveFilePrompt& prompt) override;
   void EndDialog(int code) override;
-  void SetInitializedMark() override;
-  bool HasInitializedMark() const override;
-  void RemoveInitializedMark() override;
 
  private:
   HWND Control(int id) const;

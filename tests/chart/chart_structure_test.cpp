@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/oc_chart.h"
 #include "chart/slomaga_chart.h"
 #include "report/generate.h"
 
@@ -496,5 +497,93 @@ INSTANTIATE_TEST_SUITE_P(
                       SlogaiCase{"OnePlay", 256, 100, 97, 1, 0},
                       SlogaiCase{"ThinnedRows_5000", 256, 100, 97, 5000, 1}),
     [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The chance to pass against the true rate
+
+namespace {
+
+// Reference pass chances (tests/data/stats, exact fractions) for rates 0.25 and 0.40 at
+// the ends of the drawn range, 0.15 and 0.50: the report's rule at 30 trials, the designed
+// rule (107 trials, 35 or more) and the sequential test limited to 90 trials.
+TEST(OcChart, DrawsTheThreeRulesWithExactPointsAndBothRates) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the XML parser is run through POSIX process calls";
+#endif
+  stats::RoleStats s;
+  ASSERT_TRUE(stats::ComputeRoleStats(0.25, 0.40, s));
+  std::string svg;
+  chart::RenderOcChart(s, "機種<A>&設定6", svg);
+  Dump dump;
+  std::string error;
+  ASSERT_TRUE(ParseChart(svg, dump, error)) << error;
+  EXPECT_TRUE(dump.forbidden.empty());
+  EXPECT_EQ(dump.root, "0 0 360 340 360 340");
+  EXPECT_NE(svg.find("@media (prefers-color-scheme:dark)"), std::string::npos);
+  EXPECT_NE(svg.find("\"Noto Sans CJK JP\""), std::string::npos);
+  // Drawn for 360 px: no text below 11 px.
+  for (size_t at = svg.find("font-size:"); at != std::string::npos; at = svg.find("font-size:", at + 1)) {
+    EXPECT_GE(std::stoi(svg.substr(at + 10)), 11) << svg.substr(at, 20);
+  }
+  EXPECT_TRUE(Has(dump.headingLabels, "機種<A>&設定6"));
+  EXPECT_TRUE(Has(dump.headingLabels, "報告の判定（30回）"));
+  EXPECT_TRUE(Has(dump.headingLabels, "必要な判定（107回中35回以上）"));
+  EXPECT_TRUE(Has(dump.headingLabels, "逐次検定（上限90回）"));
+  ASSERT_EQ(dump.panels.size(), 1u);
+  const PanelDump& p = dump.panels[0];
+  EXPECT_TRUE(Has(p.labels, "低設定 25.0%"));
+  EXPECT_TRUE(Has(p.labels, "高設定 40.0%"));
+  // Plot from x 46 to 348, chance 0 at y 296 and 1 at y 116.
+  const struct {
+    const char* cls;
+    double at15, at50;
+  } curves[] = {
+      {"fixed", 0.0007877320716585519, 0.8997557889670134},
+      {"design", 3.5733490850752693e-06, 0.9998968126629039},
+      {"sprt", 0.00019604663698869057, 0.9963576674266195},
+  };
+  for (const auto& c : curves) {
+    SCOPED_TRACE(c.cls);
+    ASSERT_EQ(p.lines.count(c.cls), 1u);
+    const std::vector<XY>& line = p.lines.at(c.cls);
+    ASSERT_GE(line.size(), 101u);
+    EXPECT_DOUBLE_EQ(line.front().x, 46);
+    EXPECT_DOUBLE_EQ(line.back().x, 348);
+    EXPECT_NEAR(line.front().y, 296 - 180 * c.at15, 0.051);
+    EXPECT_NEAR(line.back().y, 296 - 180 * c.at50, 0.051);
+    for (size_t i = 1; i < line.size(); ++i) {
+      EXPECT_GT(line[i].x, line[i - 1].x);
+      EXPECT_LE(line[i].y, line[i - 1].y + 0.1) << i;  // the chance to pass grows with the rate
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The criterion's largest count: no designed rule and no sequential curve, each said in
+// the legend; the report's rule still drawn.
+TEST(OcChart, SaysWhatItLeavesOut) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the XML parser is run through POSIX process calls";
+#endif
+  double b = 0.4;
+  for (int i = 0; i < 1000; ++i) b = std::nextafter(b, 1.0);
+  stats::RoleStats s;
+  ASSERT_TRUE(stats::ComputeRoleStats(0.4, b, s));
+  std::string svg;
+  chart::RenderOcChart(s, "X", svg);
+  Dump dump;
+  std::string error;
+  ASSERT_TRUE(ParseChart(svg, dump, error)) << error;
+  EXPECT_TRUE(Has(dump.headingLabels, "必要な判定：100万回を超えるため省略"));
+  EXPECT_TRUE(Has(dump.headingLabels, "逐次検定（上限6442450920回）：計算量が多く省略"));
+  ASSERT_EQ(dump.panels.size(), 1u);
+  EXPECT_EQ(dump.panels[0].lines.size(), 1u);
+  EXPECT_GE(dump.panels[0].lines.count("fixed"), 1u);
+}
 
 }  // namespace

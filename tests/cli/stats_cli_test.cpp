@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,12 @@ def no_constant(c):
     raise ValueError("not JSON: " + c)  # NaN and Infinity, which Python would accept
 d = json.load(open(sys.argv[1], encoding="utf-8"), parse_constant=no_constant)
 num = (int, float)
-shape = [("minTrials", int), ("hiPct", int), ("loPct", int), ("target", dict), ("compared", dict), ("sprt", dict)]
+shape = [("minTrials", int), ("hiPct", int), ("loPct", int), ("target", dict), ("compared", dict), ("sprt", dict),
+         ("prior", float), ("sprtExact", dict), ("design", dict)]
+if d.get("sprtExact", 0) is None:
+    shape[7:8] = [("sprtExact", type(None)), ("sprtExactSkipped", str)]
+if d.get("design", 0) is None:
+    shape[-1] = ("design", type(None))
 if "tally" in d:
     shape.append(("tally", dict))
 assert [k for k, _ in shape] == list(d), list(d)
@@ -39,23 +45,35 @@ for k, t in shape:
     assert isinstance(d[k], t) and not isinstance(d[k], bool), k
 sub = {"target": ["pass", "fail", "between"], "compared": ["pass", "fail", "between"],
        "sprt": ["hitStep", "missStep", "upper", "lower", "expectedTrialsTarget", "expectedTrialsCompared"],
-       "tally": ["hits", "trials", "llr", "verdict", "posteriorTarget", "fixedRule"]}
+       "design": ["trials", "cut", "errorTarget", "errorCompared"],
+       "tally": ["hits", "trials", "llr", "verdict", "posteriorTarget", "bayesVerdict", "fixedRule"]}
+ending = ["pass", "fail", "undecided", "expectedTrials"]
+if d["sprtExact"] is not None:
+    assert list(d["sprtExact"]) == ["maxTrials", "target", "compared"], list(d["sprtExact"])
+    assert isinstance(d["sprtExact"]["maxTrials"], int)
+    for side in ("target", "compared"):
+        assert list(d["sprtExact"][side]) == ending
+        d["exact" + side.capitalize()] = d["sprtExact"][side]
+    d["exact"] = {"maxTrials": d["sprtExact"]["maxTrials"]}
+    del d["sprtExact"]
 for k, names in sub.items():
-    if k not in d:
+    if not isinstance(d.get(k), dict):
         continue
     assert list(d[k]) == names, (k, list(d[k]))
     for n in names:
         v = d[k][n]
-        if n == "verdict":
+        if n in ("verdict", "bayesVerdict"):
             assert v in ("pass", "fail", "continue"), v
         elif n == "fixedRule":
             assert v in ("pass", "fail", "between", "tooFew"), v
-        elif n in ("hits", "trials"):
+        elif n in ("hits", "trials", "cut"):
             assert isinstance(v, int), n
         else:
             assert isinstance(v, num) and not isinstance(v, bool), n
 for k, v in d.items():
-    if isinstance(v, dict):
+    if isinstance(v, str):
+        print(k, v.replace(" ", "_"))
+    elif isinstance(v, dict):
         for n, w in v.items():
             print(k + "." + n, repr(w))
     else:
@@ -151,6 +169,131 @@ TEST(StatsCli, PrintsTheFiguresOfTheChosenEntryAsJson) {
     EXPECT_TRUE(Near(m, "tally.posteriorTarget", t[7]));
     EXPECT_EQ(m["tally.fixedRule"], "'" + t[8] + "'");
   }
+}
+
+// The first reference row of the kind whose fields from 1 on begin with fields.
+std::vector<std::string> RowStarting(const std::string& kind, const std::vector<std::string>& fields) {
+  for (const auto& row : testsupport::ReadTableRows("stats/role_stats_cases.txt")) {
+    if (row[0] != kind || row.size() <= fields.size()) continue;
+    if (std::equal(fields.begin(), fields.end(), row.begin() + 1)) return row;
+  }
+  ADD_FAILURE() << "no " << kind << " row for " << fields[0] << " " << fields[1];
+  return {};
+}
+
+// The prior, the error levels and the limit reach the figures; with the defaults the
+// exact endings and the designed rule are the reference's.
+TEST(StatsCli, TheOptionsReachTheFigures) {
+  if (!HavePython()) GTEST_SKIP() << "python3 is needed to parse the JSON";
+  const std::string a = "0.386986301369863", b = "0.45742753623188404";
+  const struct {
+    std::vector<std::string> options;
+    std::string alpha, beta, prior;
+  } cases[] = {
+      {{}, "0.05", "0.05", "0.5"},
+      {{"--alpha", "0.01", "--beta=0.1", "--max-trials", "200", "--prior", "0.1", "--tally", "50/110"}, "0.01", "0.1",
+       "0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    std::vector<std::string> args = {"--stats", "bPreset=1", "szPreset=サンプル機A設定6", "--presets",
+                                     SamplePresets().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    testsupport::CliResult r = testsupport::RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::map<std::string, std::string> m;
+    std::string complaint;
+    ASSERT_TRUE(ParseWithPython(r.out, m, complaint)) << complaint << "\n" << r.out;
+    EXPECT_TRUE(Near(m, "prior", c.prior));
+    const auto exact = RowStarting("exact", {a, b, c.alpha, c.beta});
+    ASSERT_EQ(exact.size(), 14u);
+    EXPECT_EQ(m["exact.maxTrials"], exact[5]);
+    const char* keys[] = {"pass", "fail", "undecided", "expectedTrials"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(Near(m, std::string("exactTarget.") + keys[i], exact[6 + i]));
+      EXPECT_TRUE(Near(m, std::string("exactCompared.") + keys[i], exact[10 + i]));
+    }
+    const auto design = RowStarting("design", {a, b, c.alpha, c.beta});
+    ASSERT_EQ(design.size(), 9u);
+    EXPECT_EQ(m["design.trials"], design[5]);
+    EXPECT_EQ(m["design.cut"], design[6]);
+    EXPECT_TRUE(Near(m, "design.errorTarget", design[7]));
+    EXPECT_TRUE(Near(m, "design.errorCompared", design[8]));
+    // The bounds from the levels: ln((1 - beta) / alpha) and ln(beta / (1 - alpha)).
+    const double alpha = std::stod(c.alpha), beta = std::stod(c.beta);
+    auto text = [](double v) {
+      char t[32];
+      std::snprintf(t, sizeof t, "%.17g", v);
+      return std::string(t);
+    };
+    EXPECT_TRUE(Near(m, "sprt.upper", text(std::log((1 - beta) / alpha))));
+    EXPECT_TRUE(Near(m, "sprt.lower", text(std::log(beta / (1 - alpha)))));
+    if (c.prior != "0.5") {
+      const auto prior = RowStarting("prior", {a, b, c.prior, "50", "110"});
+      ASSERT_EQ(prior.size(), 8u);
+      EXPECT_TRUE(Near(m, "tally.posteriorTarget", prior[6]));
+      EXPECT_EQ(m["tally.bayesVerdict"], "'" + prior[7] + "'");
+    }
+  }
+}
+
+TEST(StatsCli, BadValuesOfTheNewOptionsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--prior", "0"},       {"--prior", "1"},        {"--prior", "1.5"},     {"--prior", "-0.2"},
+      {"--prior", "nan"},     {"--prior", "0x0.8p0"},  {"--prior", " 0.5"},    {"--prior", "50%"},
+      {"--alpha", "0.5"},     {"--alpha", "0"},        {"--alpha", "1e-400"},  {"--beta", "0.7"},
+      {"--beta", "inf"},      {"--beta", ""},          {"--max-trials", "0"},  {"--max-trials", "-5"},
+      {"--max-trials", "1.5"}, {"--max-trials", "9007199254740993"}, {"--max-trials", "99999999999999999999"},
+      {"--prior"},            {"--svg-oc"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.front() + " " + (args.size() > 1 ? args[1] : ""));
+    std::vector<std::string> full = {"--stats", "bPreset=1", "szPreset=サンプル機A設定6", "--presets",
+                                     SamplePresets().string()};
+    full.insert(full.end(), args.begin(), args.end());
+    testsupport::CliResult r = testsupport::RunCli(full);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("reelbo-report: ", 0), 0u) << r.err;
+  }
+  // Only with --stats.
+  for (const char* option : {"--prior", "--alpha", "--beta", "--max-trials", "--svg-oc"}) {
+    testsupport::CliResult r = testsupport::RunCli({option, "0.1"});
+    EXPECT_EQ(r.exitCode, 2) << option;
+  }
+}
+
+// --svg-oc writes the picture beside the object; a picture that cannot be written leaves
+// nothing behind.
+TEST(StatsCli, WritesThePictureOfTheRules) {
+  const testsupport::ScratchDir scratch("reelbo-cli-oc");
+  const std::string svgPath = (scratch.path() / "oc.svg").string(), jsonPath = (scratch.path() / "s.json").string();
+  const std::vector<std::string> entry = {"bPreset=1", "szPreset=サンプル機A設定6", "--presets", SamplePresets().string()};
+  std::vector<std::string> args = {"--stats", "--svg-oc", svgPath, "-o", jsonPath};
+  args.insert(args.end(), entry.begin(), entry.end());
+  testsupport::CliResult r = testsupport::RunCli(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string svg, json;
+  ASSERT_TRUE(platform::ReadFileBytes(svgPath, svg));
+  ASSERT_TRUE(platform::ReadFileBytes(jsonPath, json));
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 360 ", 0), 0u) << svg.substr(0, 80);
+  EXPECT_NE(svg.find("サンプル機A設定6"), std::string::npos);
+  EXPECT_EQ(json.rfind("{\"minTrials\":110,", 0), 0u);
+
+  fs::remove(svgPath);
+  fs::remove(jsonPath);
+  args = {"--stats", "--svg-oc", (scratch.path() / "none" / "oc.svg").string(), "-o", jsonPath};
+  args.insert(args.end(), entry.begin(), entry.end());
+  r = testsupport::RunCli(args);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_FALSE(fs::exists(jsonPath));
+
+  // One file for both is refused before anything is written.
+  args = {"--stats", "--svg-oc", jsonPath, "-o", (scratch.path() / "." / "s.json").string()};
+  args.insert(args.end(), entry.begin(), entry.end());
+  r = testsupport::RunCli(args);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_FALSE(fs::exists(jsonPath));
 }
 
 TEST(StatsCli, WritesTheObjectToAFileWithDashO) {

@@ -74,3 +74,23 @@ TEST(EntryRoleStats, SaysWhyThereAreNoFigures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EntryRoleStats, OptionsReachTheFiguresAndOutOfRangeOnesAreSaid) {
+  Entry e("ベル", 0.25, 0.40);
+  stats::StatsOptions options;
+  options.prior = 0.1;
+  options.maxTrials = 40;
+  stats::RoleStats out;
+  ASSERT_EQ(report::ComputeEntryRoleStats(e.s, e.Selection(), options, out), EntryStatsResult::Ok);
+  EXPECT_EQ(out.options.prior, 0.1);
+  EXPECT_EQ(out.sprtExact.maxTrials, 40);
+  options.prior = 1.0;
+  std::string json = "unchanged";
+  EXPECT_EQ(report::EntryRoleStatsJson(e.s, e.Selection(), options, nullptr, json), EntryStatsResult::BadOptions);
+  EXPECT_EQ(json, "unchanged");
+  EXPECT_STRNE(report::EntryStatsProblem(EntryStatsResult::BadOptions), "");
+}
+
+}  // namespace

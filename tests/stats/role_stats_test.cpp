@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -77,20 +78,21 @@ TEST(RoleStatsReference, CriterionNumbersAreTheReports) {
 TEST(RoleStatsReference, ChancesAtTheMinimumTrialsAreExact) {
   for (const Row& r : RowsOf("chances", 9)) {
     SCOPED_TRACE(Where(r));
-    stats::RoleStats s;
-    ASSERT_TRUE(stats::ComputeRoleStats(Num(r[1]), Num(r[2]), s));
-    ExpectAllClose({s.target.pass, s.target.fail, s.target.between, s.compared.pass, s.compared.fail,
-                    s.compared.between},
-                   r, 3);
+    // The chances alone: ComputeRoleStats would also follow the sequential test exactly,
+    // which for the rare rates takes seconds in a debug build.
+    stats::RoleCriterion c;
+    ASSERT_TRUE(stats::ComputeRoleCriterion(Num(r[1]), Num(r[2]), c));
+    const stats::VerdictChances t = stats::ComputeVerdictChances(c, c.minTrials, Num(r[2]));
+    const stats::VerdictChances u = stats::ComputeVerdictChances(c, c.minTrials, Num(r[1]));
+    ExpectAllClose({t.pass, t.fail, t.between, u.pass, u.fail, u.between}, r, 3);
   }
 }
 
 TEST(RoleStatsReference, SequentialTestFigures) {
   for (const Row& r : RowsOf("sprt", 9)) {
     SCOPED_TRACE(Where(r));
-    stats::RoleStats s;
-    ASSERT_TRUE(stats::ComputeRoleStats(Num(r[1]), Num(r[2]), s));
-    const stats::SprtFigures& f = s.sprt;
+    stats::SprtFigures f;
+    ASSERT_TRUE(stats::ComputeSprt(Num(r[1]), Num(r[2]), f));
     ExpectAllClose({f.hitStep, f.missStep, f.upper, f.lower, f.expectedTrialsTarget, f.expectedTrialsCompared}, r, 3);
   }
 }
@@ -180,6 +182,11 @@ TEST(RoleStats, ExtremeRatesGiveFiniteFigures) {
     for (double x : {f.hitStep, f.missStep, f.expectedTrialsTarget, f.expectedTrialsCompared}) {
       EXPECT_TRUE(std::isfinite(x)) << x;
     }
+    for (const stats::SprtEnding& e : {s.sprtExact.target, s.sprtExact.compared}) {
+      for (double x : {e.pass, e.fail, e.undecided}) EXPECT_TRUE(x >= 0 && x <= 1) << x;
+      EXPECT_TRUE(std::isfinite(e.expectedTrials));
+    }
+    for (double x : {s.design.errorTarget, s.design.errorCompared}) EXPECT_TRUE(x >= 0 && x <= 0.05) << x;
     for (stats::Tally t : {stats::Tally{0, 0}, stats::Tally{0, stats::kMaxTallyTrials},
                            stats::Tally{stats::kMaxTallyTrials, stats::kMaxTallyTrials}, stats::Tally{1000, 2000}}) {
       stats::TallyFigures tf;
@@ -254,6 +261,165 @@ TEST(BinomialCdf, EdgesOfItsDomain) {
     const stats::BinomialTails t = stats::BinomialCdf(c.n, c.p, c.k);
     EXPECT_EQ(t.atMost, c.atMost);
     EXPECT_EQ(t.above, c.above);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+stats::StatsOptions OptionsOf(const Row& r, size_t first) {
+  stats::StatsOptions o;
+  o.alpha = Num(r[first]);
+  o.beta = Num(r[first + 1]);
+  if (r.size() > first + 2) o.maxTrials = Int(r[first + 2]);
+  return o;
+}
+
+TEST(RoleStatsReference, ThePriorMovesThePosterior) {
+  for (const Row& r : RowsOf("prior", 8)) {
+    SCOPED_TRACE(Where(r));
+    stats::StatsOptions o;
+    o.prior = Num(r[3]);
+    stats::RoleStats s;
+    ASSERT_TRUE(stats::ComputeRoleStats(Num(r[1]), Num(r[2]), o, s));
+    stats::TallyFigures f;
+    ASSERT_TRUE(stats::ComputeTally(s, {Int(r[4]), Int(r[5])}, f));
+    EXPECT_TRUE(Close(f.posteriorTarget, r[6]));
+    EXPECT_STREQ(stats::VerdictName(f.bayesVerdict), r[7].c_str());
+  }
+}
+
+// The acceptance and rejection numbers of the NIST/SEMATECH e-Handbook's sequential plan
+// (p1 = 0.01, p2 = 0.10, alpha = 0.05, beta = 0.10), per trial, from Wald's bounds: the
+// compared rate is p1, the target rate p2, and the handbook's "reject" is our pass.
+TEST(RoleStatsReference, TheHandbooksSequentialPlan) {
+  stats::SprtFigures f;
+  ASSERT_TRUE(stats::ComputeSprt(0.01, 0.10, 0.05, 0.10, f));
+  for (const Row& r : RowsOf("nist", 4)) {
+    SCOPED_TRACE(Where(r));
+    const int64_t n = Int(r[1]);
+    int64_t lo = 0, hi = 0;
+    stats::SprtContinueRange(f, n, lo, hi);
+    EXPECT_EQ(lo - 1 < 0 ? "x" : std::to_string(lo - 1), r[2]);
+    EXPECT_EQ(hi + 1 > n ? "x" : std::to_string(hi + 1), r[3]);
+  }
+}
+
+TEST(RoleStatsReference, ExactEndingsOfTheLimitedTest) {
+  for (const Row& r : RowsOf("exact", 14)) {
+    SCOPED_TRACE(Where(r));
+    stats::RoleStats s;
+    ASSERT_TRUE(stats::ComputeRoleStats(Num(r[1]), Num(r[2]), OptionsOf(r, 3), s));
+    ASSERT_TRUE(s.sprtExact.computed);
+    EXPECT_EQ(s.sprtExact.maxTrials, Int(r[5]));
+    const stats::SprtEnding& t = s.sprtExact.target;
+    const stats::SprtEnding& c = s.sprtExact.compared;
+    ExpectAllClose({t.pass, t.fail, t.undecided, t.expectedTrials, c.pass, c.fail, c.undecided, c.expectedTrials}, r,
+                   6);
+  }
+  // Without a limit given, the limit is three times the criterion's trials.
+  stats::RoleStats s;
+  ASSERT_TRUE(stats::ComputeRoleStats(0.25, 0.40, s));
+  EXPECT_EQ(s.sprtExact.maxTrials, 90);
+}
+
+TEST(RoleStatsReference, TheSmallestFixedRule) {
+  for (const Row& r : RowsOf("design", 9)) {
+    SCOPED_TRACE(Where(r));
+    const stats::DesignedRule d = stats::ComputeDesign(Num(r[1]), Num(r[2]), Num(r[3]), Num(r[4]));
+    ASSERT_TRUE(d.found);
+    EXPECT_EQ(d.passHigh, Num(r[2]) > Num(r[1]));
+    EXPECT_EQ(d.trials, Int(r[5]));
+    EXPECT_EQ(d.cut, Int(r[6]));
+    ExpectAllClose({d.errorTarget, d.errorCompared}, r, 7);
+  }
+}
+
+TEST(RoleStatsReference, ChancesToPassAlongTheRate) {
+  for (const Row& r : RowsOf("oc", 10)) {
+    SCOPED_TRACE(Where(r));
+    stats::RoleStats s;
+    ASSERT_TRUE(stats::ComputeRoleStats(Num(r[1]), Num(r[2]), OptionsOf(r, 3), s));
+    ASSERT_TRUE(s.design.found);
+    const double p = Num(r[6]);
+    EXPECT_TRUE(Close(stats::FixedRulePassChance(s.criterion, s.criterion.minTrials, p), r[7]));
+    EXPECT_TRUE(Close(stats::DesignPassChance(s.design, p), r[8]));
+    EXPECT_TRUE(Close(stats::ComputeSprtEnding(s.sprt, p, s.sprtExact.maxTrials).pass, r[9]));
+  }
+}
+
+// The criterion's largest trial counts: the exact parts are left out, at once, and what
+// is left stays finite.
+TEST(RoleStats, TheLargestCountsLeaveTheExactPartsOut) {
+  for (double a : {0.05, 0.3, 0.4}) {
+    double b = a;
+    for (int i = 0; i < 1000; ++i) b = std::nextafter(b, 1.0);
+    for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+      SCOPED_TRACE(testing::Message() << x << " " << y);
+      stats::RoleStats s;
+      ASSERT_TRUE(stats::ComputeRoleStats(x, y, s));
+      EXPECT_EQ(s.criterion.minTrials, 2147483640);
+      EXPECT_FALSE(s.sprtExact.computed);
+      EXPECT_GT(s.sprtExact.work, stats::kSprtExactWork);
+      EXPECT_FALSE(s.design.found);
+      const std::string json = stats::FormatRoleStatsJson(s, nullptr);
+      EXPECT_NE(json.find("\"sprtExact\":null,\"sprtExactSkipped\":\""), std::string::npos) << json;
+      EXPECT_NE(json.find("\"design\":null"), std::string::npos) << json;
+      EXPECT_NE(json.find("\"maxTrials\"") == std::string::npos, false);
+      EXPECT_EQ(json.find("nan"), std::string::npos);
+      EXPECT_EQ(json.find("inf"), std::string::npos);
+    }
+  }
+}
+
+TEST(RoleStats, OptionsOutOfRangeGiveNoFigures) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double prior, alpha, beta;
+    int64_t maxTrials;
+  } cases[] = {
+      {0.0, 0.05, 0.05, 0}, {1.0, 0.05, 0.05, 0}, {nan, 0.05, 0.05, 0}, {0.5, 0.0, 0.05, 0},
+      {0.5, 0.5, 0.05, 0},  {0.5, 0.05, 0.5, 0},  {0.5, 0.05, -0.1, 0}, {0.5, nan, 0.05, 0},
+      {0.5, 0.05, 0.05, -1}, {0.5, 0.05, 0.05, stats::kMaxSprtTrials + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.prior << " " << c.alpha << " " << c.beta << " " << c.maxTrials);
+    const stats::StatsOptions o{c.prior, c.alpha, c.beta, c.maxTrials};
+    EXPECT_FALSE(stats::IsValidOptions(o));
+    stats::RoleStats s;
+    s.criterion.minTrials = -7;
+    EXPECT_FALSE(stats::ComputeRoleStats(0.25, 0.40, o, s));
+    EXPECT_EQ(s.criterion.minTrials, -7);
+  }
+}
+
+// The figures of a limit of one trial and of a far limit, and the designed rule's
+// error rates within its levels.
+TEST(RoleStats, LimitsAndLevelsAtTheirEnds) {
+  stats::StatsOptions o;
+  o.maxTrials = stats::kMaxSprtTrials;  // so long that the work is refused
+  stats::RoleStats s;
+  ASSERT_TRUE(stats::ComputeRoleStats(0.25, 0.40, o, s));
+  EXPECT_FALSE(s.sprtExact.computed);
+  o.maxTrials = 100000;  // long enough that every run has ended
+  ASSERT_TRUE(stats::ComputeRoleStats(0.25, 0.40, o, s));
+  ASSERT_TRUE(s.sprtExact.computed);
+  EXPECT_EQ(s.sprtExact.target.undecided, 0.0);
+  EXPECT_NEAR(s.sprtExact.target.pass + s.sprtExact.target.fail, 1.0, 1e-12);
+  for (double level : {1e-6, 0.01, 0.2, 0.49}) {
+    SCOPED_TRACE(level);
+    const stats::DesignedRule d = stats::ComputeDesign(0.25, 0.40, level, level);
+    ASSERT_TRUE(d.found);
+    EXPECT_LE(d.errorTarget, level);
+    EXPECT_LE(d.errorCompared, level);
+    // One trial fewer does not do with any cut.
+    const int64_t n = d.trials - 1;
+    bool fewerDo = false;
+    for (int64_t c = 0; c <= n && n > 0; ++c) {
+      fewerDo |= stats::BinomialCdf(n, 0.40, c - 1).atMost <= level && stats::BinomialCdf(n, 0.25, c - 1).above <= level;
+    }
+    EXPECT_FALSE(fewerDo);
   }
 }
 

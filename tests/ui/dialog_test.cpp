@@ -53,7 +53,7 @@ TEST_F(Dialog, StartFillsTheWindowAndTheControlsFromTheSettings) {
   WritePresets("");
   host.Start();
   EXPECT_FALSE(host.ended());
-  EXPECT_TRUE(host.HasInitializedMark());
+  EXPECT_TRUE(host.record().initialized);
   EXPECT_SAME_TEXT(host.Text(ui::kDialogWindowId), sj<"リール坊4号">);
   EXPECT_SAME_TEXT(host.Text(IDC_FIXEDMB), sj<"MAX-BETは11P固定">);
   EXPECT_EQ(host.Position().x, 50);
@@ -124,7 +124,7 @@ TEST_F(Dialog, CommandFilter) {
   EXPECT_TRUE(host.ended());
   EXPECT_EQ(host.endCode(), ui::kEndClosed);
   EXPECT_TRUE(host.destroyed());
-  EXPECT_FALSE(host.HasInitializedMark());
+  EXPECT_FALSE(host.record().initialized);
 }
 
 // ---------------------------------------------------------------------------

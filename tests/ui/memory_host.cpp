@@ -31,12 +31,7 @@ MemoryHost::MemoryHost() {
   // The template's texts the dialog reads back.
   controls_[ui::kDialogWindowId].text = sj<"りーる坊">;
   controls_[IDC_FIXEDMB].text = sj<"MAX-BETは%dP固定">;
-  spins_.emplace(IDC_MAX_SPIN, IDC_MAX);
-  spins_.emplace(IDC_CR_SPIN, IDC_CR);
-  spins_.emplace(IDC_RANGE_SPIN, IDC_RANGE);
-  spins_.emplace(IDC_ADD_SPIN, IDC_ADD);
-  spins_.emplace(IDC_HIGH_SPIN, IDC_HIGH);
-  spins_.emplace(IDC_LOW_SPIN, IDC_LOW);
+  for (const ui::SpinControl& spin : ui::kSpinControls) spins_.emplace(spin.spinId, spin.editId);
 }
 
 MemoryHost::Control& MemoryHost::At(int id) { return controls_[id]; }

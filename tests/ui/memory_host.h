@@ -39,9 +39,6 @@ class MemoryHost : public ui::DialogHost {
   void ShowError(const char* text, ui::ErrorBoxOwner owner) override;
   std::optional<std::filesystem::path> PromptSaveFile(const ui::SaveFilePrompt& prompt) override;
   void EndDialog(int code) override;
-  void SetInitializedMark() override { marked_ = true; }
-  bool HasInitializedMark() const override { return marked_; }
-  void RemoveInitializedMark() override { marked_ = false; }
 
   // --- the run of the dialog ---
 
@@ -95,7 +92,6 @@ class MemoryHost : public ui::DialogHost {
   presets::MemorySelector selector_;
   ui::DialogRecord record_;
   ui::WindowPosition position_;
-  bool marked_ = false;
   bool ended_ = false;
   bool destroyed_ = false;
   int endCode_ = -1;

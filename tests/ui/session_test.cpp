@@ -141,7 +141,7 @@ TEST_F(Session, MissingPresetFileEndsTheStartAndKeepsTheInputSettings) {
   EXPECT_TRUE(host.ended());
   EXPECT_EQ(host.endCode(), ui::kEndPresetError);
   EXPECT_TRUE(host.destroyed());
-  EXPECT_FALSE(host.HasInitializedMark());
+  EXPECT_FALSE(host.record().initialized);
   ASSERT_EQ(host.errorBoxes().size(), 1u);
   EXPECT_SAME_TEXT(host.errorBoxes()[0].text, presets::kErrorNotFound);
   EXPECT_EQ(host.errorBoxes()[0].owner, ui::ErrorBoxOwner::kNone);

@@ -111,14 +111,15 @@ forEachEngine('Tab reaches every control and each shows its focus, the file pick
 });
 
 // An accessible name as the page sets it: aria-labelledby, else aria-label, else the labels.
-const names = (page) => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('input[type="text"]')].map((e) => {
+// The dialog's numeric boxes (the judge panel's prior field is a plain text box).
+const names = (page) => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('input[type="text"][id^="ctl-"]')].map((e) => {
   const by = e.getAttribute('aria-labelledby');
   const name = by ? by.split(/\s+/).map((id) => document.getElementById(id).textContent).join(' ')
     : e.getAttribute('aria-label') ?? [...e.labels].map((l) => l.textContent).join(' ');
   return [e.id.slice(4), name.trim()];
 })));
 
-const spinStates = (page) => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('input[type="text"]')]
+const spinStates = (page) => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('input[type="text"][id^="ctl-"]')]
   .map((e) => [e.id.slice(4), [e.getAttribute('role'), e.getAttribute('aria-valuemin'), e.getAttribute('aria-valuemax'), e.getAttribute('aria-valuenow')]])));
 
 forEachEngine('the numeric boxes are spin buttons with their names, ranges and values', async (engine) => {

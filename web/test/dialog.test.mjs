@@ -71,13 +71,16 @@ forEachEngine('the phone layout is one column of large targets; the desktop one 
           report: rect('#ctl-1000').toJSON(),
           font: getComputedStyle(document.getElementById('ctl-1000')).fontFamily,
           lang: document.documentElement.lang,
-          numeric: [...document.querySelectorAll('input[type="text"]')].every((e) => e.inputMode === 'numeric'),
+          // The dialog's edits take whole numbers; the judge panel's prior a decimal share.
+          numeric: [...document.querySelectorAll('input[type="text"][id^="ctl-"]')].every((e) => e.inputMode === 'numeric'),
+          decimal: document.getElementById('judge-prior-value').inputMode === 'decimal',
         };
       });
       assert.deepEqual(layout.small, [], 'targets under 44 px');
       assert.ok(layout.overflow <= 0, 'no sideways scrolling of the page');
       assert.equal(layout.lang, 'ja');
       assert.ok(layout.numeric, 'numeric keyboard for every edit');
+      assert.ok(layout.decimal, 'a keyboard with the decimal point for the prior');
       assert.match(layout.font, /monospace/);
       assert.ok(layout.method.bottom <= layout.machine.top, 'method above machine data');
       light = await background(page);

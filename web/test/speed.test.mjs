@@ -112,3 +112,46 @@ test('the first report within 1 s of navigation; at most 150 KB transferred (gzi
     await close();
   }
 });
+
+// The judge panel of a sample entry, with the CPU slowed down four times: a tap on 出現
+// (the tally's figures), a change of the prior and choosing the entry (every figure of
+// the entry: the exact sequential endings, the designed rule, the picture of the rules).
+test('judge panel under 50 ms a tap; choosing an entry under 500 ms (4x CPU throttling)', async (t) => {
+  const { page, close } = await freshPage(site);
+  try {
+    await page.tap('#ctl-1021');
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const times = await page.evaluate(() => {
+      const timed = (action, count) => {
+        const out = [];
+        for (let i = 0; i < count; ++i) {
+          const start = performance.now();
+          action(i);
+          out.push(performance.now() - start);
+        }
+        return out.sort((a, b) => a - b);
+      };
+      const select = document.getElementById('ctl-1022');
+      const pick = (text) => {
+        select.selectedIndex = [...select.options].findIndex((o) => o.text === text);
+        select.dispatchEvent(new Event('change', { bubbles: true }));
+      };
+      const entry = timed((i) => pick(i % 2 ? 'サンプル機A設定6' : 'サンプル機A設定5'), 10);
+      pick('サンプル機A設定6');
+      const hit = document.getElementById('tally-hit');
+      const tap = timed(() => hit.click(), 30);
+      const radios = [...document.querySelectorAll('input[name="judge-prior"]')].slice(0, 3);
+      const prior = timed((i) => radios[i % 3].click(), 30);
+      return { entry, tap, prior };
+    });
+    const median = (list) => list[list.length >> 1];
+    t.diagnostic(`judge panel at 4x throttling: tap median ${median(times.tap).toFixed(2)} ms, prior median ${median(times.prior).toFixed(2)} ms, ` +
+      `entry median ${median(times.entry).toFixed(2)} ms (slowest ${times.entry.at(-1).toFixed(2)} ms)`);
+    assert.ok(median(times.tap) < 50, `tap ${median(times.tap)} ms`);
+    assert.ok(median(times.prior) < 50, `prior ${median(times.prior)} ms`);
+    assert.ok(median(times.entry) < 500, `entry ${median(times.entry)} ms`);
+  } finally {
+    await close();
+  }
+});

@@ -14,6 +14,18 @@ Line kinds (numbers in Python's repr, which strtod reads back exactly):
   sprt      a b hitStep missStep upper lower expectedTrialsTarget expectedTrialsCompared
   tally     a b hits trials llr verdict posteriorTarget fixedRule remainingTarget remainingCompared
   cdf       n p k atMost above
+  prior     a b prior hits trials posteriorTarget bayesVerdict
+  nist      trials acceptance rejection   (the handbook's plan; "x" where there is none)
+  exact     a b alpha beta maxTrials  then pass fail undecided expectedTrials under b, then under a
+  design    a b alpha beta trials cut errorTarget errorCompared   ("none" beyond 10^6 trials)
+  oc        a b alpha beta maxTrials p  then the pass chances of the report's rule, the
+            designed rule and the sequential test at rate p
+
+The sequential test with a limit is followed trial by trial over the counts of hits that
+are still between its bounds, in 60-digit decimals (exact fractions for short plans); a
+count whose sum lies within 1e-12 of a bound is refused, since the double arithmetic of
+the program could decide it either way. The designed rule is searched by its definition,
+n = 1, 2, ..., with every binomial term of n trials.
 """
 import math
 import os
@@ -21,7 +33,7 @@ from decimal import Decimal as D, getcontext
 from fractions import Fraction as F
 
 getcontext().prec = 60
-ALPHA = BETA = D(1) / D(20)
+ALPHA = BETA = D(1) / D(20)  # the defaults
 PI = D("3.14159265358979323846264338327950288419716939937510582097494459")
 LN_2PI = (2 * PI).ln()
 
@@ -153,14 +165,14 @@ def chances(c, n, p):
 # ---------------------------------------------------------------------------
 # Sequential test
 
-def sprt(a, b):
-    a, b = D(a), D(b)
+def sprt(a, b, alpha=ALPHA, beta=BETA):
+    a, b, alpha, beta = D(a), D(b), D(alpha), D(beta)
     hit = (b / a).ln()
     miss = ((1 - b) / (1 - a)).ln()
-    upper = ((1 - BETA) / ALPHA).ln()
-    lower = (BETA / (1 - ALPHA)).ln()
-    exp_t = ((1 - BETA) * upper + BETA * lower) / (b * hit + (1 - b) * miss)
-    exp_c = (ALPHA * upper + (1 - ALPHA) * lower) / (a * hit + (1 - a) * miss)
+    upper = ((1 - beta) / alpha).ln()
+    lower = (beta / (1 - alpha)).ln()
+    exp_t = ((1 - beta) * upper + beta * lower) / (b * hit + (1 - b) * miss)
+    exp_c = (alpha * upper + (1 - alpha) * lower) / (a * hit + (1 - a) * miss)
     return hit, miss, upper, lower, exp_t, exp_c
 
 
@@ -199,6 +211,122 @@ def tally(a, b, k, n):
     else:
         rem_t = rem_c = D(0)
     return llr, verdict, post, fixed_rule(criterion(a, b), k, n), rem_t, rem_c
+
+
+def posterior(a, b, prior, k, n):
+    hit, miss, _, _, _, _ = sprt(a, b)
+    llr = k * hit + (n - k) * miss
+    p = D(prior)
+    post = 1 / (1 + (-(llr + (p / (1 - p)).ln())).exp())
+    verdict = "pass" if post >= D("0.95") else "fail" if post <= D("0.05") else "continue"
+    return post, verdict
+
+
+# ---------------------------------------------------------------------------
+# The sequential test with a limit, followed exactly
+
+def state_of(s, upper, lower, high_passes):
+    """'go', 'pass' or 'fail' for the sum s."""
+    for bound in (upper, lower):
+        assert abs(s - bound) > D("1e-12"), "a sum at a bound: the case cannot be decided"
+    if s >= upper:
+        return "pass"
+    if s <= lower:
+        return "fail"
+    return "go"
+
+
+def sprt_exact(a, b, alpha, beta, m, p):
+    """(pass, fail, undecided, expected trials) of the test stopped after m trials at rate p."""
+    hit, miss, upper, lower, _, _ = sprt(a, b, alpha, beta)
+    p = D(p)
+    q = 1 - p
+    alive = {0: D(1)}
+    passed = failed = expected = D(0)
+    for t in range(1, m + 1):
+        mass = sum(alive.values(), D(0))
+        if mass == 0:
+            break
+        expected += mass
+        nxt = {}
+        for h, x in alive.items():
+            nxt[h] = nxt.get(h, D(0)) + x * q
+            nxt[h + 1] = nxt.get(h + 1, D(0)) + x * p
+        alive = {}
+        for h, x in nxt.items():
+            st = state_of(h * hit + (t - h) * miss, upper, lower, True)
+            if st == "pass":
+                passed += x
+            elif st == "fail":
+                failed += x
+            else:
+                alive[h] = x
+    undecided = sum(alive.values(), D(0))
+    return passed, failed, undecided, expected
+
+
+def nist_table(p1, p2, alpha, beta, rows):
+    """The acceptance and rejection numbers of the handbook's sequential plan: accept at
+    d <= s n - h1 defects in n, reject at d >= s n + h2, from Wald's bounds."""
+    p1, p2, alpha, beta = D(p1), D(p2), D(alpha), D(beta)
+    k = (p2 * (1 - p1) / (p1 * (1 - p2))).ln()
+    h1 = ((1 - alpha) / beta).ln() / k
+    h2 = ((1 - beta) / alpha).ln() / k
+    s = ((1 - p1) / (1 - p2)).ln() / k
+    out = []
+    for n in range(1, rows + 1):
+        acc = s * n - h1
+        rej = s * n + h2
+        acc_n = int(acc.to_integral_value(rounding="ROUND_FLOOR"))
+        rej_n = int(rej.to_integral_value(rounding="ROUND_CEILING"))
+        out.append((n, str(acc_n) if acc_n >= 0 else "x", str(rej_n) if rej_n <= n else "x"))
+    return out
+
+
+# ---------------------------------------------------------------------------
+# The smallest fixed rule
+
+def design(a, b, alpha, beta, limit=10**6):
+    """By the definition: the first n with a cut c meeting both levels."""
+    alpha, beta = D(alpha), D(beta)
+    pa, pb = D(a), D(b)
+    fa = [D(1)]  # binomial terms of n trials at rate a
+    fb = [D(1)]
+    for n in range(1, limit + 1):
+        fa = [(fa[k] if k < n else 0) * (1 - pa) + (fa[k - 1] * pa if k > 0 else 0) for k in range(n + 1)]
+        fb = [(fb[k] if k < n else 0) * (1 - pb) + (fb[k - 1] * pb if k > 0 else 0) for k in range(n + 1)]
+        cum_a = [D(0)]
+        cum_b = [D(0)]
+        for k in range(n + 1):
+            cum_a.append(cum_a[-1] + fa[k])
+            cum_b.append(cum_b[-1] + fb[k])
+        # cum[c] = P(X < c)
+        if b > a:
+            c = max(c for c in range(n + 1) if cum_b[c] <= beta)
+            err_t = cum_b[c]
+            err_c = 1 - cum_a[c]
+        else:
+            c = min(c for c in range(n + 1) if 1 - cum_b[c + 1] <= beta)
+            err_t = 1 - cum_b[c + 1]
+            err_c = cum_a[c + 1]
+        for e, level in ((err_t, beta), (err_c, alpha)):
+            assert abs(e - level) > D("1e-12") * level, "an error rate at its level"
+        if err_c <= alpha:
+            return n, c, err_t, err_c
+    return None
+
+
+def pass_chance_fixed(c, n, p):
+    """The report's rule judged after n trials at rate p."""
+    terms = exact_pmf_list(n, p) if 0 < p < 1 else [F(1 if k == (0 if p <= 0 else n) else 0) for k in range(n + 1)]
+    total = sum((t for k, t in enumerate(terms) if fixed_rule(c, k, n) == "pass"), F(0))
+    return D(total.numerator) / D(total.denominator)
+
+
+def pass_chance_design(a, b, n, cut, p):
+    terms = exact_pmf_list(n, p) if 0 < p < 1 else [F(1 if k == (0 if p <= 0 else n) else 0) for k in range(n + 1)]
+    total = sum((t for k, t in enumerate(terms) if (k >= cut if b > a else k <= cut)), F(0))
+    return D(total.numerator) / D(total.denominator)
 
 
 # ---------------------------------------------------------------------------
@@ -246,6 +374,50 @@ CDFS = [
 ]
 
 
+PRIORS = [
+    (0.25, 0.40, 0.5, 12, 30), (0.25, 0.40, 0.1, 12, 30), (0.25, 0.40, 0.25, 20, 40),
+    (0.25, 0.40, 0.1, 25, 50), (0.25, 0.40, 0.9, 3, 30), (0.25, 0.40, 0.02, 40, 100),
+    (0.40, 0.25, 0.25, 5, 40),
+    (0.0 + 1 / 4.0 + 1 / 7.3, 0.0 + 1 / 3.2 + 1 / 6.9, 0.1, 50, 110),
+]
+
+# (a, b, alpha, beta, maxTrials); maxTrials 0 is the default, 3 x minTrials.
+EXACT = [
+    (0.01, 0.10, 0.05, 0.10, 0),    # the handbook's plan
+    (0.01, 0.10, 0.05, 0.10, 200),
+    (0.25, 0.40, 0.05, 0.05, 0),
+    (0.40, 0.25, 0.05, 0.05, 0),
+    (0.25, 0.40, 0.01, 0.10, 0),
+    (0.25, 0.40, 0.05, 0.05, 1),
+    (0.2, 0.8, 0.05, 0.05, 0),
+    (0.0 + 1 / 4.0 + 1 / 7.3, 0.0 + 1 / 3.2 + 1 / 6.9, 0.05, 0.05, 0),
+    (0.30, 0.33, 0.05, 0.05, 0),
+    (0.0 + 1 / 4.0 + 1 / 7.3, 0.0 + 1 / 3.2 + 1 / 6.9, 0.01, 0.10, 200),
+]
+
+DESIGNS = [
+    (0.01, 0.10, 0.05, 0.10),
+    (0.25, 0.40, 0.05, 0.05),
+    (0.40, 0.25, 0.05, 0.05),
+    (0.25, 0.40, 0.01, 0.10),
+    (0.2, 0.8, 0.05, 0.05),
+    (0.8, 0.2, 0.05, 0.05),
+    (0.0 + 1 / 4.0 + 1 / 7.3, 0.0 + 1 / 3.2 + 1 / 6.9, 0.05, 0.05),
+    (0.30, 0.33, 0.05, 0.05),
+    (0.33, 0.30, 0.05, 0.05),
+    (0.0 + 1 / 4.0 + 1 / 7.3, 0.0 + 1 / 3.2 + 1 / 6.9, 0.01, 0.10),
+]
+
+OC = [
+    (0.25, 0.40, 0.05, 0.05, 0, [0.0, 0.15, 0.25, 0.3, 0.4, 0.5, 1.0]),
+    (0.40, 0.25, 0.05, 0.05, 0, [0.0, 0.25, 0.35, 0.5]),
+]
+
+
+def max_trials(a, b, m):
+    return m if m else 3 * criterion(a, b)["m"]
+
+
 def fmt(x):
     if isinstance(x, bool):
         return "1" if x else "0"
@@ -284,6 +456,31 @@ def main():
                 lo = bb.sum_down(k)
                 hi = 1 - lo
         out.append(" ".join(["cdf", str(n), fmt(p), str(k), fmt(lo), fmt(hi)]))
+    for a, b, prior, k, n in PRIORS:
+        post, verdict = posterior(a, b, prior, k, n)
+        out.append(" ".join(["prior", fmt(a), fmt(b), fmt(prior), str(k), str(n), fmt(post), verdict]))
+    for n, acc, rej in nist_table(0.01, 0.10, 0.05, 0.10, 60):
+        out.append(" ".join(["nist", str(n), acc, rej]))
+    for a, b, alpha, beta, m in EXACT:
+        m = max_trials(a, b, m)
+        row = ["exact", fmt(a), fmt(b), fmt(alpha), fmt(beta), str(m)]
+        for p in (b, a):
+            row += [fmt(x) for x in sprt_exact(a, b, alpha, beta, m, p)]
+        out.append(" ".join(row))
+    for a, b, alpha, beta in DESIGNS:
+        d = design(a, b, alpha, beta)
+        row = ["design", fmt(a), fmt(b), fmt(alpha), fmt(beta)]
+        row += ["none"] if d is None else [str(d[0]), str(d[1]), fmt(d[2]), fmt(d[3])]
+        out.append(" ".join(row))
+    for a, b, alpha, beta, m, ps in OC:
+        c = criterion(a, b)
+        m = max_trials(a, b, m)
+        n, cut, _, _ = design(a, b, alpha, beta)
+        for p in ps:
+            fixed = pass_chance_fixed(c, c["m"], p)
+            des = pass_chance_design(a, b, n, cut, p)
+            seq = sprt_exact(a, b, alpha, beta, m, p)[0]
+            out.append(" ".join(["oc", fmt(a), fmt(b), fmt(alpha), fmt(beta), str(m), fmt(p), fmt(fixed), fmt(des), fmt(seq)]))
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "role_stats_cases.txt")
     with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
