@@ -67,7 +67,9 @@ function changed() {
   document.body.dataset.pending = '';
   requestAnimationFrame(() => whenIdle(afterPaint));
 }
-changed();
+// The first report comes with its chart, so nothing under the report moves once shown.
+judge.show();
+chart.show();
 await storage.showPersistence(document.getElementById('storage-state'));
 document.body.dataset.ready = '1';
 
