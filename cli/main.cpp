@@ -144,7 +144,9 @@ int WriteReport(const Options& options, const settings::Settings& s, const repor
   const std::string_view bytes(made.text.get());
   std::string svg;
   if (options.svgPath != nullptr) {
-    if (int code = chart::GenerateChart(s, selection, svg, options.svgWidth); code != 0) return cli::FailCp932(engine::ErrorMessage(code));
+    if (int code = chart::GenerateChart(s, selection, svg, options.svgWidth); code != 0) {
+      return cli::FailCp932(engine::ErrorMessage(code));
+    }
   }
   std::vector<cli::FileOutput> files;
   if (options.svgPath != nullptr) files.push_back({options.svgPath, svg});

@@ -66,7 +66,7 @@ const Option kOptions[] = {
     {"--svg-width", nullptr, "PX", kReport, 0,
      [](Options& o, const char* a) { o.svgWidthText = a; },
      "with --svg: draw the chart for a phone screen PX CSS\n"
-     "pixels wide (below 720; 240 at least), its texts 12 px\n"
+     "pixels wide (below 720, 240 at least), its texts 12 px\n"
      "or more at that width; 0 or 720 and more: the desktop\n"
      "picture (the default)"},
     {"--list-presets", nullptr, nullptr, kListPresets, kListPresets, nullptr,
@@ -418,15 +418,15 @@ std::string ValidateOptions(Options& options) {
     if (options.mode == kReport) return name + " goes only with " + ModesText(o.modes);
     return name + " does not go with " + ModeName(options.mode);
   }
-  if (options.tallyText != nullptr) {
-    if (!ParseTally(options.tallyText, options.tally)) return "--tally needs K/N with 0 <= K <= N <= 2147483647";
-    options.hasTally = true;
-  }
   if (options.svgWidthText != nullptr) {
     if (options.svgPath == nullptr) return "--svg-width goes only with --svg";
     if (!ParseWholeNumber(options.svgWidthText, options.svgWidth) || options.svgWidth < 0) {
-      return "--svg-width needs a width in pixels, 0 or more";
+      return std::string("--svg-width needs a width in pixels, 0 or more: ") + options.svgWidthText;
     }
+  }
+  if (options.tallyText != nullptr) {
+    if (!ParseTally(options.tallyText, options.tally)) return "--tally needs K/N with 0 <= K <= N <= 2147483647";
+    options.hasTally = true;
   }
   if (options.tallyText != nullptr && options.recordsPath != nullptr) return "--tally does not go with --records";
   // The records file is the page's only copy on this machine: -o never writes over it.

@@ -54,11 +54,12 @@ constexpr int32_t Encode(uint32_t cp) {
 
 constexpr bool IsIgnored(uint32_t cp) { return cp >= kIgnoredFirst && cp <= kIgnoredLast; }
 
-// Appends the CP932 bytes of a UTF-8 text through put(char). False when a byte begins no
-// well-formed character or a character is one CP932 lacks: that byte or character is
+// Appends the CP932 bytes of a UTF-8 text through put(char), each code point's code
+// taken from encode (Encode, or one that gives the same codes). False when a byte begins
+// no well-formed character or a character is one CP932 lacks: that byte or character is
 // left out and the rest converted.
-template <typename Put>
-constexpr bool EncodeUtf8(std::string_view utf8, Put put) {
+template <typename EncodeFn, typename Put>
+constexpr bool EncodeUtf8With(std::string_view utf8, EncodeFn encode, Put put) {
   bool ok = true;
   for (size_t i = 0; i < utf8.size();) {
     uint32_t cp = 0;
@@ -68,7 +69,7 @@ constexpr bool EncodeUtf8(std::string_view utf8, Put put) {
       continue;
     }
     if (IsIgnored(cp)) continue;
-    int32_t code = Encode(cp);
+    int32_t code = encode(cp);
     if (code < 0) {
       ok = false;
       continue;
@@ -77,6 +78,14 @@ constexpr bool EncodeUtf8(std::string_view utf8, Put put) {
     put(static_cast<char>(code & 0xFF));
   }
   return ok;
+}
+
+// The same with Encode: for the compiler's literals (the program's own run-time
+// conversion, platform::Utf8ToCp932, reads the decoder's table instead, so a program
+// carries one table).
+template <typename Put>
+constexpr bool EncodeUtf8(std::string_view utf8, Put put) {
+  return EncodeUtf8With(utf8, Encode, put);
 }
 
 // A string literal as a template argument (deduced from it): its bytes, NUL included.

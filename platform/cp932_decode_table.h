@@ -1621,4 +1621,9 @@ inline constexpr uint32_t kDecode[9667] = {
     0xFC4B9ED1,
 };
 
+// What the encoder maps beyond the decoder's table read backwards: (code point << 16) | code.
+inline constexpr uint32_t kEncodeOnly[9] = {
+    0x00A28191, 0x00A38192, 0x00A5005C, 0x00AC81CA, 0x2014815C, 0x20168161, 0x203E007E, 0x2212817C, 0x301C8160,
+};
+
 }  // namespace platform::cp932

@@ -28,6 +28,31 @@ int32_t Decode(uint32_t code) {
   return -1;
 }
 
+// The CP932 code of a code point, or -1 when CP932 lacks it: what cp932::Encode gives,
+// read from the decoder's table backwards (the least code that decodes to the code
+// point, passing over NEC's selection of IBM extensions 0xED40..0xEEFC when IBM's own
+// rows have it, as iconv does) and the few pairs only the encoder has. A linear search:
+// the program converts only short texts this way (a preset name, a box's text), and
+// the encoder's own table stays out of the program.
+int32_t EncodeAtRunTime(uint32_t cp) {
+  if (cp < 0x80) return static_cast<int32_t>(cp);
+  if (cp > 0xFFFF) return -1;
+  for (uint32_t pair : cp932::kEncodeOnly) {
+    if (pair >> 16 == cp) return static_cast<int32_t>(pair & 0xFFFF);
+  }
+  int32_t best = -1;
+  bool bestNec = true;
+  for (uint32_t entry : cp932::kDecode) {
+    if ((entry & 0xFFFF) != cp) continue;
+    const int32_t code = static_cast<int32_t>(entry >> 16);
+    const bool nec = code >= 0xED40 && code <= 0xEEFC;
+    // The table is sorted by code: the first outside NEC's selection wins.
+    if (best < 0 || (bestNec && !nec)) best = code, bestNec = nec;
+    if (!nec) break;
+  }
+  return best;
+}
+
 void AppendUtf8(uint32_t cp, std::string& out) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -102,7 +127,7 @@ bool Cp932SameText(std::string_view a, std::string_view b) {
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out) {
   out.clear();
-  return cp932::EncodeUtf8(utf8, [&](char c) { out += c; });
+  return cp932::EncodeUtf8With(utf8, EncodeAtRunTime, [&](char c) { out += c; });
 }
 
 }  // namespace platform

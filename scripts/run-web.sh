@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the web page (web preset) and serves build/web/site on 127.0.0.1 with Python's
-# http.server, printing the URL. PORT=N chooses the port (default 8080).
+# Builds the web page (web preset) and serves build/web/site on 127.0.0.1, printing the
+# URL: gzip where the browser accepts it, and "Cache-Control: no-cache" on every file
+# (scripts/serve-web.py; a static host should do the same). PORT=N chooses the port
+# (default 8080).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -9,4 +11,4 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$JOBS"
 port=${PORT:-8080}
 echo "リール坊: http://127.0.0.1:$port/ (Ctrl+C to stop)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+exec python3 scripts/serve-web.py "$port" build/web/site

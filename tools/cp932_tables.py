@@ -105,16 +105,45 @@ def write(path, name, what, table, per_line, extra=()):
         f.write("\n".join(lines))
 
 
+def nec_selected(code):
+    """NEC's selection of IBM extensions, which iconv decodes but encodes in IBM's rows."""
+    return 0xED40 <= code <= 0xEEFC
+
+
+def encode_only(encode, decode):
+    """The encoder's pairs that no code decodes to, as (code point << 16) | code. The run-time
+    encoder is the decoder's table read backwards (the least code outside NEC's selection of
+    IBM extensions, else the least) and these; checked here against iconv's encoder."""
+    inverse = {}
+    for value in decode:
+        code, cp = value >> 16, value & 0xFFFF
+        if cp not in inverse or (nec_selected(inverse[cp]), inverse[cp]) > (nec_selected(code), code):
+            inverse[cp] = code
+    only = []
+    for value in encode:
+        cp, code = value >> 16, value & 0xFFFF
+        if inverse.get(cp) != code:
+            assert cp not in inverse, hex(cp)  # a code point decoded from others is never one of these
+            only.append(value)
+    assert set(inverse) <= {v >> 16 for v in encode}
+    return only
+
+
 def main():
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     encode, ignored = encode_table()
+    decode = decode_table()
+    only = encode_only(encode, decode)
     write(os.path.join(top, "platform", "cp932_encode_table.h"), "kEncode",
           "Unicode to CP932 beyond ASCII: (code point << 16) | code, sorted; a code below 0x100 is one byte.",
           encode, 8, ["", "// Code points that convert to nothing.",
                       f"inline constexpr uint32_t kIgnoredFirst = 0x{ignored[0]:X}, kIgnoredLast = 0x{ignored[-1]:X};"])
+    extra = ["", "// What the encoder maps beyond the decoder's table read backwards: (code point << 16) | code.",
+             f"inline constexpr uint32_t kEncodeOnly[{len(only)}] = {{",
+             "    " + " ".join(f"0x{v:08X}," for v in only), "};"]
     write(os.path.join(top, "platform", "cp932_decode_table.h"), "kDecode",
           "CP932 to Unicode beyond ASCII: (code << 16) | code point, sorted; a code below 0x100 is one byte.",
-          decode_table(), 6)
+          decode, 6, extra)
 
 
 if __name__ == "__main__":

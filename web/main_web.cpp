@@ -112,33 +112,28 @@ EMSCRIPTEN_KEEPALIVE void reelbo_clicked(int id) {
   if (!gHost) return;
   gHost->Notify(id, ui::Event::kClicked);
   if (id == IDC_SAVE) gHost->DeliverSavedFile();
-  StoreSettings();
 }
 
 // The user changed the text of an edit.
 EMSCRIPTEN_KEEPALIVE void reelbo_edit_changed(int id) {
   if (!gHost) return;
   gHost->Notify(id, ui::Event::kEditChanged);
-  StoreSettings();
 }
 
 // The user left an edit: it lost the focus, or Enter (the keyboard's "done") confirmed it.
 EMSCRIPTEN_KEEPALIVE void reelbo_edit_left(int id) {
   if (!gHost) return;
   gHost->Notify(id, ui::Event::kEditLeft);
-  StoreSettings();
 }
 
 EMSCRIPTEN_KEEPALIVE void reelbo_spin_step(int spinId, int delta) {
   if (!gHost) return;
   gHost->StepSpin(spinId, delta);
-  StoreSettings();
 }
 
 EMSCRIPTEN_KEEPALIVE void reelbo_preset_picked(int position) {
   if (!gHost) return;
   gHost->PickPreset(position);
-  StoreSettings();
 }
 
 // The entries a preset file at path gives the selector, or -1 when it cannot be loaded
@@ -170,6 +165,9 @@ EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
   StoreSettings();
   return loaded ? 1 : 0;
 }
+
+// Stores the settings as the controls stand (the page calls it once a change is shown).
+EMSCRIPTEN_KEEPALIVE void reelbo_store() { StoreSettings(); }
 
 // The page is hidden; closing when it is being unloaded for good (no back-forward cache).
 EMSCRIPTEN_KEEPALIVE void reelbo_page_hidden(int closing) {

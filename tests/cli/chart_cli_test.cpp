@@ -104,11 +104,14 @@ TEST(ChartCli, APhoneWidthIsDrawnAtThatWidthAndTheDesktopOtherwise) {
     EXPECT_NE(Slurp(svg).find(opening), std::string::npos);
   }
   EXPECT_SAME_UTF8_TEXT(Slurp(svg), testsupport::ReadTestData("golden/chart_default.svg"));
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--svg-width", "336"}, {"--svg", svg, "--svg-width", "-1"}, {"--svg", svg, "--svg-width", "wide"},
-           {"--svg", svg, "--svg-width"}}) {
+  for (const auto& [args, problem] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--svg-width", "336"}, "--svg-width goes only with --svg"},
+           {{"--svg", svg, "--svg-width", "-1"}, "--svg-width needs a width in pixels, 0 or more: -1"},
+           {{"--svg", svg, "--svg-width", "wide"}, "--svg-width needs a width in pixels, 0 or more: wide"},
+           {{"--svg", svg, "--svg-width"}, "--svg-width"},
+           {{"--list-presets", "--svg-width", "336"}, "--svg-width"}}) {
     SCOPED_TRACE(args.back());
-    EXPECT_TRUE(testsupport::IsUsageError(RunCli(args), "--svg-width"));
+    EXPECT_TRUE(testsupport::IsUsageError(RunCli(args), problem));
   }
 }
 

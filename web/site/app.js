@@ -46,25 +46,37 @@ for (const type of ['pointerdown', 'keydown', 'click', 'input', 'change']) {
   document.addEventListener(type, (event) => setOrigin(event.target), true);
 }
 
-// What stands under the report follows every change of the dialog.
+// What stands under the report follows every change of the dialog. The chart and the
+// settings' storage wait until the change has been painted and the input that came with
+// it (the finger lifted) has been handled: a tap shows its new report at once, and the
+// changes before then are drawn and stored once.
 const journal = createJournal();
 const judge = createJudgePanel(reelbo, journal);
 journal.onChange(() => judge.show());
 createRunner(reelbo, journal, judge);
 createRecordList(journal, () => JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_record_inputs())));
 const chart = createChart(reelbo);
-// The chart follows once a frame, so that typing is never held up by drawing it.
-let chartDue = false;
+const whenIdle = window.requestIdleCallback
+  ? (task) => requestIdleCallback(task, { timeout: 300 })
+  : (task) => setTimeout(task, 50);
+let afterPaintDue = false;
+// body[data-pending] says that the chart and the storage have not followed yet.
+function afterPaint() {
+  afterPaintDue = false;
+  chart.show();
+  reelbo._reelbo_store();
+  delete document.body.dataset.pending;
+}
 function changed() {
   judge.show();
-  if (chartDue) return;
-  chartDue = true;
-  requestAnimationFrame(() => {
-    chartDue = false;
-    chart.show();
-  });
+  if (afterPaintDue) return;
+  afterPaintDue = true;
+  document.body.dataset.pending = '';
+  requestAnimationFrame(() => whenIdle(afterPaint));
 }
-changed();
+// The first report comes with its chart, so nothing under the report moves once shown.
+judge.show();
+chart.show();
 await storage.showPersistence(document.getElementById('storage-state'));
 document.body.dataset.ready = '1';
 
@@ -155,15 +167,19 @@ function editLeft(target) {
 }
 form.addEventListener('focusout', (event) => editLeft(event.target));
 
-// A tap into an edit selects its whole text, so that typing replaces it. The browser puts
-// the caret where the finger lands after the focus has moved, so the selection is made
-// at the click that follows the focus.
+// A tap into an edit selects its whole text, so that typing replaces it; so does the
+// next tap after Enter ("done"). The browser puts the caret where the finger lands after
+// the focus has moved (WebKit even after the click, unless the release is held back), so
+// the selection is made at the click that follows.
 let selectAtClick = null;
 form.addEventListener('focusin', (event) => {
   if (event.target.type !== 'text') return;
   event.target.select();
   selectAtClick = event.target;
 });
+form.addEventListener('mouseup', (event) => {
+  if (event.target === selectAtClick) event.preventDefault();
+}, true);
 form.addEventListener('click', (event) => {
   if (event.target !== selectAtClick) return;
   selectAtClick = null;
@@ -176,6 +192,7 @@ form.addEventListener('keydown', (event) => {
   if (event.key === 'Enter') {
     event.preventDefault();  // no form to send: Enter confirms the edit
     editLeft(event.target);
+    selectAtClick = event.target;
     return;
   }
   if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
@@ -259,6 +276,10 @@ if (navigator.share) {
 }
 
 window.addEventListener('pagehide', (event) => reelbo._reelbo_page_hidden(event.persisted ? 0 : 1));
+// A phone may end a page in the background without a pagehide.
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') reelbo._reelbo_store();
+});
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch(() => {});

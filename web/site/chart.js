@@ -1,13 +1,18 @@
 // The chart of the procedure under the report: the SVG document made on the C++ side for
 // the width it is shown at (a phone layout on a phone, whose texts keep their sizes),
-// shown as an image (it carries no script), regenerated with the report and when the
-// width changes.
+// regenerated with the report and when the width changes.
+//
+// The document is put into the page itself, in a shadow root of its own so that its style
+// sheet applies to it alone: an SVG image would be loaded as a document of its own on
+// every change, which takes longer than drawing it. It carries no script (the C++ side
+// writes every text escaped), and the last document shown stays readable as svgSource.
 export function createChart(reelbo) {
   const figure = document.getElementById('chart');
-  const image = document.getElementById('chart-image');
-  let url = null;
+  const host = document.getElementById('chart-image');
+  const shadow = host.attachShadow({ mode: 'open' });
+  host.svgSource = null;
 
-  // The width the image is shown at: the figure's content box, which fills its parent
+  // The width the chart is shown at: the figure's content box, which fills its parent
   // (measured so also while the figure is hidden).
   function width() {
     const style = getComputedStyle(figure);
@@ -20,21 +25,31 @@ export function createChart(reelbo) {
   function show() {
     drawnFor = width();
     const at = reelbo._reelbo_chart(drawnFor);
-    if (url) URL.revokeObjectURL(url);
-    url = null;
     if (at === 0) {
       figure.hidden = true;
-      image.removeAttribute('src');
+      shadow.replaceChildren();
+      host.svgSource = null;
       return;
     }
-    url = URL.createObjectURL(new Blob([reelbo.UTF8ToString(at)], { type: 'image/svg+xml' }));
-    image.src = url;
+    const svg = reelbo.UTF8ToString(at);
+    if (svg !== host.svgSource) {
+      // The picture scales to the figure's width (the desktop one is 720 units wide).
+      shadow.innerHTML = '<style>svg{display:block;width:100%;height:auto}</style>' + svg;
+      host.svgSource = svg;
+    }
     figure.hidden = false;
   }
 
-  // A turned phone or a resized window: drawn anew for the new width.
+  // A turned phone or a resized window: drawn anew for the new width, in the next frame
+  // (drawing changes the height the observer watches).
+  let resizeDue = false;
   new ResizeObserver(() => {
-    if (!figure.hidden && width() !== drawnFor) show();
+    if (resizeDue || figure.hidden || width() === drawnFor) return;
+    resizeDue = true;
+    requestAnimationFrame(() => {
+      resizeDue = false;
+      if (!figure.hidden && width() !== drawnFor) show();
+    });
   }).observe(figure.parentElement);
   return { show };
 }

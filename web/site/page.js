@@ -24,6 +24,46 @@ function textOf(e) {
   return e.textContent;
 }
 
+// The report box holds its text in blocks of lines, each laid out only while it is near
+// the screen (content-visibility); a new text replaces only the blocks that differ, so a
+// change to the end of a long table costs the layout of its last block. Each line is an
+// element of its own, so that a line too long for the screen goes on indented (under
+// the table's OUT column); the box's text stays the report's, line ends and all.
+const REPORT_BLOCK_LINES = 40;
+function setReportText(box, text) {
+  const blocks = [];
+  for (let start = 0; start < text.length;) {
+    const lines = [];
+    let end = start;
+    while (lines.length < REPORT_BLOCK_LINES && end < text.length) {
+      const lf = text.indexOf('\n', end);
+      const next = lf < 0 ? text.length : lf + 1;
+      lines.push(text.slice(end, next));
+      end = next;
+    }
+    blocks.push({ text: text.slice(start, end), lines });
+    start = end;
+  }
+  const shown = box.children;
+  for (let i = 0; i < blocks.length; ++i) {
+    let block = shown[i];
+    if (!block) {
+      block = document.createElement('span');
+      block.className = 'lines';
+      box.append(block);
+    }
+    if (block.textContent === blocks[i].text) continue;
+    block.replaceChildren(...blocks[i].lines.map((line) => {
+      const e = document.createElement('span');
+      e.textContent = line;
+      return e;
+    }));
+  }
+  while (shown.length > blocks.length) box.lastElementChild.remove();
+  // Text outside the blocks (none is ever put there) would be shown twice.
+  for (const node of [...box.childNodes]) if (node.nodeType === Node.TEXT_NODE) node.remove();
+}
+
 // A numeric box with a stepper is a spin button to assistive technology: its range (the
 // dialog's, from spinRange) and its value, while the text is a number.
 function announceValue(e) {
@@ -37,6 +77,7 @@ document.addEventListener('input', (event) => {
 
 function setTextOf(id, text) {
   const e = element(id);
+  if (id === 1000) return setReportText(e, text);
   if (id === 0) document.title = text;
   if (isTextInput(e)) {
     e.value = text;
@@ -50,8 +91,11 @@ export const page = {
   isChecked(id) { return element(id).checked === true; },
   setText(id, text) { setTextOf(id, text); },
   text(id) { return textOf(element(id)); },
+  // Every refresh re-applies the enabling rules; an unchanged state is left untouched, so
+  // nothing on the page needs its style worked out again.
   enable(id, enabled) {
     const e = element(id);
+    if (e.getAttribute('aria-disabled') === (enabled ? null : 'true')) return;
     if ('disabled' in e) e.disabled = !enabled;
     for (const button of e.querySelectorAll('button')) button.disabled = !enabled;
     if (enabled) e.removeAttribute('aria-disabled');
@@ -98,7 +142,9 @@ export const page = {
     const line = document.getElementById('summary');
     if (line.textContent !== text) line.textContent = text;
     const state = current ? 'true' : 'false';
-    for (const e of [document.getElementById('summary-bar'), document.getElementById('report')]) e.dataset.current = state;
+    for (const e of [document.getElementById('summary-bar'), document.getElementById('report')]) {
+      if (e.dataset.current !== state) e.dataset.current = state;
+    }
     document.getElementById('summary-wait').hidden = current;
   },
 };

@@ -6,10 +6,9 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { test } from 'node:test';
-import { DESKTOP, PHONE, SAMPLE_PRESETS, act, box, freshPage, runReport, useSite } from './support.mjs';
+import { DESKTOP, PHONE, SAMPLE_PRESETS, act, box, forEachEngine, runReport, settled, useSite } from './support.mjs';
 
-const site = useSite();
+useSite();
 const golden = (name) => readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..',
   'tests', 'data', 'golden', name), 'utf8');
 
@@ -25,14 +24,16 @@ function expectedChart(args) {
   }
 }
 
-// The chart once it has followed the last change (it is drawn in the next frame).
-const chart = (page) => page.evaluate(async () => {
-  await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+// The chart once it has followed the last change (it is drawn once the change is shown).
+const chart = async (page) => {
+  await settled(page);
+  return shownChart(page);
+};
+const shownChart = (page) => page.evaluate(() => {
   const figure = document.getElementById('chart');
-  const image = document.getElementById('chart-image');
+  const host = document.getElementById('chart-image');
   if (figure.hidden) return null;
-  await image.decode();
-  return { svg: await (await fetch(image.src)).text(), width: image.getBoundingClientRect().width };
+  return { svg: host.svgSource, width: host.shadowRoot.querySelector('svg').getBoundingClientRect().width };
 });
 
 // The smallest text of a chart as shown: the least font-size of its style sheet, scaled
@@ -43,8 +44,8 @@ function smallestText(shown) {
   return Math.min(...sizes) * shown.width / viewBox;
 }
 
-test('the chart follows every change of the report, drawn for the phone\'s width', async () => {
-  const { page, close } = await freshPage(site, PHONE);
+forEachEngine('the chart follows every change of the report, drawn for the phone\'s width', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
   try {
     let shown = await chart(page);
     const width = Math.floor(shown.width);
@@ -74,8 +75,8 @@ test('the chart follows every change of the report, drawn for the phone\'s width
   }
 });
 
-test('the chart\'s smallest text is 11 px or more at 360 px; a desktop shows the desktop picture', async () => {
-  const { page, close } = await freshPage(site, { ...PHONE, width: 360 });
+forEachEngine('the chart\'s smallest text is 11 px or more at 360 px; a desktop shows the desktop picture', async (engine) => {
+  const { page, close } = await engine.freshPage({ ...PHONE, width: 360 });
   try {
     for (const method of [1002, 1001]) {
       await act(page, ['click', method]);
@@ -99,12 +100,14 @@ test('the chart\'s smallest text is 11 px or more at 360 px; a desktop shows the
     }
     // Turned sideways: drawn anew for the new width.
     await page.setViewport({ ...PHONE, width: 600, height: 360 });
+    await page.waitForFunction(() => document.getElementById('chart-image').svgSource?.startsWith('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 5'));
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
     const turned = await chart(page);
     assert.equal(Number(/viewBox="0 0 (\d+)/.exec(turned.svg)[1]), Math.floor(turned.width));
   } finally {
     await close();
   }
-  const desktop = await freshPage(site, DESKTOP);
+  const desktop = await engine.freshPage(DESKTOP);
   try {
     assert.equal((await chart(desktop.page)).svg, golden('chart_default.svg'));
     await act(desktop.page, ['click', 1001]);

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  DESKTOP, PHONE, act, box, copied, expectedBox, freshPage, iniBytes, reloadWithIni, runReport, useSite,
+  DESKTOP, PHONE, act, box, copied, expectedBox, forEachEngine, freshPage, runReport, useSite,
 } from './support.mjs';
 
 const site = useSite();
@@ -20,8 +20,8 @@ function summaryOf(report) {
   return report;
 }
 
-test('the summary line says the first result of the report, politely to screen readers', async () => {
-  const { page, close } = await freshPage(site, PHONE);
+forEachEngine('the summary line says the first result of the report, politely to screen readers', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
   try {
     assert.equal(await summary(page), '判別P 24P目・CR30');
     const cases = [
@@ -48,9 +48,9 @@ test('the summary line says the first result of the report, politely to screen r
   }
 });
 
-test('the summary stays in view whichever control is in use', async () => {
+forEachEngine('the summary stays in view whichever control is in use', async (engine) => {
   for (const viewport of [PHONE, { ...PHONE, width: 320, height: 568 }, DESKTOP]) {
-    const { page, close } = await freshPage(site, viewport);
+    const { page, close } = await engine.freshPage(viewport);
     try {
       const outside = await page.evaluate(async () => {
         const out = [];
@@ -74,39 +74,43 @@ test('the summary stays in view whichever control is in use', async () => {
 });
 
 // Rows of many payouts each, far wider than a phone.
-const WIDE = { bSlogai: 1, bScope: 0, uAdd: 256, uHigh: 100, uLow: 60, uMax: 200 };
+const WIDE = [['click', 1001], ['click', 1004], ['type', 1008, '60'], ['leave', 1008], ['type', 1009, '200'], ['leave', 1009]];
+const WIDE_ARGS = ['bSlogai=1', 'bScope=0', 'uLow=60', 'uMax=200'];
 
-test('no sideways scrolling at phone widths: the report wraps, its table rows under the OUT column', async () => {
-  const { page, context, close } = await freshPage(site, PHONE);
+forEachEngine('no sideways scrolling at phone widths: the report wraps, its table rows under the OUT column', async (engine) => {
+  const { page, context, close } = await engine.freshPage(PHONE);
   try {
-    await reloadWithIni(page, iniBytes(WIDE));
-    const args = Object.entries(WIDE).map(([k, v]) => `${k}=${v}`);
-    const expected = expectedBox(args);
-    assert.equal(await box(page), expected);
+    for (const action of WIDE) await act(page, action);
+    assert.equal(await box(page), expectedBox(WIDE_ARGS));
     for (const width of [320, 360, 390, 430]) {
       await page.setViewport({ ...PHONE, width });
       const layout = await page.evaluate(() => {
         const report = document.getElementById('ctl-1000');
-        // The first row that wraps: where its first and its second line start.
-        const text = report.firstChild;
+        // The first table row that wraps: where its first and its second line start. The
+        // box may hold its text in several nodes, each of whole lines.
+        const walker = document.createTreeWalker(report, NodeFilter.SHOW_TEXT);
         const range = document.createRange();
-        const lineStarts = [];
-        let rowStart = text.data.indexOf('\n', text.data.indexOf(' P  : OUT')) + 1;
-        for (let i = rowStart; i < text.data.length && lineStarts.length < 2; ++i) {
-          if (text.data[i] === '\n') {
-            lineStarts.length = 0;
-            rowStart = i + 1;
-            continue;
+        let lineStarts = [];
+        let inTable = false;
+        let ch = 0;
+        for (let text = walker.nextNode(); text && lineStarts.length < 2; text = walker.nextNode()) {
+          let rowStart = 0;
+          for (let i = 0; i < text.data.length && lineStarts.length < 2; ++i) {
+            if (text.data[i] === '\n') {
+              inTable ||= text.data.slice(rowStart, i).startsWith(' P  : OUT');
+              lineStarts = [];
+              rowStart = i + 1;
+              continue;
+            }
+            range.setStart(text, i);
+            range.setEnd(text, i + 1);
+            const r = range.getBoundingClientRect();
+            if (!inTable || r.width === 0) continue;
+            // The row's seventh character, its first payout: the OUT column.
+            if (i - rowStart === 6 && lineStarts.length === 1) ch = (r.left - lineStarts[0].left) / 6;
+            if (lineStarts.length === 0 || r.top > lineStarts.at(-1).top + 2) lineStarts.push({ left: r.left, top: r.top });
           }
-          range.setStart(text, i);
-          range.setEnd(text, i + 1);
-          const r = range.getBoundingClientRect();
-          if (r.width === 0) continue;
-          if (lineStarts.length === 0 || r.top > lineStarts.at(-1).top + 2) lineStarts.push({ left: r.left, top: r.top, at: i - rowStart });
         }
-        range.setStart(text, 0);
-        range.setEnd(text, 1);
-        const ch = range.getBoundingClientRect().width;
         return {
           page: document.documentElement.scrollWidth - innerWidth,
           box: report.scrollWidth - report.clientWidth,
@@ -118,17 +122,19 @@ test('no sideways scrolling at phone widths: the report wraps, its table rows un
       assert.ok(layout.box <= 0, `${width} px: the report scrolls sideways by ${layout.box} px`);
       assert.equal(layout.lineStarts.length, 2, `${width} px: a table row wraps`);
       const indent = (layout.lineStarts[1].left - layout.lineStarts[0].left) / layout.ch;
-      assert.ok(Math.abs(indent - 6) < 0.5, `${width} px: continuation indented by ${indent} characters`);
+      // Under the OUT column, within a character (a browser may take the digits from a
+      // font of other widths than the one the indent is measured in).
+      assert.ok(Math.abs(indent - 6) < 1, `${width} px: continuation indented by ${indent} characters`);
     }
     // What leaves the page is the report's own text, line ends and all.
-    assert.equal(await copied(page, context, site), runReport(args).stdout.toString('utf8'));
+    if (engine.name === 'chromium') assert.equal(await copied(page, context, site), runReport(WIDE_ARGS).stdout.toString('utf8'));
   } finally {
     await close();
   }
 });
 
-test('steppers: 48 px targets 8 px apart, feedback while pressed, repeat while held', async () => {
-  const { page, close } = await freshPage(site, PHONE);
+forEachEngine('steppers: 48 px targets 8 px apart, no grey tap highlight', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
   try {
     const geometry = await page.$$eval('.number', (rows) => rows.map((row) => {
       const [input, minus, plus] = [row.querySelector('input'), ...row.querySelectorAll('.spin button')].map((e) => e.getBoundingClientRect());
@@ -138,13 +144,20 @@ test('steppers: 48 px targets 8 px apart, feedback while pressed, repeat while h
       assert.ok(g.width >= 48 && g.height >= 48, `${g.width}×${g.height} px`);
       assert.ok(g.gaps >= 8, `gap ${g.gaps} px`);
     }
+    const highlight = await page.$eval('#ctl-1025 button', (e) => getComputedStyle(e).webkitTapHighlightColor ?? 'rgba(0, 0, 0, 0)');
+    assert.equal(highlight, 'rgba(0, 0, 0, 0)');
+  } finally {
+    await close();
+  }
+});
+
+// Holding a finger down needs puppeteer's touch screen: Chromium.
+test('steppers give feedback while pressed and repeat while held', async () => {
+  const { page, close } = await freshPage(site, PHONE);
+  try {
     const plus = '#ctl-1025 button[data-step="1"]';
-    const style = () => page.$eval(plus, (e) => {
-      const s = getComputedStyle(e);
-      return { background: s.backgroundColor, highlight: s.webkitTapHighlightColor ?? 'rgba(0, 0, 0, 0)' };
-    });
-    const resting = await style();
-    assert.equal(resting.highlight, 'rgba(0, 0, 0, 0)', 'no grey tap highlight');
+    const background = () => page.$eval(plus, (e) => getComputedStyle(e).backgroundColor);
+    const resting = await background();
     const value = () => page.$eval('#ctl-1011', (e) => Number(e.value));
     const centre = await page.$eval(plus, (e) => {
       const r = e.getBoundingClientRect();
@@ -157,7 +170,7 @@ test('steppers: 48 px targets 8 px apart, feedback while pressed, repeat while h
     // Held for 1.5 s: one step, then from 400 ms ten a second (timers on a loaded machine
     // may run late, never early).
     await page.touchscreen.touchStart(centre.x, centre.y);
-    assert.notEqual((await style()).background, resting.background, 'pressed feedback');
+    assert.notEqual(await background(), resting, 'pressed feedback');
     await new Promise((resolve) => setTimeout(resolve, 1500));
     await page.touchscreen.touchEnd();
     const steps = (await value()) - 31;

@@ -322,8 +322,13 @@ export async function copied(page, context, site) {
   return page.evaluate(() => navigator.clipboard.readText());
 }
 
-// The INI file's bytes in the browser's storage, or null.
-export const storedIni = (page) => page.evaluate(() => localStorage.getItem('reelbo.ini'))
+// Waits until the page has drawn the chart and stored the settings after the last change
+// (it does both once the change has been painted).
+export const settled = (page) => page.waitForFunction(() => document.body.dataset.pending === undefined, { timeout: 10000 });
+
+// The INI file's bytes in the browser's storage, or null, once the last change is stored.
+export const storedIni = (page) => settled(page)
+  .then(() => page.evaluate(() => localStorage.getItem('reelbo.ini')))
   .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
 
 // The bytes of a key's value in an INI file's bytes, or null.

@@ -1,9 +1,9 @@
-// Numbers typed into the boxes as a player types them on a phone: tap, clear, type, leave.
+// Numbers typed into the boxes as a player types them on a phone: tap, clear, type, leave,
+// with real key presses, in every engine.
 // The report follows every whole number typed and waits (marked as not current) while a
 // box is empty or unfinished; a box left empty gets its last valid value back.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { PHONE, box, expectedBox, freshPage, useSite } from './support.mjs';
+import { PHONE, box, expectedBox, forEachEngine, useSite } from './support.mjs';
 
 const site = useSite();
 
@@ -28,8 +28,8 @@ async function tap(page, selector) {
 }
 
 for (const c of boxes) {
-  test(`box ${c.id}: tap, End, Backspace ×4, type ${c.typed}, Tab gives ${c.typed}`, async () => {
-    const { page, close } = await freshPage(site, PHONE);
+  forEachEngine(`box ${c.id}: tap, End, Backspace ×4, type ${c.typed}, Tab gives ${c.typed}`, async (engine) => {
+    const { page, close } = await engine.freshPage(PHONE);
     try {
       const method = c.slogai ? ['bSlogai=1'] : [];
       if (c.slogai) await tap(page, '#ctl-1001');
@@ -54,8 +54,8 @@ for (const c of boxes) {
   });
 }
 
-test('a tap selects the whole text, so typing replaces it', async () => {
-  const { page, close } = await freshPage(site, PHONE);
+forEachEngine('a tap selects the whole text, so typing replaces it', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
   try {
     await tap(page, '#ctl-1011');
     await page.keyboard.type('41');
@@ -69,8 +69,8 @@ test('a tap selects the whole text, so typing replaces it', async () => {
   }
 });
 
-test('a box left empty, unfinished or out of range gets its last valid value back', async () => {
-  const { page, close } = await freshPage(site, PHONE);
+forEachEngine('a box left empty, unfinished or out of range gets its last valid value back', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
   try {
     // Left by Tab, by Enter (the keyboard's "done") and by a tap elsewhere. The "5" of
     // "51" is a whole number the report follows; 51 is out of range.

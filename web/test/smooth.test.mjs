@@ -1,0 +1,81 @@
+// Smooth on a cheap phone: in Chromium at 4× CPU throttling, the time from a tap on a
+// stepper to the next paint (Event Timing's duration, what INP measures) over 30 taps,
+// for the slowest inputs of each method. The figures are printed; the bound asserted
+// leaves room for a cold, loaded 2-core machine (the goal, median 24 ms and worst 50 ms,
+// is what the README reports as measured).
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { PHONE, box, expectedBox, freshPage, iniBytes, reloadWithIni, settled, useSite } from './support.mjs';
+
+const site = useSite();
+
+const TAPS = 30;
+
+// Runs in the page before its scripts: every event entry of 16 ms and more, and every
+// long task, from the start.
+function observeTiming() {
+  window.timing = { events: [], longTasks: [] };
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) {
+      if (e.interactionId) window.timing.events.push({ id: e.interactionId, name: e.name, duration: e.duration });
+    }
+  }).observe({ type: 'event', durationThreshold: 16, buffered: true });
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.timing.longTasks.push(e.duration);
+  }).observe({ type: 'longtask', buffered: true });
+}
+
+const cases = [
+  { name: 'Slomaga 998/665/664, ＋ of 判別CR', keys: { uAdd: 998, uHigh: 665, uLow: 664, uCR: 10 },
+    buttons: ['#ctl-1025 button[data-step="1"]'] },
+  { name: 'Slogai 999 plays listed, −/＋ of 最大プレイ数', keys: { bSlogai: 1, uMax: 999, bScope: 0 },
+    buttons: ['#ctl-1010 button[data-step="-1"]', '#ctl-1010 button[data-step="1"]'] },
+];
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+for (const c of cases) {
+  test(`tap to next paint at 4× CPU throttling: ${c.name}`, async (t) => {
+    const { page, close } = await freshPage(site, PHONE);
+    try {
+      await page.evaluateOnNewDocument(observeTiming);
+      await reloadWithIni(page, iniBytes(c.keys));
+      const cdp = await page.createCDPSession();
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await page.evaluate(() => { window.timing.events.length = 0; window.timing.longTasks.length = 0; });
+      for (let i = 0; i < TAPS; ++i) {
+        // A finger's tap: down, 80 ms, up (a tap of no time at all would measure the lift
+        // waiting for the press's frame); then a player's pace before the next one.
+        const at = await page.$eval(c.buttons[i % c.buttons.length], (e) => {
+          const r = e.getBoundingClientRect();
+          return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+        });
+        await page.touchscreen.touchStart(at.x, at.y);
+        await new Promise((resolve) => setTimeout(resolve, 80));
+        await page.touchscreen.touchEnd();
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 250))));
+      }
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      await settled(page);
+      const { events, longTasks } = await page.evaluate(() => window.timing);
+      // One figure per interaction: its longest event; an interaction under 16 ms has no entry.
+      const byInteraction = new Map();
+      for (const e of events) byInteraction.set(e.id, Math.max(byInteraction.get(e.id) ?? 0, e.duration));
+      const durations = [...byInteraction.values()];
+      while (durations.length < TAPS) durations.push(16);
+      const med = median(durations);
+      const worst = Math.max(...durations);
+      t.diagnostic(`${c.name}: median ${med} ms, worst ${worst} ms over ${TAPS} taps; ` +
+        `long tasks ${longTasks.length ? longTasks.map((d) => Math.round(d)).join(', ') + ' ms' : 'none'}`);
+      const args = Object.entries(c.keys).map(([k, v]) => `${k}=${v}`);
+      const key = c.keys.bSlogai ? 'uMax' : 'uCR';
+      const stepped = await page.$eval(c.keys.bSlogai ? '#ctl-1009' : '#ctl-1011', (e) => e.value);
+      assert.equal(await box(page), expectedBox([...args, `${key}=${stepped}`]));
+      // A bound a cold, loaded 2-core machine meets; the goal is far below it.
+      assert.ok(med <= 150, `median ${med} ms`);
+    } finally {
+      await close();
+    }
+  });
+}
