@@ -83,7 +83,6 @@ struct Options {
   int64_t plays = 0;                     // --plays N, checked
   int32_t svgWidth = 0;                  // --svg-width PX, checked (0: the desktop picture)
   stats::StatsOptions statsOptions;      // --prior, --alpha, --beta, --max-trials
-  int32_t svgWidth = 0;                  // svgWidthText, checked (0 without it)
 };
 
 // Sorts the arguments (argv[1..argc-1]) into options. Returns the problem of a usage
