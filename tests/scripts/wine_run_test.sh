@@ -54,7 +54,10 @@ check "ran and failed: not repeated"         'ran 1\nran 0\n'      1 1 0 "$line"
 check "ran and passed"                       'ran 0\n'             0 1 0 "$line" --gtest
 check "timed out without output: not repeated" 'silent 124\nran 0\n' 124 1 0 "" --gtest
 check "not a test program: never repeated"   'silent 1\nran 0\n'   1 1 0 ""
-grep -q 'retrying once' <(printf 'silent 1\nran 0\n' >"$work/plan"; rm -f "$work/calls";
-  bash "$script" --gtest "$work/prefix" t.exe 2>&1 >/dev/null) ||
+# The run ends before its standard error is looked at, so nothing of it outlives this script.
+printf 'silent 1\nran 0\n' >"$work/plan"
+rm -f "$work/calls"
+said=$(bash "$script" --gtest "$work/prefix" t.exe 2>&1 >/dev/null)
+grep -q 'retrying once' <<<"$said" ||
   { echo "FAIL the retry is not said on standard error"; failures=$((failures + 1)); }
 exit $((failures > 0))

@@ -54,7 +54,8 @@ const journal = createJournal();
 const judge = createJudgePanel(reelbo, journal);
 journal.onChange(() => judge.show());
 createRunner(reelbo, journal, judge);
-createRecordList(journal, () => JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_record_inputs())));
+createRecordList(journal, () => JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_record_inputs())),
+  () => reelbo._reelbo_store());
 const chart = createChart(reelbo);
 const whenIdle = window.requestIdleCallback
   ? (task) => requestIdleCallback(task, { timeout: 300 })

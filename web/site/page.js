@@ -24,8 +24,8 @@ function textOf(e) {
   return e.textContent;
 }
 
-// The report box holds its text in blocks of lines, each laid out only while it is near
-// the screen (content-visibility); a new text replaces only the blocks that differ, so a
+// The report box holds its text in blocks of lines, in a long report each laid out only
+// while it is near the screen (content-visibility); a new text replaces only the blocks that differ, so a
 // change to the end of a long table costs the layout of its last block. Each line is an
 // element of its own, so that a line too long for the screen goes on indented (under
 // the table's OUT column); the box's text stays the report's, line ends and all.
@@ -53,6 +53,7 @@ function setReportText(box, text) {
       box.append(block);
     }
     if (block.textContent === blocks[i].text) continue;
+    block.style.setProperty('--lines', blocks[i].lines.length);
     block.replaceChildren(...blocks[i].lines.map((line) => {
       const e = document.createElement('span');
       e.textContent = line;
@@ -60,6 +61,7 @@ function setReportText(box, text) {
     }));
   }
   while (shown.length > blocks.length) box.lastElementChild.remove();
+  box.toggleAttribute('data-long', blocks.length > 2);
   // Text outside the blocks (none is ever put there) would be shown twice.
   for (const node of [...box.childNodes]) if (node.nodeType === Node.TEXT_NODE) node.remove();
 }

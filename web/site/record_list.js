@@ -19,7 +19,9 @@ function localTime(iso) {
   return `${d.getFullYear()}/${two(d.getMonth() + 1)}/${two(d.getDate())} ${two(d.getHours())}:${two(d.getMinutes())}`;
 }
 
-export function createRecordList(journal, currentInputs) {
+// storeSettings writes the dialog's settings to the browser's storage now: they are
+// otherwise stored once a change has been painted, and a file must hold them as they stand.
+export function createRecordList(journal, currentInputs, storeSettings) {
   let undo = null;
 
   function show() {
@@ -79,6 +81,7 @@ export function createRecordList(journal, currentInputs) {
   $('record-new').addEventListener('click', () => journal.start(currentInputs()));
 
   $('records-export').addEventListener('click', () => {
+    storeSettings();
     const text = exportText({ ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() });
     const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
     const link = document.createElement('a');
@@ -107,6 +110,7 @@ export function createRecordList(journal, currentInputs) {
       showMessage(parsed.problem);
       return;
     }
+    storeSettings();
     const state = { ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() };
     const next = importInto(state, parsed.doc);
     if (next.differs.length > 0) {
