@@ -53,7 +53,6 @@ function setReportText(box, text) {
       box.append(block);
     }
     if (block.textContent === blocks[i].text) continue;
-    block.style.setProperty('--lines', blocks[i].lines.length);
     block.replaceChildren(...blocks[i].lines.map((line) => {
       const e = document.createElement('span');
       e.textContent = line;
