@@ -84,8 +84,13 @@ forEachEngine('no sideways scrolling at phone widths: the report wraps, its tabl
     assert.equal(await box(page), expectedBox(WIDE_ARGS));
     for (const width of [320, 360, 390, 430]) {
       await page.setViewport({ ...PHONE, width });
-      const layout = await page.evaluate(() => {
+      const layout = await page.evaluate(async () => {
         const report = document.getElementById('ctl-1000');
+        // A block of a long report is laid out once it is near the screen, which a browser
+        // may settle a frame after the window's new size.
+        report.scrollIntoView({ block: 'start' });
+        report.scrollTop = 0;
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         // The first table row that wraps: where its first and its second line start. The
         // box may hold its text in several nodes, each of whole lines.
         const walker = document.createTreeWalker(report, NodeFilter.SHOW_TEXT);
