@@ -69,7 +69,7 @@ void BM_SamplePresetEveryEntry(benchmark::State& state) {
     entries = 0;
     for (int i = 0; i < selector.Count(); ++i) {
       stats::RoleStats s;
-      if (report::ComputeChoiceRoleStats(selector.ItemData(i), {}, s) != report::EntryStatsResult::Ok) continue;
+      if (report::ComputeChoiceRoleStats(selector.ItemData(i), {}, s) != report::EntryStatsResult::kOk) continue;
       std::string json = stats::FormatRoleStatsJson(s, nullptr);
       benchmark::DoNotOptimize(json);
       ++entries;

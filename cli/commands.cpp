@@ -69,7 +69,7 @@ int WriteRecordStats(const Options& options, const settings::Settings& s, const 
   }
   stats::RoleStats figures;
   if (report::EntryStatsResult r = report::ComputeEntryRoleStats(s, selection, figures);
-      r != report::EntryStatsResult::Ok) {
+      r != report::EntryStatsResult::kOk) {
     return Fail(report::EntryStatsProblem(r));
   }
   const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
@@ -80,7 +80,7 @@ int WriteRecordStats(const Options& options, const settings::Settings& s, const 
     const stats::Tally tally{hits, static_cast<int64_t>(record.tally.size())};
     std::string json;
     if (report::EntryStatsResult r = report::EntryRoleStatsJson(s, selection, &tally, json);
-        r != report::EntryStatsResult::Ok) {
+        r != report::EntryStatsResult::kOk) {
       return Fail("record " + record.id + ": " + report::EntryStatsProblem(r));
     }
     text += "{\"id\":" + nlohmann::json(record.id).dump() + ",\"created\":" + nlohmann::json(record.created).dump() +

@@ -119,7 +119,7 @@ int WriteStats(const Options& options, const settings::Settings& s, const report
   if (!s.bPreset) return cli::UsageError("--stats needs a preset entry: bPreset=1 szPreset=TEXT");
   stats::RoleStats figures;
   report::EntryStatsResult result = report::ComputeEntryRoleStats(s, selection, options.statsOptions, figures);
-  if (result != report::EntryStatsResult::Ok) return cli::Fail(report::EntryStatsProblem(result));
+  if (result != report::EntryStatsResult::kOk) return cli::Fail(report::EntryStatsProblem(result));
   std::string json = stats::FormatRoleStatsJson(figures, options.hasTally ? &options.tally : nullptr);
   json += '\n';
   std::string svg;

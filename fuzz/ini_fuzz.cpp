@@ -121,7 +121,7 @@ std::vector<Pair> Keys(const std::vector<std::string_view>& lines, bool sjis) {
 
 void Check(const std::string& before, std::string_view section, std::string_view key, std::string_view value,
            platform::IniEncoding encoding) {
-  const bool sjis = encoding == platform::IniEncoding::ShiftJis;
+  const bool sjis = encoding == platform::IniEncoding::kShiftJis;
   if (!UsableName(section, sjis) || !UsableName(key, sjis)) return;
   std::string after = before;
   platform::IniSetKey(after, section, key, value, encoding);
@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.remove_prefix(nl + 1);
   }
   const std::string before(input);
-  Check(before, field[0], field[1], field[2], platform::IniEncoding::ShiftJis);
-  Check(before, field[0], field[1], field[2], platform::IniEncoding::Utf8);
+  Check(before, field[0], field[1], field[2], platform::IniEncoding::kShiftJis);
+  Check(before, field[0], field[1], field[2], platform::IniEncoding::kUtf8);
   return 0;
 }

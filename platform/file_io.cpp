@@ -41,11 +41,11 @@ bool CreateTemporary(const std::filesystem::path& target, std::filesystem::path&
                   static_cast<unsigned long long>(NameNumber(attempt) & 0xFFFFFFFFFFFFull));
     temp = target.parent_path() / name;
     switch (native::CreateNew(temp, file)) {
-      case native::CreateResult::Created:
+      case native::CreateResult::kCreated:
         return true;
-      case native::CreateResult::Exists:
+      case native::CreateResult::kExists:
         continue;
-      case native::CreateResult::Failed:
+      case native::CreateResult::kFailed:
         return false;
     }
   }
@@ -136,10 +136,10 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& out, size_t l
 
 bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view bytes) {
   switch (native::KindOf(path)) {
-    case native::TargetKind::Folder:
+    case native::TargetKind::kFolder:
       errno = EISDIR;
       return false;
-    case native::TargetKind::InPlace:
+    case native::TargetKind::kInPlace:
       try {
         staged_.push_back({path, {}, std::string(bytes)});
       } catch (const std::bad_alloc&) {
@@ -147,7 +147,7 @@ bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view byte
         return false;
       }
       return true;
-    case native::TargetKind::Replaceable:
+    case native::TargetKind::kReplaceable:
       break;
   }
   Staged entry;

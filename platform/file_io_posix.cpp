@@ -20,15 +20,15 @@ std::FILE* OpenForReading(const std::filesystem::path& path) { return std::fopen
 
 CreateResult CreateNew(const std::filesystem::path& path, File& file) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+  if (fd < 0) return errno == EEXIST ? CreateResult::kExists : CreateResult::kFailed;
   file = fd;
-  return CreateResult::Created;
+  return CreateResult::kCreated;
 }
 
 TargetKind KindOf(const std::filesystem::path& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return TargetKind::Replaceable;
-  return S_ISDIR(st.st_mode) ? TargetKind::Folder : TargetKind::InPlace;
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return TargetKind::kReplaceable;
+  return S_ISDIR(st.st_mode) ? TargetKind::kFolder : TargetKind::kInPlace;
 }
 
 bool OpenExisting(const std::filesystem::path& path, File& file) {

@@ -56,23 +56,23 @@ CreateResult CreateNew(const std::filesystem::path& path, File& file) {
   if (h == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     SetErrnoFromLastError();
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::Exists : CreateResult::Failed;
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? CreateResult::kExists : CreateResult::kFailed;
   }
   file = reinterpret_cast<File>(h);
-  return CreateResult::Created;
+  return CreateResult::kCreated;
 }
 
 TargetKind KindOf(const std::filesystem::path& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return TargetKind::Folder;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return TargetKind::kFolder;
   // A device (NUL, CON, a serial port) or a pipe is no file on a disk. Opened without
   // any access only to ask.
   HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return TargetKind::Replaceable;
+  if (h == INVALID_HANDLE_VALUE) return TargetKind::kReplaceable;
   const DWORD type = GetFileType(h);
   CloseHandle(h);
-  return type == FILE_TYPE_DISK ? TargetKind::Replaceable : TargetKind::InPlace;
+  return type == FILE_TYPE_DISK ? TargetKind::kReplaceable : TargetKind::kInPlace;
 }
 
 bool OpenExisting(const std::filesystem::path& path, File& file) {

@@ -44,7 +44,7 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 size_t CharWidth(std::string_view text, size_t i, IniEncoding encoding) {
-  return encoding == IniEncoding::ShiftJis ? SjisCharWidth(text, i) : 1;
+  return encoding == IniEncoding::kShiftJis ? SjisCharWidth(text, i) : 1;
 }
 
 unsigned char FoldAscii(char c) {
@@ -53,7 +53,7 @@ unsigned char FoldAscii(char c) {
 }
 
 bool SameName(std::string_view a, std::string_view b, IniEncoding encoding) {
-  if (encoding == IniEncoding::ShiftJis) return SjisCompareNoCase(a, b) == 0;
+  if (encoding == IniEncoding::kShiftJis) return SjisCompareNoCase(a, b) == 0;
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
@@ -172,7 +172,7 @@ std::string IniReadText(std::string_view file, std::string_view section, std::st
   std::string_view v;
   if (!IniFindValue(file, section, key, v, encoding)) v = fallback;
   if (size == 0) return {};
-  const size_t n = encoding == IniEncoding::ShiftJis ? SjisCutLength(v.data(), v.size(), size - 1)
+  const size_t n = encoding == IniEncoding::kShiftJis ? SjisCutLength(v.data(), v.size(), size - 1)
                                                      : Utf8CutLength(v, size - 1);
   return std::string(v.substr(0, n));
 }

@@ -17,26 +17,26 @@
 
 namespace platform {
 
-enum class IniEncoding { ShiftJis, Utf8 };
+enum class IniEncoding { kShiftJis, kUtf8 };
 
 // True when the file has a section of that name.
-bool IniHasSection(std::string_view file, std::string_view section, IniEncoding encoding = IniEncoding::ShiftJis);
+bool IniHasSection(std::string_view file, std::string_view section, IniEncoding encoding = IniEncoding::kShiftJis);
 
 // The value of key in section, or false when the file has no such key.
 bool IniFindValue(std::string_view file, std::string_view section, std::string_view key,
-                  std::string_view& value, IniEncoding encoding = IniEncoding::ShiftJis);
+                  std::string_view& value, IniEncoding encoding = IniEncoding::kShiftJis);
 
 // The value as a signed decimal number: an optional sign, then the leading decimal
 // digits; anything after them is ignored ("12px" reads 12). A value without any
 // leading digit (empty, "abc", "-") reads as fallback, as does a missing key. A number
 // beyond the 32-bit range is held at INT32_MIN or INT32_MAX.
 int32_t IniReadNumber(std::string_view file, std::string_view section, std::string_view key,
-                      int32_t fallback, IniEncoding encoding = IniEncoding::ShiftJis);
+                      int32_t fallback, IniEncoding encoding = IniEncoding::kShiftJis);
 
 // The value as text of at most size - 1 bytes (cut at a whole character), or fallback
 // (cut the same way) when the key is missing. size 0 gives an empty text.
 std::string IniReadText(std::string_view file, std::string_view section, std::string_view key,
-                        std::string_view fallback, size_t size, IniEncoding encoding = IniEncoding::ShiftJis);
+                        std::string_view fallback, size_t size, IniEncoding encoding = IniEncoding::kShiftJis);
 
 // Sets key in section to value, keeping everything else of the file as it is. An
 // existing key line is replaced in place; a missing key is added after the last
@@ -46,6 +46,6 @@ std::string IniReadText(std::string_view file, std::string_view section, std::st
 // is completed to CR LF. A value is cut at its first
 // CR, LF or NUL, so it can never break into further lines.
 void IniSetKey(std::string& file, std::string_view section, std::string_view key,
-               std::string_view value, IniEncoding encoding = IniEncoding::ShiftJis);
+               std::string_view value, IniEncoding encoding = IniEncoding::kShiftJis);
 
 }  // namespace platform

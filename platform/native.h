@@ -15,7 +15,7 @@ using File = intptr_t;
 // fopen for binary reading, with the path as the platform spells it.
 std::FILE* OpenForReading(const std::filesystem::path& path);
 
-enum class CreateResult { Created, Exists, Failed };
+enum class CreateResult { kCreated, kExists, kFailed };
 
 // Creates path for writing, only when nothing exists under that name (O_EXCL,
 // CREATE_NEW), so no other process can be writing the same file.
@@ -24,7 +24,7 @@ CreateResult CreateNew(const std::filesystem::path& path, File& file);
 // What a write to path meets: a regular file, nothing yet, or a name that cannot be
 // looked at (the write will say why) are replaced through a temporary file; any other
 // file (a FIFO, a device) is written in place; a folder is refused.
-enum class TargetKind { Replaceable, InPlace, Folder };
+enum class TargetKind { kReplaceable, kInPlace, kFolder };
 TargetKind KindOf(const std::filesystem::path& path);
 
 // Opens an existing file for writing in place, neither creating nor truncating it.

@@ -10,12 +10,12 @@
 namespace report {
 
 enum class EntryStatsResult {
-  Ok,
-  NoPreset,      // the preset input is off, or no entry is selected
-  NoSubRoles,    // the entry's machine has no judge sub-roles
-  NotDecidable,  // the entry's two rates cannot be told apart (stats::IsDecidable)
-  BadTally,      // the tally given is not valid (stats::IsValidTally)
-  BadOptions,    // an option is outside its range (stats::IsValidOptions)
+  kOk,
+  kNoPreset,      // the preset input is off, or no entry is selected
+  kNoSubRoles,    // the entry's machine has no judge sub-roles
+  kNotDecidable,  // the entry's two rates cannot be told apart (stats::IsDecidable)
+  kBadTally,      // the tally given is not valid (stats::IsValidTally)
+  kBadOptions,    // an option is outside its range (stats::IsValidOptions)
 };
 
 // Fills out with the figures of the failing and passing sub-role rates of the selected

@@ -25,20 +25,20 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // How a file came in: its encoding and whether it opened with a byte-order mark. A file
 // saved as UTF-8 (as Notepad does) is read as UTF-8 and saved back so.
 struct FileForm {
-  platform::IniEncoding encoding = platform::IniEncoding::ShiftJis;
+  platform::IniEncoding encoding = platform::IniEncoding::kShiftJis;
   bool bom = false;
   std::string_view section = kSection;
 };
 
-constexpr FileForm kUtf8Form{platform::IniEncoding::Utf8, false, kSectionUtf8};
+constexpr FileForm kUtf8Form{platform::IniEncoding::kUtf8, false, kSectionUtf8};
 
 // UTF-8 when the file opens with a byte-order mark, or holds our section in UTF-8 and
 // not in Shift-JIS; a file without our section in either is UTF-8 when it has text
 // beyond ASCII that is valid UTF-8 (Shift-JIS text almost never is). Else Shift-JIS.
 FileForm FormOf(std::string_view file) {
-  if (file.substr(0, kBom.size()) == kBom) return {platform::IniEncoding::Utf8, true, kSectionUtf8};
+  if (file.substr(0, kBom.size()) == kBom) return {platform::IniEncoding::kUtf8, true, kSectionUtf8};
   if (platform::IniHasSection(file, kSection)) return {};
-  if (platform::IniHasSection(file, kSectionUtf8, platform::IniEncoding::Utf8)) return kUtf8Form;
+  if (platform::IniHasSection(file, kSectionUtf8, platform::IniEncoding::kUtf8)) return kUtf8Form;
   const bool beyondAscii =
       std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (beyondAscii && platform::IsValidUtf8(file)) return kUtf8Form;
@@ -99,7 +99,7 @@ void ReadSettingsText(std::string_view file, Settings& s) {
       continue;
     }
     std::string preset = platform::IniReadText(file, form.section, k.name, "", std::string::npos, form.encoding);
-    if (form.encoding == platform::IniEncoding::Utf8) {
+    if (form.encoding == platform::IniEncoding::kUtf8) {
       std::string converted;
       platform::Utf8ToCp932(preset, converted);  // a character CP932 lacks is left out
       preset = converted;
@@ -132,7 +132,7 @@ bool WriteSettingsText(std::string& file, const Settings& s) {
       continue;
     }
     std::string preset(s.szPreset, strnlen(s.szPreset, kPresetTextSize - 1));
-    if (form.encoding == platform::IniEncoding::Utf8) preset = platform::Cp932ToUtf8(preset);
+    if (form.encoding == platform::IniEncoding::kUtf8) preset = platform::Cp932ToUtf8(preset);
     set(k.name, preset);
   }
   if (utf16 != Utf16::kNone) {

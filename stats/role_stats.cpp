@@ -417,7 +417,7 @@ DesignedRule ComputeDesign(double a, double b, double alpha, double beta) {
 double FixedRulePassChance(const RoleCriterion& c, int64_t n, double p) {
   if (p <= 0 || p >= 1) {
     const Tally t{p <= 0 ? 0 : n, n};
-    return JudgeByFixedRule(c, t) == FixedRuleVerdict::Pass ? 1.0 : 0.0;
+    return JudgeByFixedRule(c, t) == FixedRuleVerdict::kPass ? 1.0 : 0.0;
   }
   return ComputeVerdictChances(c, n, p).pass;
 }
@@ -439,12 +439,12 @@ double DesignPassChance(const DesignedRule& d, double p) {
 bool IsValidTally(const Tally& t) { return t.hits >= 0 && t.hits <= t.trials && t.trials <= kMaxTallyTrials; }
 
 FixedRuleVerdict JudgeByFixedRule(const RoleCriterion& c, const Tally& t) {
-  if (t.trials < c.minTrials) return FixedRuleVerdict::TooFew;
+  if (t.trials < c.minTrials) return FixedRuleVerdict::kTooFew;
   const bool atLeastHi = 100 * t.hits >= int64_t{c.hiPct} * t.trials;
   const bool atMostLo = 100 * t.hits <= int64_t{c.loPct} * t.trials;
-  const FixedRuleVerdict upper = c.passHigh ? FixedRuleVerdict::Pass : FixedRuleVerdict::Fail;
-  const FixedRuleVerdict lower = c.passHigh ? FixedRuleVerdict::Fail : FixedRuleVerdict::Pass;
-  if (c.upperLine && c.lowerLine) return atLeastHi ? upper : atMostLo ? lower : FixedRuleVerdict::Between;
+  const FixedRuleVerdict upper = c.passHigh ? FixedRuleVerdict::kPass : FixedRuleVerdict::kFail;
+  const FixedRuleVerdict lower = c.passHigh ? FixedRuleVerdict::kFail : FixedRuleVerdict::kPass;
+  if (c.upperLine && c.lowerLine) return atLeastHi ? upper : atMostLo ? lower : FixedRuleVerdict::kBetween;
   if (c.upperLine) return atLeastHi ? upper : lower;
   return atMostLo ? lower : upper;
 }
@@ -454,16 +454,16 @@ bool ComputeTally(const RoleStats& s, const Tally& t, TallyFigures& out) {
   TallyFigures f;
   const SprtFigures& sprt = s.sprt;
   f.llr = SprtSum(sprt, t.hits, t.trials);
-  f.verdict = f.llr >= sprt.upper ? SprtVerdict::Pass : f.llr <= sprt.lower ? SprtVerdict::Fail : SprtVerdict::Continue;
+  f.verdict = f.llr >= sprt.upper ? SprtVerdict::kPass : f.llr <= sprt.lower ? SprtVerdict::kFail : SprtVerdict::kContinue;
   // The prior's log-odds; exactly 0 for the even prior.
   const double prior = s.options.prior;
   const double priorOdds = prior == 0.5 ? 0.0 : std::log(prior) - std::log1p(-prior);
   f.posteriorTarget = 1 / (1 + std::exp(-(f.llr + priorOdds)));  // e^-x may overflow to +inf: 0
-  f.bayesVerdict = f.posteriorTarget >= 0.95   ? SprtVerdict::Pass
-                   : f.posteriorTarget <= 0.05 ? SprtVerdict::Fail
-                                               : SprtVerdict::Continue;
+  f.bayesVerdict = f.posteriorTarget >= 0.95   ? SprtVerdict::kPass
+                   : f.posteriorTarget <= 0.05 ? SprtVerdict::kFail
+                                               : SprtVerdict::kContinue;
   f.fixedRule = JudgeByFixedRule(s.criterion, t);
-  if (f.verdict == SprtVerdict::Continue) {
+  if (f.verdict == SprtVerdict::kContinue) {
     f.remainingTrialsTarget = WaldRemaining(sprt, f.llr, -1, Divergence(s.rateB, s.rateA));
     f.remainingTrialsCompared = WaldRemaining(sprt, f.llr, +1, -Divergence(s.rateA, s.rateB));
   }
@@ -473,19 +473,19 @@ bool ComputeTally(const RoleStats& s, const Tally& t, TallyFigures& out) {
 
 const char* VerdictName(SprtVerdict v) {
   switch (v) {
-    case SprtVerdict::Pass: return "pass";
-    case SprtVerdict::Fail: return "fail";
-    case SprtVerdict::Continue: break;
+    case SprtVerdict::kPass: return "pass";
+    case SprtVerdict::kFail: return "fail";
+    case SprtVerdict::kContinue: break;
   }
   return "continue";
 }
 
 const char* VerdictName(FixedRuleVerdict v) {
   switch (v) {
-    case FixedRuleVerdict::Pass: return "pass";
-    case FixedRuleVerdict::Fail: return "fail";
-    case FixedRuleVerdict::Between: return "between";
-    case FixedRuleVerdict::TooFew: break;
+    case FixedRuleVerdict::kPass: return "pass";
+    case FixedRuleVerdict::kFail: return "fail";
+    case FixedRuleVerdict::kBetween: return "between";
+    case FixedRuleVerdict::kTooFew: break;
   }
   return "tooFew";
 }

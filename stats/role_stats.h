@@ -197,8 +197,8 @@ constexpr int64_t kMaxTallyTrials = 2147483647;
 // Whether 0 <= hits <= trials <= kMaxTallyTrials.
 bool IsValidTally(const Tally& t);
 
-enum class SprtVerdict { Pass, Fail, Continue };
-enum class FixedRuleVerdict { Pass, Fail, Between, TooFew };
+enum class SprtVerdict { kPass, kFail, kContinue };
+enum class FixedRuleVerdict { kPass, kFail, kBetween, kTooFew };
 
 // The fixed rule's verdict on a share of k in n: TooFew below c.minTrials trials,
 // otherwise as the report's lines say (100 k >= hiPct n is "hiPct% or more", 100 k <=
@@ -208,12 +208,12 @@ FixedRuleVerdict JudgeByFixedRule(const RoleCriterion& c, const Tally& t);
 
 struct TallyFigures {
   double llr = 0.0;  // hits * hitStep + misses * missStep
-  SprtVerdict verdict = SprtVerdict::Continue;  // llr against upper and lower
+  SprtVerdict verdict = SprtVerdict::kContinue;  // llr against upper and lower
   // 1 / (1 + e^-(llr + ln(prior / (1 - prior)))), and what it says: pass at 0.95 or
   // more, fail at 0.05 or less, else continue.
   double posteriorTarget = 0.5;
-  SprtVerdict bayesVerdict = SprtVerdict::Continue;
-  FixedRuleVerdict fixedRule = FixedRuleVerdict::TooFew;
+  SprtVerdict bayesVerdict = SprtVerdict::kContinue;
+  FixedRuleVerdict fixedRule = FixedRuleVerdict::kTooFew;
   // Wald's expected number of further trials from llr until the test decides, when
   // the rate is b and when it is a; 0 once it has decided.
   double remainingTrialsTarget = 0.0;

@@ -69,19 +69,19 @@ std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
   if (t.trials > 0) count += "（" + Percent(static_cast<double>(t.hits) / static_cast<double>(t.trials)) + "）";
 
   const char* kind = stats::VerdictName(f.verdict);
-  std::string verdict = f.verdict == stats::SprtVerdict::Pass   ? "合格：高設定と見てよい"
-                        : f.verdict == stats::SprtVerdict::Fail ? "不合格：高設定ではない"
+  std::string verdict = f.verdict == stats::SprtVerdict::kPass   ? "合格：高設定と見てよい"
+                        : f.verdict == stats::SprtVerdict::kFail ? "不合格：高設定ではない"
                                                                  : "継続：まだ決められない";
-  std::string remaining = f.verdict != stats::SprtVerdict::Continue
+  std::string remaining = f.verdict != stats::SprtVerdict::kContinue
                               ? std::string("判定済み")
                               : "決まるまで 高設定なら" + Trials(f.remainingTrialsTarget) + "・低設定なら" +
                                     Trials(f.remainingTrialsCompared);
   std::string fixedRule;
   switch (f.fixedRule) {
-    case stats::FixedRuleVerdict::Pass: fixedRule = "最低回数の判定：合格"; break;
-    case stats::FixedRuleVerdict::Fail: fixedRule = "最低回数の判定：不合格"; break;
-    case stats::FixedRuleVerdict::Between: fixedRule = "最低回数の判定：どちらでもない"; break;
-    case stats::FixedRuleVerdict::TooFew:
+    case stats::FixedRuleVerdict::kPass: fixedRule = "最低回数の判定：合格"; break;
+    case stats::FixedRuleVerdict::kFail: fixedRule = "最低回数の判定：不合格"; break;
+    case stats::FixedRuleVerdict::kBetween: fixedRule = "最低回数の判定：どちらでもない"; break;
+    case stats::FixedRuleVerdict::kTooFew:
       fixedRule = Format("最低回数の判定：あと%.0f回", static_cast<double>(s.criterion.minTrials - t.trials));
       break;
   }
@@ -95,10 +95,10 @@ std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
     design = "誤判定" + Levels(s.options) + "以下には100万回を超える試行が必要";
   }
   const char* bayesKind = stats::VerdictName(f.bayesVerdict);
-  std::string bayes = f.bayesVerdict == stats::SprtVerdict::Pass   ? "事後確率の判定：合格（95%以上）"
-                      : f.bayesVerdict == stats::SprtVerdict::Fail ? "事後確率の判定：不合格（5%以下）"
+  std::string bayes = f.bayesVerdict == stats::SprtVerdict::kPass   ? "事後確率の判定：合格（95%以上）"
+                      : f.bayesVerdict == stats::SprtVerdict::kFail ? "事後確率の判定：不合格（5%以下）"
                                                                     : "事後確率の判定：継続";
-  if (f.verdict == stats::SprtVerdict::Continue && t.trials >= s.options.maxTrials) {
+  if (f.verdict == stats::SprtVerdict::kContinue && t.trials >= s.options.maxTrials) {
     remaining = Format("上限%.0f回に達しました（未決）", static_cast<double>(s.options.maxTrials));
   }
   double bar = std::clamp((f.llr - sprt.lower) / (sprt.upper - sprt.lower), 0.0, 1.0);

@@ -206,7 +206,7 @@ bool SelectedEntryRates(double& a, double& b) {
   if (!gHost || !gHost->ReadSettings().bPreset) return false;
   const presets::PresetSelector& list = gHost->PresetList();
   const int selected = list.Selected();
-  return selected >= 0 && report::ChoiceRoleRates(list.ItemData(selected), a, b) == report::EntryStatsResult::Ok;
+  return selected >= 0 && report::ChoiceRoleRates(list.ItemData(selected), a, b) == report::EntryStatsResult::kOk;
 }
 
 // The figures of the last rates and prior asked for: every tap asks again for the same.

@@ -30,16 +30,16 @@ struct Entry {
 TEST(EntryRoleStats, ReadsTheRatesOfTheChosenSetting) {
   Entry e("ベル", 0.25, 0.40);
   stats::RoleStats out;
-  ASSERT_EQ(report::ComputeEntryRoleStats(e.s, e.Selection(), out), EntryStatsResult::Ok);
+  ASSERT_EQ(report::ComputeEntryRoleStats(e.s, e.Selection(), out), EntryStatsResult::kOk);
   EXPECT_EQ(out.rateA, 0.25);
   EXPECT_EQ(out.rateB, 0.40);
   EXPECT_EQ(out.criterion.minTrials, 30);
 
   std::string json;
-  ASSERT_EQ(report::EntryRoleStatsJson(e.s, e.Selection(), nullptr, json), EntryStatsResult::Ok);
+  ASSERT_EQ(report::EntryRoleStatsJson(e.s, e.Selection(), nullptr, json), EntryStatsResult::kOk);
   EXPECT_EQ(json.rfind("{\"minTrials\":30,\"hiPct\":40,\"loPct\":25,\"target\":{\"pass\":0.56890950", 0), 0u) << json;
   const stats::Tally tally{12, 30};
-  ASSERT_EQ(report::EntryRoleStatsJson(e.s, e.Selection(), &tally, json), EntryStatsResult::Ok);
+  ASSERT_EQ(report::EntryRoleStatsJson(e.s, e.Selection(), &tally, json), EntryStatsResult::kOk);
   EXPECT_NE(json.find(",\"tally\":{\"hits\":12,\"trials\":30,\"llr\":"), std::string::npos) << json;
   EXPECT_NE(json.find("\"verdict\":\"continue\",\"posteriorTarget\":0.83527170"), std::string::npos) << json;
   EXPECT_EQ(json.substr(json.size() - 20), "\"fixedRule\":\"pass\"}}");
@@ -54,12 +54,12 @@ TEST(EntryRoleStats, SaysWhyThereAreNoFigures) {
     const stats::Tally* tally;
     EntryStatsResult expected;
   } cases[] = {
-      {"ベル", 0.25, 0.40, false, true, nullptr, EntryStatsResult::NoPreset},
-      {"ベル", 0.25, 0.40, true, false, nullptr, EntryStatsResult::NoPreset},
-      {"", 0.25, 0.40, true, true, nullptr, EntryStatsResult::NoSubRoles},
-      {"ベル", 0.30, 0.30, true, true, nullptr, EntryStatsResult::NotDecidable},
-      {"ベル", 0.0, 0.40, true, true, nullptr, EntryStatsResult::NotDecidable},
-      {"ベル", 0.25, 0.40, true, true, &badTally, EntryStatsResult::BadTally},
+      {"ベル", 0.25, 0.40, false, true, nullptr, EntryStatsResult::kNoPreset},
+      {"ベル", 0.25, 0.40, true, false, nullptr, EntryStatsResult::kNoPreset},
+      {"", 0.25, 0.40, true, true, nullptr, EntryStatsResult::kNoSubRoles},
+      {"ベル", 0.30, 0.30, true, true, nullptr, EntryStatsResult::kNotDecidable},
+      {"ベル", 0.0, 0.40, true, true, nullptr, EntryStatsResult::kNotDecidable},
+      {"ベル", 0.25, 0.40, true, true, &badTally, EntryStatsResult::kBadTally},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.roleNames << " " << c.a << " " << c.b << " " << c.preset);
@@ -83,14 +83,14 @@ TEST(EntryRoleStats, OptionsReachTheFiguresAndOutOfRangeOnesAreSaid) {
   options.prior = 0.1;
   options.maxTrials = 40;
   stats::RoleStats out;
-  ASSERT_EQ(report::ComputeEntryRoleStats(e.s, e.Selection(), options, out), EntryStatsResult::Ok);
+  ASSERT_EQ(report::ComputeEntryRoleStats(e.s, e.Selection(), options, out), EntryStatsResult::kOk);
   EXPECT_EQ(out.options.prior, 0.1);
   EXPECT_EQ(out.sprtExact.maxTrials, 40);
   options.prior = 1.0;
   std::string json = "unchanged";
-  EXPECT_EQ(report::EntryRoleStatsJson(e.s, e.Selection(), options, nullptr, json), EntryStatsResult::BadOptions);
+  EXPECT_EQ(report::EntryRoleStatsJson(e.s, e.Selection(), options, nullptr, json), EntryStatsResult::kBadOptions);
   EXPECT_EQ(json, "unchanged");
-  EXPECT_STRNE(report::EntryStatsProblem(EntryStatsResult::BadOptions), "");
+  EXPECT_STRNE(report::EntryStatsProblem(EntryStatsResult::kBadOptions), "");
 }
 
 }  // namespace

@@ -98,14 +98,14 @@ TEST(RoleStatsReference, SequentialTestFigures) {
 }
 
 stats::SprtVerdict SprtVerdictNamed(const std::string& name) {
-  return name == "pass" ? stats::SprtVerdict::Pass : name == "fail" ? stats::SprtVerdict::Fail : stats::SprtVerdict::Continue;
+  return name == "pass" ? stats::SprtVerdict::kPass : name == "fail" ? stats::SprtVerdict::kFail : stats::SprtVerdict::kContinue;
 }
 
 stats::FixedRuleVerdict FixedRuleNamed(const std::string& name) {
-  return name == "pass"      ? stats::FixedRuleVerdict::Pass
-         : name == "fail"    ? stats::FixedRuleVerdict::Fail
-         : name == "between" ? stats::FixedRuleVerdict::Between
-                             : stats::FixedRuleVerdict::TooFew;
+  return name == "pass"      ? stats::FixedRuleVerdict::kPass
+         : name == "fail"    ? stats::FixedRuleVerdict::kFail
+         : name == "between" ? stats::FixedRuleVerdict::kBetween
+                             : stats::FixedRuleVerdict::kTooFew;
 }
 
 TEST(RoleStatsReference, TallyFigures) {
@@ -216,8 +216,8 @@ TEST(RoleStats, TallyOutsideItsRangeIsRefused) {
   ASSERT_TRUE(stats::ComputeTally(s, {stats::kMaxTallyTrials, stats::kMaxTallyTrials}, f));
   EXPECT_TRUE(std::isfinite(f.llr));
   EXPECT_EQ(f.posteriorTarget, 1.0);
-  EXPECT_EQ(f.verdict, stats::SprtVerdict::Pass);
-  EXPECT_EQ(f.fixedRule, stats::FixedRuleVerdict::Pass);
+  EXPECT_EQ(f.verdict, stats::SprtVerdict::kPass);
+  EXPECT_EQ(f.fixedRule, stats::FixedRuleVerdict::kPass);
 }
 
 TEST(RoleStats, FixedRuleAtTheThresholdsAndWithOneLine) {
@@ -233,10 +233,10 @@ TEST(RoleStats, FixedRuleAtTheThresholdsAndWithOneLine) {
     stats::Tally t;
     V expected;
   } cases[] = {
-      {&two, {12, 30}, V::Pass},     {&two, {11, 30}, V::Between}, {&two, {8, 30}, V::Between},
-      {&two, {7, 30}, V::Fail},      {&two, {15, 60}, V::Fail},    {&two, {16, 60}, V::Between},
-      {&two, {29, 29}, V::TooFew},   {&two, {0, 0}, V::TooFew},
-      {&oneLow, {153, 510}, V::Pass}, {&oneLow, {154, 510}, V::Fail}, {&oneLow, {0, 509}, V::TooFew},
+      {&two, {12, 30}, V::kPass},     {&two, {11, 30}, V::kBetween}, {&two, {8, 30}, V::kBetween},
+      {&two, {7, 30}, V::kFail},      {&two, {15, 60}, V::kFail},    {&two, {16, 60}, V::kBetween},
+      {&two, {29, 29}, V::kTooFew},   {&two, {0, 0}, V::kTooFew},
+      {&oneLow, {153, 510}, V::kPass}, {&oneLow, {154, 510}, V::kFail}, {&oneLow, {0, 509}, V::kTooFew},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.t.hits << "/" << c.t.trials);
