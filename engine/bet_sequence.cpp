@@ -178,7 +178,7 @@ int BuildVariant(JudgeContext& ctx, Variant variant, const CycleShape& shape,
       if (!BuildInFull(c, i, Stepping::kPlay, allocations, seq, built)) return ErrorNoMemory;
       seq.reset();
     } else {
-      if (!CountCandidate(c, i, built)) return ErrorNoMemory;
+      if (!CountCandidate(c, i, i > 0 ? &built : nullptr, built)) return ErrorNoMemory;
       if (verify) {
         if (const int code = VerifyCandidate(c, i, built, allocations)) return code;
       }

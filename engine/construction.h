@@ -87,11 +87,13 @@ struct Plan {
   int32_t tailStart;  // the cycle position after the end of the offset's group
 };
 
-// What one offset yields: the candidate, its BET-button plays and its judge point.
+// What one offset yields: the candidate, its BET-button plays, its judge point, and
+// whether its tail holds at least one whole cycle group.
 struct Built {
   EntryCandidate candidate;
   int32_t betButtons;
   JudgePoint point;
+  bool tailPlaced;
 };
 
 // Steps 1 and 2 (engine/judge_point.cpp). SetUpSearch fills the constants of the search
@@ -112,8 +114,10 @@ bool BuildInFull(const Cycle& c, int32_t i, Stepping stepping, Allocations& allo
                  IntArray& seq, Built& out);
 
 // The candidate of offset i from counts alone, with the same result as BuildInFull
-// (engine/fast_counting.cpp). False when a limit was passed.
-bool CountCandidate(const Cycle& c, int32_t i, Built& out);
+// (engine/fast_counting.cpp). False when a limit was passed. previous, when given, is
+// what offset i - 1 yielded: where the two differ only in the judge point, the steps
+// after it are not taken again.
+bool CountCandidate(const Cycle& c, int32_t i, const Built* previous, Built& out);
 
 // The verification mode (engine/verification.cpp). Each returns 0 when the two ways
 // agree, kErrorVerifyMismatch when they differ, or ErrorNoMemory when the plain

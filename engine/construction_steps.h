@@ -30,6 +30,7 @@ struct Candidate {
   int32_t p = 0;            // the judge play
   int32_t prefixLength = 0;
   int32_t rotation = 0;
+  bool tailPlaced = false;  // at least one whole cycle group in the tail
 };
 
 
@@ -109,6 +110,7 @@ bool PlaceTail(Candidate<Slots>& s) {
     tailGroups += taken;
   }
   s.rotation = r;
+  s.tailPlaced = tailGroups > 0;
   if (tailGroups > 0) {
     s.prefixLength = s.slots.k;
     return true;
@@ -279,6 +281,7 @@ bool BuildOn(const Cycle& c, int32_t i, Stepping stepping, const Plan& plan, Slo
   s.slots.CountBelow(s.prefixLength, prefixTwos, out.betButtons);
   out.candidate = {s.p, prefixTwos, s.prefixLength, s.rotation};
   out.point = plan.point;
+  out.tailPlaced = s.tailPlaced;
   return true;
 }
 

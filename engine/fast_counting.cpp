@@ -143,10 +143,46 @@ class CountedSlots {
 };
 
 
+namespace {
+
+// Whether offset i yields the candidate of offset i - 1 (previous) with only its own
+// judge point. Let x be the code at cycle position i - 1 and N the judge point of
+// i - 1. When the search of i ends at N + 1 plays with the balances of N moved by one
+// play of code x, its pool is that of i - 1 and one code x (the search never changes
+// the code-3 plays, and N and BT fix the codes 1 and 2), and play N + 1 falls on
+// position i - 1. The steps then meet the same state:
+//  - i in the group of i - 1 (x = 1): both complete to the same group end with the
+//    same pool, so T and the tails are the same;
+//  - i first in the next group (x = 2): the tail of i places the group of i, which
+//    leaves the pool of i - 1 at the top of its tail, and goes on as the tail of
+//    i - 1, in the same slots.
+// Either way the tail of i - 1 must hold a whole group (tailPlaced): without one, it
+// places only the rest of its group and the two part. The walk back of i starts at
+// N + 1 and takes back slot N, the top of the group of i - 1; when the judge
+// condition holds at N + 1 and at N, it arrives at N with the balances of i - 1 and
+// goes on as that walk did. Every later step reads only the pool, the balances, the
+// lowest filled slot and the codes from it up to the group end of i - 1, all the same,
+// so the judge play, the prefix, its codes 2 and 3 and the rotation are the same.
+bool SameAsPrevious(const Cycle& c, int32_t i, const Built& previous, const Plan& plan) {
+  const JudgePoint& was = previous.point;
+  const JudgePoint& now = plan.point;
+  const int32_t x = c.codes[i - 1];
+  return previous.tailPlaced && now.plays == was.plays + 1 &&
+         now.bt == was.bt + c.a * x - 3 * c.sT && now.bc == was.bc + c.a * x - 3 * c.sC &&
+         was.bt < 0 && was.bc >= 0 && now.bt < 0 && now.bc >= 0;
+}
+
+}  // namespace
+
 // The candidate of offset i from counts alone, with the same result as BuildInFull.
-bool CountCandidate(const Cycle& c, int32_t i, Built& out) {
+bool CountCandidate(const Cycle& c, int32_t i, const Built* previous, Built& out) {
   Plan plan;
   if (!PlanOffset(c, i, Stepping::kRun, plan)) return false;
+  if (previous != nullptr && i > 0 && SameAsPrevious(c, i, *previous, plan)) {
+    out = *previous;
+    out.point = plan.point;
+    return true;
+  }
   return BuildOn(c, i, Stepping::kRun, plan, CountedSlots(c, plan.t, c.groupEnd[i]), out);
 }
 

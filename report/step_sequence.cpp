@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/slomaga.h"
 #include "platform/cp932.h"
 #include "report/report.h"
 
@@ -35,24 +36,6 @@ void AppendBlockCount(ReportBuffer& out, int blockGroups) {
   char line[48];
   char* at = Put(PutInteger(Put(line, sj<"を">), blockGroups, 0), sj<"回\r\n">);
   ReportAppendBytes(out, line, at - line);
-}
-
-// The first index from j on below length whose code is not 2.
-int64_t RunOfTwosEnd(const int32_t* sequence, int64_t j, int64_t length) {
-  // Sixteen codes at a time, two in each 64-bit word: a block needs no branch.
-  const uint64_t pair = 0x0000000200000002ULL;
-  while (length - j >= 16) {
-    uint64_t differ = 0;
-    for (int k = 0; k < 16; k += 2) {
-      uint64_t two;
-      std::memcpy(&two, sequence + j + k, sizeof two);
-      differ |= two ^ pair;
-    }
-    if (differ != 0) break;
-    j += 16;
-  }
-  while (j < length && sequence[j] == 2) ++j;
-  return j;
 }
 
 }  // namespace
@@ -104,7 +87,8 @@ void AppendStepSequence(ReportBuffer& out, const int32_t* sequence, int64_t leng
       // A run of code-2 plays right after a one-coin group is a run of equal groups: the
       // block takes it whole.
       if (blockHand == 1) {
-        const int end = static_cast<int>(RunOfTwosEnd(sequence, index + 1, length));
+        // Sequences stay far below 2^31 plays (the engine's limits), as index does.
+        const int end = engine::RunEnd(sequence, index + 1, static_cast<int32_t>(length), 2);
         blockGroups += end - (index + 1);
         index = end - 1;
       }
