@@ -373,6 +373,11 @@ TEST(SlomagaShortcutTest, AgreesWithThePlainConstruction) {
   for (int32_t j : {0, 7, 30, 50}) {
     for (int32_t m : {-1, 0, 3, 11}) inputs.push_back({256, 102, 101, j, m});
   }
+  // Offsets that share all but the judge point with the one before: where the tail of
+  // that one holds no whole group, the two part (A 29); and the long plateau of equal
+  // candidates (A 986).
+  for (int32_t m : {-1, 1, 11}) inputs.push_back({29, 14, 13, 0, m});
+  inputs.push_back({986, 657, 656, 1, 1});
   for (const Inputs& in : inputs) {
     JudgeContext plain, verified;
     for (JudgeContext* ctx : {&plain, &verified}) {
