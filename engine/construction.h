@@ -81,18 +81,21 @@ struct Balances {
 
 struct Plan {
   JudgePoint point;   // N, BT(N), BC(N), UT, UC
+  Pool found;         // the search's pool
   Pool pool;          // after the completion
   int32_t rem;        // plays from the offset to the end of its group
   int32_t t;          // plays of the candidate
   int32_t tailStart;  // the cycle position after the end of the offset's group
 };
 
-// What one offset yields: the candidate, its BET-button plays, its judge point, and
-// whether its tail holds at least one whole cycle group.
+// What one offset yields: the candidate, its BET-button plays, its judge point and the
+// pool the search found for it, and whether its tail holds at least one whole cycle
+// group.
 struct Built {
   EntryCandidate candidate;
   int32_t betButtons;
   JudgePoint point;
+  Pool found;
   bool tailPlaced;
 };
 
@@ -103,6 +106,10 @@ struct Built {
 // group that holds position i. PlanOffset does both.
 void SetUpSearch(Cycle& c);
 bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan);
+// The judge point of offset i from the one of offset i - 1 (previous), where the levels
+// of i are those of i - 1 moved by one play of the code at position i - 1; false where
+// that does not decide it and the search has to run.
+bool ShiftJudgePoint(const Cycle& c, int32_t i, const Built& previous, Plan& plan);
 void CompleteGroup(const Cycle& c, int32_t i, Plan& plan);
 bool PlanOffset(const Cycle& c, int32_t i, Stepping stepping, Plan& plan);
 

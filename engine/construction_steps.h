@@ -281,6 +281,7 @@ bool BuildOn(const Cycle& c, int32_t i, Stepping stepping, const Plan& plan, Slo
   s.slots.CountBelow(s.prefixLength, prefixTwos, out.betButtons);
   out.candidate = {s.p, prefixTwos, s.prefixLength, s.rotation};
   out.point = plan.point;
+  out.found = plan.found;
   out.tailPlaced = s.tailPlaced;
   return true;
 }

@@ -177,10 +177,16 @@ bool SameAsPrevious(const Cycle& c, int32_t i, const Built& previous, const Plan
 // The candidate of offset i from counts alone, with the same result as BuildInFull.
 bool CountCandidate(const Cycle& c, int32_t i, const Built* previous, Built& out) {
   Plan plan;
-  if (!PlanOffset(c, i, Stepping::kRun, plan)) return false;
-  if (previous != nullptr && i > 0 && SameAsPrevious(c, i, *previous, plan)) {
+  const bool follows = previous != nullptr && i > 0;
+  if (follows && ShiftJudgePoint(c, i, *previous, plan)) {
+    CompleteGroup(c, i, plan);
+  } else if (!PlanOffset(c, i, Stepping::kRun, plan)) {
+    return false;
+  }
+  if (follows && SameAsPrevious(c, i, *previous, plan)) {
     out = *previous;
     out.point = plan.point;
+    out.found = plan.found;
     return true;
   }
   return BuildOn(c, i, Stepping::kRun, plan, CountedSlots(c, plan.t, c.groupEnd[i]), out);

@@ -12,6 +12,9 @@ namespace {
 // The search's starting pool.
 Pool StartingPool(const Cycle& c) { return {c.drop ? 1 : 0, 0, c.drop ? 0 : c.betPlays}; }
 
+// Floor of num / den for den > 0.
+int64_t FloorDiv(int64_t num, int64_t den) { return num >= 0 ? num / den : -((-num + den - 1) / den); }
+
 }  // namespace
 
 void SetUpSearch(Cycle& c) {
@@ -100,6 +103,53 @@ bool SearchJudgePoint(const Cycle& c, int32_t i, Stepping stepping, Plan& plan) 
     }
   }
   plan.point = {n, bt, bc, ut, uc};
+  plan.found = pool;
+  plan.pool = pool;
+  return true;
+}
+
+// With the levels of i those of i - 1 moved by one play of code x, a pool satisfies
+// both tests for i exactly when the pool one code x smaller satisfies them for i - 1.
+// The search ends at the least pool that satisfies them (every pool that does lies at
+// or above it in both counts), so the least pool for i is at most the one of i - 1 and
+// a code x, and at least it, unless the least pool for i has no code x to spare: the
+// starting ones (x = 1) or no twos (x = 2). So it is the one of i - 1 and a code x when
+// no pool of that edge up to it satisfies the tests, which is one range of the other
+// count. Within the limit of plays, every pass of the search stays below it too.
+bool ShiftJudgePoint(const Cycle& c, int32_t i, const Built& previous, Plan& plan) {
+  const int32_t x = c.codes[i - 1];
+  const int32_t stepT = c.a * x - 3 * c.sT, stepC = c.a * x - 3 * c.sC;
+  const JudgePoint& was = previous.point;
+  const int32_t ut = c.UT(i), uc = c.UC(i);
+  if (ut != was.ut + stepT || uc != was.uc + stepC) return false;
+  if (was.plays + 1 > kMaxSequencePlays) return false;
+  Pool pool = previous.found;
+  const Pool start = StartingPool(c);
+  if (x == 1) {
+    // Pools of the starting ones and twos w: BT < UT and BC >= UC, w in 0..twos.
+    const int64_t t0 = c.cT - c.alpha * start.ones, c0 = c.cC - c.gamma * start.ones;
+    int64_t low = -FloorDiv(c0 - uc, c.delta);  // the least w with BC >= UC
+    if (low < 0) low = 0;
+    int64_t high = pool.twos;
+    if (c.beta > 0) {
+      const int64_t fromT = FloorDiv(ut - t0 - 1, c.beta);  // the most w with BT < UT
+      if (fromT < high) high = fromT;
+    } else if (t0 >= ut) {
+      high = -1;
+    }
+    if (low <= high) return false;
+    pool.ones += 1;
+  } else {
+    // Pools of no twos and ones o: BT < UT and BC >= UC, o from the starting ones up.
+    int64_t low = FloorDiv(c.cT - ut, c.alpha) + 1;  // the least o with BT < UT
+    if (low < start.ones) low = start.ones;
+    const int64_t fromC = FloorDiv(c.cC - uc, c.gamma);  // the most o with BC >= UC
+    const int64_t high = fromC < pool.ones ? fromC : pool.ones;
+    if (low <= high) return false;
+    pool.twos += 1;
+  }
+  plan.point = {was.plays + 1, was.bt + stepT, was.bc + stepC, ut, uc};
+  plan.found = pool;
   plan.pool = pool;
   return true;
 }
