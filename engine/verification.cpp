@@ -15,7 +15,9 @@ bool SameBuilt(const Built& x, const Built& y) {
          p.prefixLength == q.prefixLength && p.rotation == q.rotation &&
          x.betButtons == y.betButtons && x.point.plays == y.point.plays &&
          x.point.bt == y.point.bt && x.point.bc == y.point.bc && x.point.ut == y.point.ut &&
-         x.point.uc == y.point.uc && x.tailPlaced == y.tailPlaced;
+         x.point.uc == y.point.uc && x.found.ones == y.found.ones &&
+         x.found.twos == y.found.twos && x.found.threes == y.found.threes &&
+         x.tailPlaced == y.tailPlaced;
 }
 
 }  // namespace
