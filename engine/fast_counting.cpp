@@ -184,7 +184,7 @@ bool CountCandidate(const Cycle& c, int32_t i, const Built* previous, Built& out
     return false;
   }
   if (follows && SameAsPrevious(c, i, *previous, plan)) {
-    out = *previous;
+    if (&out != previous) out = *previous;
     out.point = plan.point;
     out.found = plan.found;
     return true;

@@ -125,27 +125,32 @@ bool ShiftJudgePoint(const Cycle& c, int32_t i, const Built& previous, Plan& pla
   if (was.plays + 1 > kMaxSequencePlays) return false;
   Pool pool = previous.found;
   const Pool start = StartingPool(c);
+  // Along the edge both balances move one way, so the tests can only hold together
+  // where each holds at the far end for it; the quotients are taken only then.
   if (x == 1) {
-    // Pools of the starting ones and twos w: BT < UT and BC >= UC, w in 0..twos.
+    // Pools of the starting ones and twos w in 0..twos: more twos raise both balances.
     const int64_t t0 = c.cT - c.alpha * start.ones, c0 = c.cC - c.gamma * start.ones;
-    int64_t low = -FloorDiv(c0 - uc, c.delta);  // the least w with BC >= UC
-    if (low < 0) low = 0;
-    int64_t high = pool.twos;
-    if (c.beta > 0) {
-      const int64_t fromT = FloorDiv(ut - t0 - 1, c.beta);  // the most w with BT < UT
-      if (fromT < high) high = fromT;
-    } else if (t0 >= ut) {
-      high = -1;
+    if (t0 < ut && c0 + c.delta * pool.twos >= uc) {
+      int64_t low = -FloorDiv(c0 - uc, c.delta);  // the least w with BC >= UC
+      if (low < 0) low = 0;
+      int64_t high = pool.twos;
+      if (c.beta > 0) {
+        const int64_t fromT = FloorDiv(ut - t0 - 1, c.beta);  // the most w with BT < UT
+        if (fromT < high) high = fromT;
+      }
+      if (low <= high) return false;
     }
-    if (low <= high) return false;
     pool.ones += 1;
   } else {
-    // Pools of no twos and ones o: BT < UT and BC >= UC, o from the starting ones up.
-    int64_t low = FloorDiv(c.cT - ut, c.alpha) + 1;  // the least o with BT < UT
-    if (low < start.ones) low = start.ones;
-    const int64_t fromC = FloorDiv(c.cC - uc, c.gamma);  // the most o with BC >= UC
-    const int64_t high = fromC < pool.ones ? fromC : pool.ones;
-    if (low <= high) return false;
+    // Pools of no twos and ones o from the starting ones up to ones: more ones lower
+    // both balances.
+    if (c.cT - c.alpha * pool.ones < ut && c.cC - c.gamma * start.ones >= uc) {
+      int64_t low = FloorDiv(c.cT - ut, c.alpha) + 1;  // the least o with BT < UT
+      if (low < start.ones) low = start.ones;
+      const int64_t fromC = FloorDiv(c.cC - uc, c.gamma);  // the most o with BC >= UC
+      const int64_t high = fromC < pool.ones ? fromC : pool.ones;
+      if (low <= high) return false;
+    }
     pool.twos += 1;
   }
   plan.point = {was.plays + 1, was.bt + stepT, was.bc + stepC, ut, uc};
