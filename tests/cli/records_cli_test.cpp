@@ -2,12 +2,19 @@
 // records, judged as --stats --tally judges a tally; damaged and foreign files refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#if REELBO_TEST_JSON
+#include <nlohmann/json.hpp>
+#endif
+
 #include "cli/run_cli.h"
 #include "platform/file_io.h"
+#include "support/golden.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -64,6 +71,98 @@ TEST(RecordsCli, JudgesTheTallyOfEachRecordOfTheEntry) {
     EXPECT_EQ(r.out, expected);
   }
 }
+
+#if REELBO_TEST_JSON
+// The reference row of the kind whose fields from 1 on begin with fields
+// (tests/data/stats/make_role_stats_cases.py, computed apart from the program).
+std::vector<std::string> Reference(const std::string& kind, const std::vector<std::string>& fields) {
+  for (const auto& row : testsupport::ReadTableRows("stats/role_stats_cases.txt")) {
+    if (row[0] != kind || row.size() <= fields.size()) continue;
+    if (std::equal(fields.begin(), fields.end(), row.begin() + 1)) return row;
+  }
+  ADD_FAILURE() << "no " << kind << " row for " << fields[0] << " " << fields[1];
+  return std::vector<std::string>(20, "0");
+}
+
+::testing::AssertionResult Near(const nlohmann::json& got, const std::string& expected) {
+  const double want = std::stod(expected);
+  if (got.is_number() && std::fabs(got.get<double>() - want) <= 1e-9 * std::fabs(want)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "got " << got.dump() << ", expected " << expected;
+}
+::testing::AssertionResult Near(const nlohmann::json& got, double want) {
+  if (got.is_number() && std::fabs(got.get<double>() - want) <= 1e-12 * std::fabs(want)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "got " << got.dump() << ", expected " << want;
+}
+
+// Every --stats option reaches every line as it reaches --stats --tally: the prior, the
+// error levels and the limit of the sequential test, and the picture of the rules.
+TEST(RecordsCli, TheStatsOptionsActOnEveryLine) {
+  // サンプル機A: ベル 1/4.0 and 1/3.2, リプレイ 1/7.3 and 1/6.9, for every setting.
+  const std::string a = "0.386986301369863", b = "0.45742753623188404";
+  testsupport::ScratchDir dir("records-cli");
+  const std::string file = (dir.path() / "records.json").string(), svg = (dir.path() / "oc.svg").string();
+  // Record e5: 50 appearances in 110 trials; f6: none in 20.
+  std::string tally50 = std::string(50, '1') + std::string(60, '0');
+  std::string records = kRecords;
+  const std::string last = "\"tally\": \"111\"}";
+  records.replace(records.find(last), last.size(),
+                  last + ",\n    {\"id\": \"e5\", \"created\": \"2026-12-20T14:00:00.000Z\", \"name\": \"\", "
+                         "\"entry\": \"サンプル機A設定6\", \"manual\": null, \"method\": \"slomaga\", \"variant\": null, "
+                         "\"readings\": [], \"tally\": \"" + tally50 + "\"},\n    {\"id\": \"f6\", \"created\": "
+                         "\"2026-12-20T15:00:00.000Z\", \"name\": \"\", \"entry\": \"サンプル機A設定6\", \"manual\": null, "
+                         "\"method\": \"slomaga\", \"variant\": null, \"readings\": [], \"tally\": \"" +
+                         std::string(20, '0') + "\"}");
+  ASSERT_TRUE(platform::WriteFileReplacing(file, records));
+  testsupport::CliResult r = testsupport::RunCli({"--stats", "--records", file, "--entry", "サンプル機A設定6",
+                                                  "--presets", SamplePresets(), "--prior", "0.1", "--alpha", "0.01",
+                                                  "--beta=0.1", "--max-trials", "200", "--svg-oc", svg});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<nlohmann::json> lines;
+  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(nlohmann::json::parse(r.out.substr(at, end - at)));
+  }
+  ASSERT_EQ(lines.size(), 4u) << r.out;  // a1, c3, e5, f6
+  const auto exact = Reference("exact", {a, b, "0.01", "0.1", "200"});
+  const auto design = Reference("design", {a, b, "0.01", "0.1"});
+  const auto sprt = Reference("sprt", {a, b});  // the steps do not depend on the levels
+  const double upper = std::log(0.9 / 0.01), lower = std::log(0.1 / 0.99);
+  for (const nlohmann::json& line : lines) {
+    SCOPED_TRACE(line["id"].get<std::string>());
+    const nlohmann::json& st = line["stats"];
+    EXPECT_TRUE(Near(st["prior"], "0.1"));
+    EXPECT_TRUE(Near(st["sprt"]["upper"], upper));
+    EXPECT_TRUE(Near(st["sprt"]["lower"], lower));
+    EXPECT_EQ(st["sprtExact"]["maxTrials"], 200);
+    const char* keys[] = {"pass", "fail", "undecided", "expectedTrials"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(Near(st["sprtExact"]["target"][keys[i]], exact[6 + i])) << keys[i];
+      EXPECT_TRUE(Near(st["sprtExact"]["compared"][keys[i]], exact[10 + i])) << keys[i];
+    }
+    EXPECT_EQ(st["design"]["trials"], std::stoll(design[5]));
+    EXPECT_EQ(st["design"]["cut"], std::stoll(design[6]));
+  }
+  // e5: the posterior under the prior 0.1, from the reference.
+  const auto prior = Reference("prior", {a, b, "0.1", "50", "110"});
+  EXPECT_EQ(lines[2]["stats"]["tally"]["trials"], 110);
+  EXPECT_TRUE(Near(lines[2]["stats"]["tally"]["posteriorTarget"], prior[6]));
+  EXPECT_EQ(lines[2]["stats"]["tally"]["bayesVerdict"], prior[7]);
+  // f6: 20 misses sum to 20 x missStep, about -2.44: below the lower bound of these levels
+  // (-2.29), so the test fails it; under the defaults (-2.94) it would go on.
+  const double llr = 20 * std::stod(sprt[4]);
+  ASSERT_TRUE(llr < lower && llr > std::log(0.05 / 0.95)) << llr;
+  EXPECT_TRUE(Near(lines[3]["stats"]["tally"]["llr"], llr));
+  EXPECT_EQ(lines[3]["stats"]["tally"]["verdict"], "fail");
+  // The picture is the entry's rules under the same levels and limit.
+  std::string picture;
+  ASSERT_TRUE(platform::ReadFileBytes(svg, picture));
+  EXPECT_NE(picture.find("誤判定 低設定1%・高設定10%以下"), std::string::npos);
+  EXPECT_NE(picture.find("逐次検定（上限200回）"), std::string::npos);
+}
+#endif
 
 TEST(RecordsCli, DamagedOrForeignFilesAreRefused) {
   testsupport::ScratchDir dir("records-cli");
@@ -124,6 +223,10 @@ TEST(RecordsCli, OptionsThatDoNotGoTogetherAreUsageErrors) {
     EXPECT_TRUE(testsupport::IsUsageError(
         testsupport::RunCli({"--stats", "--records", file, "--entry", "サンプル機A設定6", "--presets",
                              SamplePresets(), "-o", (dir.path() / "." / "records.json").string()}),
+        "same file"));
+    EXPECT_TRUE(testsupport::IsUsageError(
+        testsupport::RunCli({"--stats", "--records", file, "--entry", "サンプル機A設定6", "--presets",
+                             SamplePresets(), "--svg-oc", file}),
         "same file"));
     std::string bytes;
     ASSERT_TRUE(platform::ReadFileBytes(file, bytes));
