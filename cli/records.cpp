@@ -8,7 +8,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kRecordsVersion = 1;
+// The versions this program reads: 2, and 1, which differs only in its readings' verdicts.
+constexpr int kRecordsVersion = 2;
 
 bool IsIdentity(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
@@ -54,8 +55,8 @@ std::string ReadRecords(std::string_view bytes, std::vector<PlayRecord>& records
   }
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer()) return "no format version";
-  if (version->get<int64_t>() != kRecordsVersion) {
-    return "format version " + version->dump() + " is not known to this program (it reads version " +
+  if (version->get<int64_t>() < 1 || version->get<int64_t>() > kRecordsVersion) {
+    return "format version " + version->dump() + " is not known to this program (it reads versions 1 to " +
            std::to_string(kRecordsVersion) + ")";
   }
   auto list = doc.find("records");

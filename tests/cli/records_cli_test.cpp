@@ -62,6 +62,15 @@ TEST(RecordsCli, JudgesTheTallyOfEachRecordOfTheEntry) {
       Stats("2/4") + "}\n" +
       "{\"id\":\"c3\",\"created\":\"2026-12-20T12:00:00.000Z\",\"name\":\"a\\\"b\",\"conflict\":false,\"stats\":" +
       Stats("0/0") + "}\n";
+  // Version 2 differs only in the verdicts of the readings, which the lines do not use.
+  std::string version2 = kRecords;
+  version2.replace(version2.find("\"version\": 1"), 12, "\"version\": 2");
+  const std::string file2 = (dir.path() / "records2.json").string();
+  ASSERT_TRUE(platform::WriteFileReplacing(file2, version2));
+  testsupport::CliResult r2 = testsupport::RunCli(
+      {"--stats", "--records", file2, "--entry", "サンプル機A設定6", "--presets", SamplePresets()});
+  EXPECT_EQ(r2.exitCode, 0) << r2.err;
+  EXPECT_EQ(r2.out, expected);
   for (const std::vector<std::string>& entry :
        {std::vector<std::string>{"--entry", "サンプル機A設定6"}, {"bPreset=1", "szPreset=サンプル機A設定6"}}) {
     std::vector<std::string> args = {"--stats", "--records", file, "--presets", SamplePresets()};
@@ -181,7 +190,7 @@ TEST(RecordsCli, DamagedOrForeignFilesAreRefused) {
       {"not UTF-8", replaced("123番台", "\x83\x65"), "not a JSON text"},
       {"another program's JSON", "{\"format\": \"other\", \"version\": 1, \"records\": []}", "not a records file"},
       {"a JSON array", "[1, 2]", "not a records file"},
-      {"a newer version", replaced("\"version\": 1", "\"version\": 2"), "version 2"},
+      {"a newer version", replaced("\"version\": 1", "\"version\": 3"), "version 3"},
       {"no version", replaced("\"version\": 1,", ""), "no format version"},
       {"records not a list", replaced("\"records\": [", "\"records\": {\"x\": [") + "}", "no list of records"},
       {"a bad tally", replaced("\"0110\"", "\"01x0\""), "record 1"},

@@ -5,7 +5,8 @@ import { exportText, importInto, parseExport } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 
 const $ = (id) => document.getElementById(id);
-const VERDICT = { target: '判別対象', compared: '比較対象', notYet: '未判別' };
+// target and compared: readings of files of version 1, judged as settings then.
+const VERDICT = { judge: '判別P', notYet: '未判別', target: '判別対象', compared: '比較対象' };
 
 function machineOf(r) {
   if (r.entry !== null) return r.entry;

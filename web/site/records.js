@@ -1,9 +1,12 @@
 // Play records (実戦記録) and the records file that exports and imports everything the
 // page keeps (docs/records.md). Pure functions over plain objects: no storage, no page.
 export const FORMAT = 'reelbo-records';
-export const VERSION = 1;
+export const VERSION = 2;
+// Version 1 is read as well: its readings were judged "target" or "compared" by the
+// page of that time, and keep those verdicts.
+const READ_VERSIONS = new Set([1, 2]);
 
-const VERDICTS = new Set(['target', 'compared', 'notYet']);
+const VERDICTS = new Set(['judge', 'notYet', 'target', 'compared']);
 const ID = /^[0-9a-z-]{1,64}$/;
 const TIME = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
 
@@ -118,7 +121,7 @@ export function parseExport(text) {
   if (doc === null || typeof doc !== 'object' || doc.format !== FORMAT) {
     return { problem: 'リール坊の記録ファイルではありません。' };
   }
-  if (doc.version !== VERSION) {
+  if (!READ_VERSIONS.has(doc.version)) {
     return { problem: `この記録ファイルの形式（版${doc.version}）には対応していません。` };
   }
   for (const name of ['ini', 'presetFile']) {

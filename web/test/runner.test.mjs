@@ -127,7 +127,7 @@ forEachEngine('the keep variant shows its BET-button plays one screen each, and 
   }
 }, ENGINES);
 
-forEachEngine('a reading at the judge play gives the report\'s verdict and goes into the play record', async (engine) => {
+forEachEngine('a reading at the judge play makes it a judge play and goes into the play record', async (engine) => {
   const { page, close } = await engine.freshPage(PHONE);
   try {
     const { lines } = expected([], 200);
@@ -135,9 +135,9 @@ forEachEngine('a reading at the judge play gives the report\'s verdict and goes 
     for (let i = 1; i < 24; ++i) await page.tap('#runner-next');
     const s = await screen(page);
     assert.equal(s.keypad, true);
-    // 24P目以降でCR表示が30の時: the target setting.
+    // 24P目以降でCR表示が30の時: a judge play, whose sub-role tells; the display names no setting.
     for (const key of ['3', '0', 'ok']) await page.tap(`#runner-keypad button[data-key="${key}"]`);
-    assert.equal((await screen(page)).verdict, '判別対象の設定（高設定）');
+    assert.equal((await screen(page)).verdict, '判別P（このプレイで設定差が出ます）');
     // A correction: 31 does not tell before its own judge play, which --plays marks.
     const from = lines.find((l) => l.judgeStartFor.includes(31)).play;
     for (const key of ['3', '1', 'ok']) await page.tap(`#runner-keypad button[data-key="${key}"]`);
