@@ -64,19 +64,24 @@ int WriteRecordStats(const Options& options, const settings::Settings& s, const 
   if (!platform::ReadFileBytes(path, bytes)) {
     return Fail(std::string("cannot read the records file ") + path + ": " + std::strerror(errno));
   }
-  std::vector<PlayRecord> records;
-  if (std::string problem = ReadRecords(bytes, records); !problem.empty()) {
+  RecordsFile file;
+  if (std::string problem = ReadRecords(bytes, file); !problem.empty()) {
     return Fail(std::string(path) + ": " + problem);
   }
+  const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
   // One set of figures for the entry under the options given; each record adds its tally.
+  // The prior is --prior's, else the one the page's panel kept for the entry, else 0.5.
+  stats::StatsOptions statsOptions = options.statsOptions;
+  if (auto kept = file.priors.find(entry); options.priorText == nullptr && kept != file.priors.end()) {
+    statsOptions.prior = kept->second;
+  }
   stats::RoleStats figures;
-  if (report::EntryStatsResult r = report::ComputeEntryRoleStats(s, selection, options.statsOptions, figures);
+  if (report::EntryStatsResult r = report::ComputeEntryRoleStats(s, selection, statsOptions, figures);
       r != report::EntryStatsResult::kOk) {
     return Fail(report::EntryStatsProblem(r));
   }
-  const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
   std::string text;
-  for (const PlayRecord& record : records) {
+  for (const PlayRecord& record : file.records) {
     if (!record.hasEntry || record.entry != entry) continue;
     const int64_t hits = std::count(record.tally.begin(), record.tally.end(), '1');
     const stats::Tally tally{hits, static_cast<int64_t>(record.tally.size())};

@@ -86,7 +86,8 @@ const Option kOptions[] = {
      "entry in FILE, a records file the web page exported\n"
      "(docs/records.md); one JSON line a record, its figures\n"
      "under the options --prior, --alpha, --beta and\n"
-     "--max-trials as --tally takes them"},
+     "--max-trials as --tally takes them (without --prior: the\n"
+     "prior the page kept for the entry, else 0.5)"},
     {"--entry", nullptr, "TEXT", kStats, 0,
      [](Options& o, const char* a) { o.entryText = a; },
      "with --records: the preset entry TEXT (as bPreset=1\n"

@@ -107,6 +107,29 @@ std::vector<std::string> Reference(const std::string& kind, const std::vector<st
   return ::testing::AssertionFailure() << "got " << got.dump() << ", expected " << want;
 }
 
+// kRecords with two more records of サンプル機A設定6: e5 with 50 appearances in 110
+// trials, f6 with none in 20.
+std::string WithTallies() {
+  std::string records = kRecords;
+  const std::string last = "\"tally\": \"111\"}";
+  const auto more = [](const char* id, const std::string& tally) {
+    return std::string(",\n    {\"id\": \"") + id + "\", \"created\": \"2026-12-20T14:00:00.000Z\", \"name\": \"\", " +
+           "\"entry\": \"サンプル機A設定6\", \"manual\": null, \"method\": \"slomaga\", \"variant\": null, " +
+           "\"readings\": [], \"tally\": \"" + tally + "\"}";
+  };
+  records.replace(records.find(last), last.size(),
+                  last + more("e5", std::string(50, '1') + std::string(60, '0')) + more("f6", std::string(20, '0')));
+  return records;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(nlohmann::json::parse(out.substr(at, end - at)));
+  }
+  return lines;
+}
+
 // Every --stats option reaches every line as it reaches --stats --tally: the prior, the
 // error levels and the limit of the sequential test, and the picture of the rules.
 TEST(RecordsCli, TheStatsOptionsActOnEveryLine) {
@@ -114,26 +137,13 @@ TEST(RecordsCli, TheStatsOptionsActOnEveryLine) {
   const std::string a = "0.386986301369863", b = "0.45742753623188404";
   testsupport::ScratchDir dir("records-cli");
   const std::string file = (dir.path() / "records.json").string(), svg = (dir.path() / "oc.svg").string();
-  // Record e5: 50 appearances in 110 trials; f6: none in 20.
-  std::string tally50 = std::string(50, '1') + std::string(60, '0');
-  std::string records = kRecords;
-  const std::string last = "\"tally\": \"111\"}";
-  records.replace(records.find(last), last.size(),
-                  last + ",\n    {\"id\": \"e5\", \"created\": \"2026-12-20T14:00:00.000Z\", \"name\": \"\", "
-                         "\"entry\": \"サンプル機A設定6\", \"manual\": null, \"method\": \"slomaga\", \"variant\": null, "
-                         "\"readings\": [], \"tally\": \"" + tally50 + "\"},\n    {\"id\": \"f6\", \"created\": "
-                         "\"2026-12-20T15:00:00.000Z\", \"name\": \"\", \"entry\": \"サンプル機A設定6\", \"manual\": null, "
-                         "\"method\": \"slomaga\", \"variant\": null, \"readings\": [], \"tally\": \"" +
-                         std::string(20, '0') + "\"}");
+  const std::string records = WithTallies();
   ASSERT_TRUE(platform::WriteFileReplacing(file, records));
   testsupport::CliResult r = testsupport::RunCli({"--stats", "--records", file, "--entry", "サンプル機A設定6",
                                                   "--presets", SamplePresets(), "--prior", "0.1", "--alpha", "0.01",
                                                   "--beta=0.1", "--max-trials", "200", "--svg-oc", svg});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::vector<nlohmann::json> lines;
-  for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(nlohmann::json::parse(r.out.substr(at, end - at)));
-  }
+  const std::vector<nlohmann::json> lines = JsonLines(r.out);
   ASSERT_EQ(lines.size(), 4u) << r.out;  // a1, c3, e5, f6
   const auto exact = Reference("exact", {a, b, "0.01", "0.1", "200"});
   const auto design = Reference("design", {a, b, "0.01", "0.1"});
@@ -171,6 +181,44 @@ TEST(RecordsCli, TheStatsOptionsActOnEveryLine) {
   EXPECT_NE(picture.find("誤判定 低設定1%・高設定10%以下"), std::string::npos);
   EXPECT_NE(picture.find("逐次検定（上限200回）"), std::string::npos);
 }
+
+// The page's file holds the prior its panel kept per entry: the lines take the entry's,
+// unless --prior is given; a file without one (version 1) takes 0.5.
+TEST(RecordsCli, ThePriorIsTheFilesForTheEntryUnlessGiven) {
+  const std::string a = "0.386986301369863", b = "0.45742753623188404";
+  testsupport::ScratchDir dir("records-cli");
+  const std::string file = (dir.path() / "records.json").string();
+  std::string records = WithTallies();
+  records.replace(records.find("\"version\": 1"), 12, "\"version\": 2");
+  records.replace(records.find("\"records\""), 0,
+                  "\"priors\": {\"サンプル機A設定5\": \"25\", \"サンプル機A設定6\": \"10\"},\n  ");
+  ASSERT_TRUE(platform::WriteFileReplacing(file, records));
+  const struct {
+    std::vector<std::string> options;
+    const char* prior;
+  } cases[] = {{{}, "0.1"}, {{"--prior", "0.25"}, "0.25"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prior);
+    std::vector<std::string> args = {"--stats", "--records", file, "--entry", "サンプル機A設定6", "--presets",
+                                     SamplePresets()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    testsupport::CliResult r = testsupport::RunCli(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<nlohmann::json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    for (const nlohmann::json& line : lines) EXPECT_TRUE(Near(line["stats"]["prior"], c.prior));
+    // e5's posterior from the reference's sum: 1 / (1 + e^-(llr + ln(P / (1 - P)))).
+    const double llr = std::stod(Reference("tally", {a, b, "50", "110"})[5]), p = std::stod(c.prior);
+    EXPECT_TRUE(Near(lines[2]["stats"]["tally"]["posteriorTarget"], 1 / (1 + std::exp(-(llr + std::log(p / (1 - p)))))));
+  }
+  // A percent as typed on the page, 12.5: the panel's 12.5 / 100.
+  records.replace(records.find("\"10\""), 4, "\"12.5\"");
+  ASSERT_TRUE(platform::WriteFileReplacing(file, records));
+  testsupport::CliResult r = testsupport::RunCli(
+      {"--stats", "--records", file, "--entry", "サンプル機A設定6", "--presets", SamplePresets()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(JsonLines(r.out)[0]["stats"]["prior"].get<double>(), 12.5 / 100);
+}
 #endif
 
 TEST(RecordsCli, DamagedOrForeignFilesAreRefused) {
@@ -194,6 +242,9 @@ TEST(RecordsCli, DamagedOrForeignFilesAreRefused) {
       {"no version", replaced("\"version\": 1,", ""), "no format version"},
       {"records not a list", replaced("\"records\": [", "\"records\": {\"x\": [") + "}", "no list of records"},
       {"a bad tally", replaced("\"0110\"", "\"01x0\""), "record 1"},
+      {"a prior of 100 %", replaced("\"records\": [", "\"priors\": {\"x\": \"100\"}, \"records\": ["), "a prior"},
+      {"a prior of a number", replaced("\"records\": [", "\"priors\": {\"x\": 10}, \"records\": ["), "a prior"},
+      {"priors of a list", replaced("\"records\": [", "\"priors\": [], \"records\": ["), "priors"},
       {"a bad id", replaced("\"a1\"", "\"A 1\""), "record 1"},
       {"an entry of a number", replaced("\"サンプル機A設定5\"", "5"), "record 2"},
       {"no file at all", "", "not a JSON text"},

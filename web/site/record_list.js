@@ -3,6 +3,7 @@
 import * as storage from './storage.js';
 import { exportText, importInto, parseExport } from './records.js';
 import { holdStorage, showMessage } from './page.js';
+import { PRESET_PRIORS } from './judge.js';
 
 const $ = (id) => document.getElementById(id);
 // target and compared: readings of files of version 1, judged as settings then.
@@ -12,6 +13,21 @@ function machineOf(r) {
   if (r.entry !== null) return r.entry;
   if (r.manual !== null) return `手動入力 ${r.manual.add}/${r.manual.target}/${r.manual.compared}`;
   return '手動入力';
+}
+
+// The judge panel's priors (judge.js keeps "prior.ENTRY": the percent, after a "t" when
+// it was typed) as the records file holds them: { entry: percent }.
+function storedPriors() {
+  const priors = {};
+  for (const key of storage.keys('prior.')) {
+    const stored = storage.loadText(key);
+    if (stored !== null) priors[key.slice('prior.'.length)] = stored.replace(/^t/, '');
+  }
+  return priors;
+}
+
+function storePrior(entry, percent) {
+  storage.saveText('prior.' + entry, PRESET_PRIORS.includes(percent) ? percent : 't' + percent);
 }
 
 function localTime(iso) {
@@ -83,7 +99,9 @@ export function createRecordList(journal, currentInputs, storeSettings) {
 
   $('records-export').addEventListener('click', () => {
     storeSettings();
-    const text = exportText({ ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() });
+    const text = exportText({
+      ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+    });
     const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
     const link = document.createElement('a');
     const d = new Date();
@@ -112,13 +130,18 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       return;
     }
     storeSettings();
-    const state = { ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() };
+    const state = {
+      ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+    };
     const next = importInto(state, parsed.doc);
     if (next.differs.length > 0) {
       const what = next.differs.map((k) => (k === 'ini' ? '設定' : 'preset.dat')).join('と');
       if (window.confirm(`読み込むファイルの${what}はこのページのものと違います。置き換えますか？（記録はどちらでも統合されます）`)) {
         for (const k of next.differs) next[k] = parsed.doc[k];
       }
+    }
+    for (const [entry, percent] of Object.entries(next.priors)) {
+      if (!(entry in state.priors)) storePrior(entry, percent);
     }
     journal.replaceAll(next.records);
     const settingsChanged = next.ini !== state.ini || next.presetFile !== state.presetFile;
