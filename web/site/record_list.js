@@ -1,7 +1,7 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, parseExport } from './records.js';
+import { exportText, importInto, isPercent, parseExport } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 import { PRESET_PRIORS } from './judge.js';
 
@@ -18,12 +18,12 @@ function machineOf(r) {
 // The judge panel's priors (judge.js keeps "prior.ENTRY": the percent, after a "t" when
 // it was typed) as the records file holds them: { entry: percent }.
 function storedPriors() {
-  const priors = {};
+  const priors = [];
   for (const key of storage.keys('prior.')) {
-    const stored = storage.loadText(key);
-    if (stored !== null) priors[key.slice('prior.'.length)] = stored.replace(/^t/, '');
+    const percent = (storage.loadText(key) ?? '').replace(/^t/, '');
+    if (isPercent(percent)) priors.push([key.slice('prior.'.length), percent]);
   }
-  return priors;
+  return Object.fromEntries(priors);
 }
 
 function storePrior(entry, percent) {
@@ -141,7 +141,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       }
     }
     for (const [entry, percent] of Object.entries(next.priors)) {
-      if (!(entry in state.priors)) storePrior(entry, percent);
+      if (!Object.prototype.hasOwnProperty.call(state.priors, entry)) storePrior(entry, percent);
     }
     journal.replaceAll(next.records);
     const settingsChanged = next.ini !== state.ini || next.presetFile !== state.presetFile;

@@ -71,14 +71,17 @@ export function mergeRecords(...lists) {
 // A prior of the judge panel as the file holds it: the percent of the target setting,
 // strictly between 0 and 100, as the player gave it ("25", "12.5").
 const PERCENT = /^(\d+(\.\d*)?|\.\d+)$/;
-const isPercent = (p) => typeof p === 'string' && PERCENT.test(p) && Number(p) > 0 && Number(p) < 100;
+export const isPercent = (p) => typeof p === 'string' && PERCENT.test(p) && Number(p) > 0 && Number(p) < 100;
 
-// The priors with their entries in code-point order, so that a file's bytes do not depend
-// on the order they were kept in.
-function sortedPriors(priors) {
-  const out = {};
-  for (const entry of Object.keys(priors).sort(compare)) out[entry] = priors[entry];
-  return out;
+// The priors of the lists, the first list's for an entry kept, with their entries in
+// code-point order, so that a file's bytes do not depend on the order they were kept in.
+// (Own properties throughout: an entry may be called "__proto__".)
+function sortedPriors(...lists) {
+  const kept = new Map();
+  for (const priors of lists) {
+    for (const [entry, p] of Object.entries(priors)) if (!kept.has(entry)) kept.set(entry, p);
+  }
+  return Object.fromEntries([...kept.entries()].sort(([a], [b]) => compare(a, b)));
 }
 
 // The records file of the page's state: { ini, presetFile } as base64 text or null, the
@@ -164,7 +167,7 @@ export function importInto(state, doc) {
   const next = {
     ini: state.ini ?? doc.ini,
     presetFile: state.presetFile ?? doc.presetFile,
-    priors: sortedPriors({ ...(doc.priors ?? {}), ...(state.priors ?? {}) }),
+    priors: sortedPriors(state.priors ?? {}, doc.priors ?? {}),
   };
   const differs = ['ini', 'presetFile'].filter((k) => state[k] !== null && doc[k] !== null && state[k] !== doc[k]);
   return { ...next, records: mergeRecords(state.records, doc.records), differs };

@@ -103,6 +103,11 @@ test('an import takes the prior of an entry only where the page has none', () =>
   const doc = parseExport(exportText({ priors: { A: '10', B: '25' }, records: [] })).doc;
   const next = importInto({ ini: null, presetFile: null, priors: { B: '33.3', C: '50' }, records: [] }, doc);
   assert.deepEqual(next.priors, { A: '10', B: '33.3', C: '50' });
+  // Any entry text is an entry, also one that names a property of every object.
+  const odd = parseExport('{"format": "reelbo-records", "version": 2, "ini": null, "presetFile": null, ' +
+    '"priors": {"__proto__": "10"}, "records": []}').doc;
+  assert.deepEqual(Object.entries(importInto({ ini: null, presetFile: null, priors: {}, records: [] }, odd).priors), [['__proto__', '10']]);
+  assert.match(exportText(odd), /"__proto__": "10"/);
 });
 
 test('a file of version 1 is read, its readings with the verdicts of that time', () => {
