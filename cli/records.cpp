@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-// The versions this program reads: 2, and 1, which differs only in its readings' verdicts.
+// The versions this program reads: 2, and 1, which has no priors and other verdicts.
 constexpr int kRecordsVersion = 2;
 
 bool IsIdentity(const std::string& id) {

@@ -62,7 +62,7 @@ TEST(RecordsCli, JudgesTheTallyOfEachRecordOfTheEntry) {
       Stats("2/4") + "}\n" +
       "{\"id\":\"c3\",\"created\":\"2026-12-20T12:00:00.000Z\",\"name\":\"a\\\"b\",\"conflict\":false,\"stats\":" +
       Stats("0/0") + "}\n";
-  // Version 2 differs only in the verdicts of the readings, which the lines do not use.
+  // Version 2 adds the priors (none here) and the verdict judge, which the lines do not use.
   std::string version2 = kRecords;
   version2.replace(version2.find("\"version\": 1"), 12, "\"version\": 2");
   const std::string file2 = (dir.path() / "records2.json").string();
