@@ -230,7 +230,12 @@ void Win32DialogHost::SetText(int id, const char* text) {
 
 std::string Win32DialogHost::Text(int id) const { return WindowTextCp932(Control(id)); }
 
-void Win32DialogHost::Enable(int id, bool enabled) { EnableWindow(Control(id), enabled ? TRUE : FALSE); }
+// Every Refresh sets the state of two dozen controls, nearly all unchanged; a control
+// already in that state is left alone (disabling one sends it a message even then).
+void Win32DialogHost::Enable(int id, bool enabled) {
+  HWND control = Control(id);
+  if ((IsWindowEnabled(control) != FALSE) != enabled) EnableWindow(control, enabled ? TRUE : FALSE);
+}
 
 ui::WindowPosition Win32DialogHost::Position() const {
   RECT r{};
