@@ -48,8 +48,9 @@ for (const type of ['pointerdown', 'keydown', 'click', 'input', 'change']) {
 
 // What stands under the report follows every change of the dialog. The chart and the
 // settings' storage wait until the change has been painted and the input that came with
-// it (the finger lifted) has been handled: a tap shows its new report at once, and the
-// changes before then are drawn and stored once.
+// it has ended (the finger lifted and its click handled, the key released): a tap shows
+// its new report at once, the lift is not held up behind the chart, and the changes
+// before then are drawn and stored once.
 const journal = createJournal();
 const judge = createJudgePanel(reelbo, journal);
 journal.onChange(() => judge.show());
@@ -61,20 +62,83 @@ const whenIdle = window.requestIdleCallback
   ? (task) => requestIdleCallback(task, { timeout: 300 })
   : (task) => setTimeout(task, 50);
 let afterPaintDue = false;
+let afterPaintWaits = false;
 // body[data-pending] says that the chart and the storage have not followed yet.
 function afterPaint() {
+  if (inputUnderway()) {
+    afterPaintWaits = true;
+    inputEnded();
+    return;
+  }
   afterPaintDue = false;
   chart.show();
   reelbo._reelbo_store();
   delete document.body.dataset.pending;
+}
+function scheduleAfterPaint() {
+  requestAnimationFrame(() => whenIdle(afterPaint));
 }
 function changed() {
   judge.show();
   if (afterPaintDue) return;
   afterPaintDue = true;
   document.body.dataset.pending = '';
-  requestAnimationFrame(() => whenIdle(afterPaint));
+  scheduleAfterPaint();
 }
+
+// An input underway: a pointer pressed, until the click that ends it (or a moment after
+// its release, when no click comes: the finger slid off), or a key held down (a key whose
+// release this page never sees counts as released a second after its last repeat).
+const INPUT_END_MS = 300;
+const KEY_HELD_MS = 1000;
+let pointersDown = 0;
+let pointerLifted = -Infinity;
+let keysDown = 0;
+let lastKey = -Infinity;
+function inputUnderway() {
+  const now = performance.now();
+  return pointersDown > 0 || now - pointerLifted < INPUT_END_MS || (keysDown > 0 && now - lastKey < KEY_HELD_MS);
+}
+// The work that waited goes ahead once the input has ended; while it waits, it looks
+// again every so often besides, so that it never waits on an end this page misses.
+let recheck = 0;
+function inputEnded() {
+  if (!afterPaintWaits) return;
+  clearTimeout(recheck);
+  if (inputUnderway()) {
+    recheck = setTimeout(inputEnded, 250);
+    return;
+  }
+  afterPaintWaits = false;
+  scheduleAfterPaint();
+}
+document.addEventListener('pointerdown', () => { ++pointersDown; }, true);
+for (const type of ['pointerup', 'pointercancel']) {
+  document.addEventListener(type, () => {
+    pointersDown = Math.max(0, pointersDown - 1);
+    pointerLifted = performance.now();
+  }, true);
+}
+document.addEventListener('click', () => {
+  if (pointersDown > 0) return;
+  pointerLifted = -Infinity;
+  inputEnded();
+}, true);
+document.addEventListener('keydown', (event) => {
+  if (!event.repeat || keysDown === 0) ++keysDown;
+  lastKey = performance.now();
+}, true);
+document.addEventListener('keyup', () => {
+  keysDown = Math.max(0, keysDown - 1);
+  inputEnded();
+}, true);
+// A pointer or a key released in another window is never seen here.
+window.addEventListener('blur', () => {
+  pointersDown = 0;
+  keysDown = 0;
+  inputEnded();
+});
+
 // The first report comes with its chart, so nothing under the report moves once shown.
 judge.show();
 chart.show();
