@@ -87,17 +87,20 @@ function changed() {
 }
 
 // An input underway: a pointer pressed, until the click that ends it (or a moment after
-// its release, when no click comes: the finger slid off), or a key held down (a key whose
-// release this page never sees counts as released a second after its last repeat).
+// its release, when no click comes: the finger slid off), or a key held down. A release
+// this page never sees (a menu or a list's pop-up took it, or another window) ends a
+// press after a few seconds and a key a second after its last repeat.
 const INPUT_END_MS = 300;
+const PRESS_MAX_MS = 5000;
 const KEY_HELD_MS = 1000;
-let pointersDown = 0;
-let pointerLifted = -Infinity;
-let keysDown = 0;
+let pressed = -Infinity;
+let lifted = -Infinity;
+const keysHeld = new Set();
 let lastKey = -Infinity;
 function inputUnderway() {
   const now = performance.now();
-  return pointersDown > 0 || now - pointerLifted < INPUT_END_MS || (keysDown > 0 && now - lastKey < KEY_HELD_MS);
+  if (keysHeld.size > 0 && now - lastKey >= KEY_HELD_MS) keysHeld.clear();
+  return now - pressed < PRESS_MAX_MS || now - lifted < INPUT_END_MS || keysHeld.size > 0;
 }
 // The work that waited goes ahead once the input has ended; while it waits, it looks
 // again every so often besides, so that it never waits on an end this page misses.
@@ -112,30 +115,34 @@ function inputEnded() {
   afterPaintWaits = false;
   scheduleAfterPaint();
 }
-document.addEventListener('pointerdown', () => { ++pointersDown; }, true);
-for (const type of ['pointerup', 'pointercancel']) {
+document.addEventListener('pointerdown', (event) => {
+  // A list's pop-up takes the release; the choice comes as a change.
+  if (!event.target.closest?.('select')) pressed = performance.now();
+}, true);
+for (const type of ['pointerup', 'pointercancel', 'contextmenu']) {
   document.addEventListener(type, () => {
-    pointersDown = Math.max(0, pointersDown - 1);
-    pointerLifted = performance.now();
+    if (pressed === -Infinity) return;
+    pressed = -Infinity;
+    lifted = performance.now();
   }, true);
 }
 document.addEventListener('click', () => {
-  if (pointersDown > 0) return;
-  pointerLifted = -Infinity;
+  if (pressed !== -Infinity) return;
+  lifted = -Infinity;
   inputEnded();
 }, true);
 document.addEventListener('keydown', (event) => {
-  if (!event.repeat || keysDown === 0) ++keysDown;
+  keysHeld.add(event.code || event.key);
   lastKey = performance.now();
 }, true);
-document.addEventListener('keyup', () => {
-  keysDown = Math.max(0, keysDown - 1);
+document.addEventListener('keyup', (event) => {
+  keysHeld.delete(event.code || event.key);
   inputEnded();
 }, true);
-// A pointer or a key released in another window is never seen here.
 window.addEventListener('blur', () => {
-  pointersDown = 0;
-  keysDown = 0;
+  pressed = -Infinity;
+  lifted = -Infinity;
+  keysHeld.clear();
   inputEnded();
 });
 
