@@ -141,29 +141,8 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     xTicks.push_back({v, axis.X(static_cast<double>(v) / 100)});
   }
   for (int v = 0; v <= 100; v += 25) yTicks.push_back({v, Y(v / 100.0)});
-  out.Put("<g class=\"panel\">\n<path class=\"grid\" d=\"");
-  for (const Tick& t : xTicks) {
-    out.Put("M");
-    out.Num(t.at);
-    out.Put(" ");
-    out.Num(kTop);
-    out.Put("V");
-    out.Num(kBottom);
-  }
-  for (const Tick& t : yTicks) {
-    out.Put("M");
-    out.Num(kLeft);
-    out.Put(" ");
-    out.Num(t.at);
-    out.Put("H");
-    out.Num(kRight);
-  }
-  out.Put("\"/>\n<rect class=\"frame\"");
-  out.Attr("x", kLeft);
-  out.Attr("y", kTop);
-  out.Attr("width", kRight - kLeft);
-  out.Attr("height", kBottom - kTop);
-  out.Put("/>\n");
+  out.Put("<g class=\"panel\">\n");
+  DrawGridAndFrame(out, kLeft, kTop, kRight, kBottom, xTicks, yTicks);
   for (const Tick& t : xTicks) {
     std::snprintf(text, sizeof text, "%lld%%", static_cast<long long>(t.label));
     out.Text("xtick", t.at, kBottom + 140, "middle", text);

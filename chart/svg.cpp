@@ -110,18 +110,16 @@ void SvgWriter::Line(const char* cls, Tenths x1, Tenths y1, Tenths x2, Tenths y2
   out_ += "/>\n";
 }
 
-void DrawAxes(SvgWriter& svg, const Layout& layout, const Plot& plot, const std::vector<Tick>& xTicks,
-              const std::vector<Tick>& yTicks, std::string_view xTitle, std::string_view yTitle,
-              bool signedY) {
-  const Tenths left = layout.plotLeft, right = layout.Right();
+void DrawGridAndFrame(SvgWriter& svg, Tenths left, Tenths top, Tenths right, Tenths bottom,
+                      const std::vector<Tick>& xTicks, const std::vector<Tick>& yTicks) {
   svg.Put("<path class=\"grid\" d=\"");
   for (const Tick& t : xTicks) {
     svg.Put("M");
     svg.Num(t.at);
     svg.Put(" ");
-    svg.Num(plot.top);
+    svg.Num(top);
     svg.Put("V");
-    svg.Num(plot.Bottom());
+    svg.Num(bottom);
   }
   for (const Tick& t : yTicks) {
     svg.Put("M");
@@ -133,10 +131,17 @@ void DrawAxes(SvgWriter& svg, const Layout& layout, const Plot& plot, const std:
   }
   svg.Put("\"/>\n<rect class=\"frame\"");
   svg.Attr("x", left);
-  svg.Attr("y", plot.top);
-  svg.Attr("width", layout.plotWidth);
-  svg.Attr("height", plot.height);
+  svg.Attr("y", top);
+  svg.Attr("width", right - left);
+  svg.Attr("height", bottom - top);
   svg.Put("/>\n");
+}
+
+void DrawAxes(SvgWriter& svg, const Layout& layout, const Plot& plot, const std::vector<Tick>& xTicks,
+              const std::vector<Tick>& yTicks, std::string_view xTitle, std::string_view yTitle,
+              bool signedY) {
+  const Tenths left = layout.plotLeft, right = layout.Right();
+  DrawGridAndFrame(svg, left, plot.top, right, plot.Bottom(), xTicks, yTicks);
   char label[24];
   const Tenths below = layout.phone ? 170 : 150;
   for (const Tick& t : xTicks) {

@@ -109,6 +109,11 @@ struct Plot {
   Tenths Bottom() const { return top + height; }
 };
 
+// The grid and the frame of a plot from left, top to right, bottom: vertical grid lines
+// at xTicks, horizontal ones at yTicks, in one path, then the frame's rectangle.
+void DrawGridAndFrame(SvgWriter& svg, Tenths left, Tenths top, Tenths right, Tenths bottom,
+                      const std::vector<Tick>& xTicks, const std::vector<Tick>& yTicks);
+
 // The grid, the frame and the tick labels of a plot: vertical grid lines at xTicks,
 // horizontal ones at yTicks, labels below and to the left, the axis titles xTitle (below
 // on the right) and yTitle (above on the left). signedY writes the y labels with a sign

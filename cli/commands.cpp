@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/oc_chart.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "report/plays.h"
@@ -63,32 +64,49 @@ int WriteRecordStats(const Options& options, const settings::Settings& s, const 
   if (!platform::ReadFileBytes(path, bytes)) {
     return Fail(std::string("cannot read the records file ") + path + ": " + std::strerror(errno));
   }
-  std::vector<PlayRecord> records;
-  if (std::string problem = ReadRecords(bytes, records); !problem.empty()) {
+  RecordsFile file;
+  if (std::string problem = ReadRecords(bytes, file); !problem.empty()) {
     return Fail(std::string(path) + ": " + problem);
   }
+  const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
+  // One set of figures for the entry under the options given; each record adds its tally.
+  // The prior is --prior's, else the one the page's panel kept for the entry, else 0.5.
+  stats::StatsOptions statsOptions = options.statsOptions;
+  if (auto kept = file.priors.find(entry); options.priorText == nullptr && kept != file.priors.end()) {
+    statsOptions.prior = kept->second;
+  }
   stats::RoleStats figures;
-  if (report::EntryStatsResult r = report::ComputeEntryRoleStats(s, selection, figures);
+  if (report::EntryStatsResult r = report::ComputeEntryRoleStats(s, selection, statsOptions, figures);
       r != report::EntryStatsResult::kOk) {
     return Fail(report::EntryStatsProblem(r));
   }
-  const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
   std::string text;
-  for (const PlayRecord& record : records) {
+  for (const PlayRecord& record : file.records) {
     if (!record.hasEntry || record.entry != entry) continue;
     const int64_t hits = std::count(record.tally.begin(), record.tally.end(), '1');
     const stats::Tally tally{hits, static_cast<int64_t>(record.tally.size())};
-    std::string json;
-    if (report::EntryStatsResult r = report::EntryRoleStatsJson(s, selection, &tally, json);
-        r != report::EntryStatsResult::kOk) {
-      return Fail("record " + record.id + ": " + report::EntryStatsProblem(r));
+    const std::string json = stats::FormatRoleStatsJson(figures, &tally);
+    if (json.empty()) {
+      return Fail("record " + record.id + ": " + report::EntryStatsProblem(report::EntryStatsResult::kBadTally));
     }
     text += "{\"id\":" + nlohmann::json(record.id).dump() + ",\"created\":" + nlohmann::json(record.created).dump() +
             ",\"name\":" + nlohmann::json(record.name).dump() + ",\"conflict\":" + (record.conflict ? "true" : "false") +
             ",\"stats\":" + json + "}\n";
   }
   if (text.empty()) return Fail(std::string(path) + " holds no record of the entry " + entry);
-  return WriteOut(options, text, out);
+  // The picture of the rules is the entry's, under the same options as the lines; the
+  // files are written all or nothing.
+  std::vector<FileOutput> files;
+  std::string svg;
+  if (options.ocPath != nullptr) {
+    chart::RenderOcChart(figures, entry, svg);
+    files.push_back({options.ocPath, svg});
+  }
+  if (options.outPath != nullptr) files.push_back({options.outPath, text});
+  platform::StagedFiles staged;  // discarded on every way out before the commit
+  if (!StageFiles(files, staged)) return kExitFailed;
+  if (options.outPath == nullptr && !WriteStdout(out, text)) return kExitFailed;
+  return CommitFiles(files, staged) ? kExitOk : kExitFailed;
 #else
   (void)s;
   (void)selection;

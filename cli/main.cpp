@@ -5,7 +5,7 @@
 //   reelbo-report --list-presets [--presets FILE] [--sjis]
 //   reelbo-report --stats [--ini FILE] [KEY=VALUE ...] [--presets FILE] [-o FILE] [--tally K/N]
 //                 [--prior P] [--alpha A] [--beta B] [--max-trials M] [--svg-oc FILE]
-//   reelbo-report --stats --records FILE [--entry TEXT] [...]
+//   reelbo-report --stats --records FILE [--entry TEXT] [...] (the --stats options but --tally)
 //   reelbo-report --plays N [--ini FILE] [KEY=VALUE ...] [--presets FILE]
 //   reelbo-report --help | --version
 //

@@ -84,7 +84,10 @@ const Option kOptions[] = {
      [](Options& o, const char* a) { o.recordsPath = a; },
      "with --stats: judge the tally of each play record of the\n"
      "entry in FILE, a records file the web page exported\n"
-     "(docs/records.md); one JSON line a record"},
+     "(docs/records.md); one JSON line a record, its figures\n"
+     "under the options --prior, --alpha, --beta and\n"
+     "--max-trials as --tally takes them (without --prior: the\n"
+     "prior the page kept for the entry, else 0.5)"},
     {"--entry", nullptr, "TEXT", kStats, 0,
      [](Options& o, const char* a) { o.entryText = a; },
      "with --records: the preset entry TEXT (as bPreset=1\n"
@@ -429,9 +432,11 @@ std::string ValidateOptions(Options& options) {
     options.hasTally = true;
   }
   if (options.tallyText != nullptr && options.recordsPath != nullptr) return "--tally does not go with --records";
-  // The records file is the page's only copy on this machine: -o never writes over it.
-  if (options.recordsPath != nullptr && options.outPath != nullptr && SameFile(options.recordsPath, options.outPath)) {
-    return std::string("-o and --records name the same file: ") + options.outPath;
+  // The records file is the page's only copy on this machine: no file written replaces it.
+  if (options.recordsPath != nullptr) {
+    for (const OutputFile& f : options.outputs) {
+      if (SameFile(options.recordsPath, f.path)) return std::string(f.option) + " and --records name the same file: " + f.path;
+    }
   }
   if (options.entryText != nullptr && options.recordsPath == nullptr) return "--entry goes only with --records";
   if (options.playsText != nullptr) {

@@ -1,5 +1,7 @@
 #include "cli/records.h"
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 namespace cli {
@@ -8,7 +10,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kRecordsVersion = 1;
+// The versions this program reads: 2, and 1, which has no priors and other verdicts.
+constexpr int kRecordsVersion = 2;
 
 bool IsIdentity(const std::string& id) {
   if (id.empty() || id.size() > 64) return false;
@@ -23,6 +26,25 @@ bool StringMember(const json& object, const char* name, std::string& out) {
   auto it = object.find(name);
   if (it == object.end() || !it->is_string()) return false;
   out = it->get<std::string>();
+  return true;
+}
+
+// A percent as the page writes it: digits with an optional fraction, strictly between 0
+// and 100. Fills probability with percent / 100.
+bool ReadPercent(const json& value, double& probability) {
+  if (!value.is_string()) return false;
+  const std::string text = value.get<std::string>();
+  size_t i = 0, digits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0 || i != text.size()) return false;
+  // strtod reads the C locale's decimal point, which the program keeps.
+  const double percent = std::strtod(text.c_str(), nullptr);
+  if (!(percent > 0 && percent < 100)) return false;
+  probability = percent / 100;
   return true;
 }
 
@@ -45,7 +67,7 @@ std::string ReadRecord(const json& r, size_t at, PlayRecord& out) {
 
 }  // namespace
 
-std::string ReadRecords(std::string_view bytes, std::vector<PlayRecord>& records) {
+std::string ReadRecords(std::string_view bytes, RecordsFile& file) {
   const json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return "not a JSON text (damaged, or not UTF-8)";
   auto format = doc.is_object() ? doc.find("format") : doc.end();
@@ -54,9 +76,18 @@ std::string ReadRecords(std::string_view bytes, std::vector<PlayRecord>& records
   }
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer()) return "no format version";
-  if (version->get<int64_t>() != kRecordsVersion) {
-    return "format version " + version->dump() + " is not known to this program (it reads version " +
+  if (version->get<int64_t>() < 1 || version->get<int64_t>() > kRecordsVersion) {
+    return "format version " + version->dump() + " is not known to this program (it reads versions 1 to " +
            std::to_string(kRecordsVersion) + ")";
+  }
+  std::map<std::string, double> priors;
+  if (auto found = doc.find("priors"); found != doc.end()) {
+    if (!found->is_object()) return "priors not an object";
+    for (const auto& [entry, percent] : found->items()) {
+      double p = 0;
+      if (entry.empty() || !ReadPercent(percent, p)) return "a prior not of a percent between 0 and 100: " + percent.dump();
+      priors[entry] = p;
+    }
   }
   auto list = doc.find("records");
   if (list == doc.end() || !list->is_array()) return "no list of records";
@@ -64,7 +95,8 @@ std::string ReadRecords(std::string_view bytes, std::vector<PlayRecord>& records
   for (size_t i = 0; i < read.size(); ++i) {
     if (std::string problem = ReadRecord((*list)[i], i, read[i]); !problem.empty()) return problem;
   }
-  records = std::move(read);
+  file.records = std::move(read);
+  file.priors = std::move(priors);
   return {};
 }
 

@@ -197,6 +197,8 @@ void StagedFiles::Discard() {
   staged_.clear();
 }
 
+void RemoveFile(const std::filesystem::path& path) { native::Remove(path); }
+
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
   StagedFiles files;
   return files.Stage(path, bytes) && files.Commit();

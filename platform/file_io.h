@@ -69,6 +69,9 @@ class StagedFiles {
 // leaves an existing regular file as it was. False on any failure (errno tells which).
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the file at path; nothing when there is none.
+void RemoveFile(const std::filesystem::path& path);
+
 // Switches standard output to binary on Windows, so CR LF is written unchanged there;
 // nothing elsewhere.
 void SetStdoutBinary();

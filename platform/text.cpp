@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -13,19 +14,17 @@ namespace platform {
 namespace {
 
 // The code point of a CP932 code (below 0x100 for one byte), or -1 when the code is no
-// character. A binary search over the sorted table; ASCII is itself.
+// character. A binary search for the run of codes that holds it; ASCII is itself.
 int32_t Decode(uint32_t code) {
   if (code < 0x80) return static_cast<int32_t>(code);
-  const uint32_t* begin = std::begin(cp932::kDecode);
-  const uint32_t* end = std::end(cp932::kDecode);
-  while (begin < end) {
-    const uint32_t* mid = begin + (end - begin) / 2;
-    uint32_t key = *mid >> 16;
-    if (key == code) return static_cast<int32_t>(*mid & 0xFFFF);
-    if (key < code) begin = mid + 1;
-    else end = mid;
-  }
-  return -1;
+  const cp932::DecodeRun* run = std::upper_bound(
+      std::begin(cp932::kDecodeRuns), std::end(cp932::kDecodeRuns), code,
+      [](uint32_t c, const cp932::DecodeRun& r) { return c < r.first; });
+  if (run == std::begin(cp932::kDecodeRuns)) return -1;
+  --run;
+  const uint32_t offset = code - run->first;
+  if (offset >= run->count) return -1;
+  return cp932::kDecodePoints[run->at + offset];
 }
 
 // The CP932 code of a code point, or -1 when CP932 lacks it: what cp932::Encode gives,
@@ -42,13 +41,15 @@ int32_t EncodeAtRunTime(uint32_t cp) {
   }
   int32_t best = -1;
   bool bestNec = true;
-  for (uint32_t entry : cp932::kDecode) {
-    if ((entry & 0xFFFF) != cp) continue;
-    const int32_t code = static_cast<int32_t>(entry >> 16);
-    const bool nec = code >= 0xED40 && code <= 0xEEFC;
-    // The table is sorted by code: the first outside NEC's selection wins.
-    if (best < 0 || (bestNec && !nec)) best = code, bestNec = nec;
-    if (!nec) break;
+  for (const cp932::DecodeRun& run : cp932::kDecodeRuns) {
+    for (uint32_t i = 0; i < run.count; ++i) {
+      if (cp932::kDecodePoints[run.at + i] != cp) continue;
+      const int32_t code = static_cast<int32_t>(run.first + i);
+      const bool nec = code >= 0xED40 && code <= 0xEEFC;
+      // The runs are sorted by code: the first outside NEC's selection wins.
+      if (best < 0 || (bestNec && !nec)) best = code, bestNec = nec;
+      if (!nec) return best;
+    }
   }
   return best;
 }

@@ -80,14 +80,10 @@ void ListedDisplays(const engine::JudgeContext& ctx, const int32_t* judgePlay, i
 
 Reading JudgeReading(const ProcedureSequence& procedure, const ProcedurePlay& play, int64_t display) {
   Reading r;
-  const int64_t from = display >= 0 && display < engine::kCreditDisplays ? procedure.judgePlay[display] : 0;
-  if (from > 0 && play.play >= from) {
-    r.verdict = Verdict::kTarget;
-  } else if (play.judged && display < play.judgeLow) {
-    r.verdict = Verdict::kCompared;
-  } else {
-    r.fromPlay = from > play.play ? from : 0;
-  }
+  if (display < 0 || display >= engine::kCreditDisplays) return r;
+  if (play.judged && display >= play.judgeLow && display <= play.judgeHigh) r.verdict = Verdict::kJudge;
+  const int64_t from = procedure.judgePlay[display];
+  if (from > play.play) r.fromPlay = from;
   return r;
 }
 

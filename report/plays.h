@@ -76,15 +76,20 @@ ProcedurePlay NextPlay(PlayWalk& walk);
 void ListedDisplays(const engine::JudgeContext& ctx, const int32_t* judgePlay, int64_t& lo, int64_t& hi);
 
 // What a credit display read at a play of the procedure (when its 3-coin bet is complete)
-// tells, by the procedure's judge-play table and the judge CR range of that play.
+// tells. A display within the play's judge CR range finds the counter short of its pace
+// under the target value and not under the compared one, so what this play shows (the
+// judge sub-role) tells the settings apart: the play is a judge play. Above the range
+// both counters stand at or past their pace, below it both short: the two settings act
+// alike and the play tells nothing, whatever the display. A reading alone never names a
+// setting. From a display's judge play on, the display is within every play's range
+// (docs/method.md).
 enum class Verdict {
-  kTarget,    // from the display's judge play on: the target setting
-  kCompared,  // below the play's judge CR range: the credit fell as under the compared value
-  kNotYet,    // the display does not tell on this play
+  kJudge,   // within the play's judge CR range: this play is a judge play
+  kNotYet,  // this play does not tell with this display
 };
 struct Reading {
   Verdict verdict = Verdict::kNotYet;
-  int64_t fromPlay = 0;  // kNotYet: the display's judge play when later, else 0 (never)
+  int64_t fromPlay = 0;  // the display's judge play when it is later than this play, else 0
 };
 Reading JudgeReading(const ProcedureSequence& procedure, const ProcedurePlay& play, int64_t display);
 

@@ -22,6 +22,13 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # engines (Chromium, Firefox ESR, WebKitGTK's WebDriver and MiniBrowser) on a virtual display,
 # with a Japanese font.
 WEB_PACKAGES=(cmake make emscripten python3 chromium nodejs firefox-esr webkit2gtk-driver xvfb fonts-noto-cjk)
+# The web page's npm packages (web/package-lock.json): terser, which minifies the page's
+# scripts at build time, and the browser tests' puppeteer-core (which never downloads a
+# browser: the tests use Debian's) and axe-core.
+install_web_npm() {
+  command -v npm >/dev/null || ensure_packages npm
+  (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+}
 # The Windows program: MinGW-w64 cross compiler, GoogleTest sources, Wine, Japanese fonts
 # and zip for the distribution ZIP.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest wine wine64 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig zip)

@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages cmake make emscripten python3
+ensure_packages cmake make emscripten python3 nodejs
+install_web_npm
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$JOBS"
 port=${PORT:-8080}

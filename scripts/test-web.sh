@@ -9,16 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${NATIVE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
-command -v npm >/dev/null || ensure_packages npm
 jobs=${REELBO_JOBS:-$JOBS}
 
 echo "== web"
+# Before the web build, which minifies the page's scripts with terser.
+install_web_npm
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs" --target reelbo-report
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-# puppeteer-core never downloads a browser; the tests use Debian's Chromium.
-(cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 cd web
 # WebKitGTK has no headless mode: it draws on a virtual X display.
 if [ -z "${DISPLAY:-}" ]; then

@@ -1,9 +1,9 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
-#include <system_error>
 
 #include "platform/cp932.h"
 #include "platform/file_io.h"
@@ -163,9 +163,8 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
   std::string old;
   if (!ReadSettingsFile(path, old)) {
     // A file that is there but cannot be read is not ours to overwrite: its contents
-    // (other sections, comments) would be lost.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) || ec) return false;
+    // (other sections, comments) would be lost. Only a file that is not there is made.
+    if (errno != ENOENT) return false;
     old.clear();
   }
   std::string file = old;

@@ -246,6 +246,16 @@ const SpinControl* SpinOfEdit(int editId) {
   return nullptr;
 }
 
+int RadioPartner(int id) {
+  switch (id) {
+    case IDC_SLOGAI: return IDC_SLOMAGA;
+    case IDC_SLOMAGA: return IDC_SLOGAI;
+    case IDC_PRESET: return IDC_MANUAL;
+    case IDC_MANUAL: return IDC_PRESET;
+    default: return 0;
+  }
+}
+
 bool IsNumericEdit(int id) { return SpinOfEdit(id) != nullptr; }
 
 }  // namespace ui

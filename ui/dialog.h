@@ -81,6 +81,9 @@ inline constexpr SpinControl kSpinControls[] = {
 // numeric edit.
 const SpinControl* SpinOfEdit(int editId);
 
+// The other button of a radio pair (1001 with 1002, 1021 with 1020); 0 for any other id.
+int RadioPartner(int id);
+
 // End codes of the dialog, which the program returns as its exit code.
 constexpr int kEndClosed = 1;       // closed by the user
 constexpr int kEndPresetError = 0;  // the preset file could not be loaded

@@ -100,6 +100,14 @@ std::string RecordInputsJson(const settings::Settings& s, const presets::PresetS
 
 extern "C" {
 
+// Puts length bytes at path into the program's files, in place of any file there; 1 when
+// they are in, 0 when they cannot be (no memory).
+EMSCRIPTEN_KEEPALIVE int reelbo_put_file(const char* path, const char* bytes, int length) {
+  return platform::WriteFileReplacing(path, std::string_view(bytes, static_cast<size_t>(length))) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void reelbo_remove_file(const char* path) { platform::RemoveFile(path); }
+
 // The page has put the stored INI file and preset.dat (or the sample) beside the program.
 EMSCRIPTEN_KEEPALIVE void reelbo_start() {
   StartDialogOr("");

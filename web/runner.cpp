@@ -136,13 +136,10 @@ std::string RunnerReadingJson(const Runner& runner, int p, int64_t play, int64_t
   const char* verdict = "notYet";
   std::string text;
   switch (reading.verdict) {
-    case report::Verdict::kTarget:
-      verdict = "target";
-      text = "判別対象の設定（高設定）";
-      break;
-    case report::Verdict::kCompared:
-      verdict = "compared";
-      text = "比較対象の設定（低設定）";
+    case report::Verdict::kJudge:
+      // The play tells, not the display: its judge sub-role goes into the tally.
+      verdict = "judge";
+      text = "判別P（このプレイで設定差が出ます）";
       break;
     case report::Verdict::kNotYet:
       text = reading.fromPlay > 0 ? "まだ判別できません（CR=" + std::to_string(display) + "は" +

@@ -52,8 +52,8 @@ std::string RunnerJson(const Runner& runner);
 // the judge play). Null for a play not walked.
 std::string RunnerPlayJson(const Runner& runner, int p, int64_t play);
 
-// What display, read at play `play` of procedure p, tells, as {"verdict": "target" |
-// "compared" | "notYet", "text": ..., "from": the display's later judge play or 0}.
+// What display, read at play `play` of procedure p, tells (report::JudgeReading), as
+// {"verdict": "judge" | "notYet", "text": ..., "from": the display's later judge play or 0}.
 // Null for a play not walked.
 std::string RunnerReadingJson(const Runner& runner, int p, int64_t play, int64_t display);
 

@@ -172,8 +172,7 @@ std::optional<std::filesystem::path> WebHost::PromptSaveFile(const ui::SaveFileP
     pendingName_ += '.';
     pendingName_ += prompt.defaultExtension;
   }
-  std::error_code ec;
-  std::filesystem::remove(kSaveFile, ec);
+  platform::RemoveFile(kSaveFile);
   pendingSave_ = kSaveFile;
   return pendingSave_;
 }
@@ -187,8 +186,7 @@ void WebHost::DeliverSavedFile() {
     std::string name = platform::Cp932ToUtf8(pendingName_);
     JsDownload(name.c_str(), Length(name), bytes.data(), Length(bytes));
   }
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
+  platform::RemoveFile(path);
 }
 
 void WebHost::EndDialog(int) { ended_ = true; }

@@ -109,12 +109,12 @@ void FitNumberIntoEdit(HWND dialog, HWND spin, HWND edit, LONG needed) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void FitNumbersIntoEdits(HWND dialog) {
-  const LONG needed = WidestNumberWidth(dialog);
+void FitNumbersIntoEdits(const Win32DialogHost& host) {
+  const LONG needed = WidestNumberWidth(host.Window());
   for (const ui::SpinControl& control : ui::kSpinControls) {
-    HWND spin = GetDlgItem(dialog, control.spinId);
-    HWND edit = GetDlgItem(dialog, control.editId);
-    if (spin != nullptr && edit != nullptr) FitNumberIntoEdit(dialog, spin, edit, needed);
+    HWND spin = host.Control(control.spinId);
+    HWND edit = host.Control(control.editId);
+    if (spin != nullptr && edit != nullptr) FitNumberIntoEdit(host.Window(), spin, edit, needed);
   }
 }
 
@@ -174,27 +174,33 @@ void ComboPresetList::Reset() { SendMessageW(combo_, CB_RESETCONTENT, 0, 0); }
 // ---------------------------------------------------------------------------
 // The dialog
 
+static_assert(IDC_REPORT >= 1000 && IDC_RANGE_SPIN < 1040, "a control id outside the host's table");
+
 void Win32DialogHost::Attach(HWND dialog) {
   dialog_ = dialog;
-  presetList_.Attach(GetDlgItem(dialog, IDC_PRESET_LIST));
+  for (int i = 0; i < kControlIdCount; ++i) controls_[i] = GetDlgItem(dialog, kFirstControlId + i);
+  presetList_.Attach(Control(IDC_PRESET_LIST));
 }
 
 HWND Win32DialogHost::Control(int id) const {
-  return id == ui::kDialogWindowId ? dialog_ : GetDlgItem(dialog_, id);
+  if (id == ui::kDialogWindowId) return dialog_;
+  if (id >= kFirstControlId && id < kFirstControlId + kControlIdCount) return controls_[id - kFirstControlId];
+  return GetDlgItem(dialog_, id);
 }
 
 void Win32DialogHost::SetCheck(int id, bool checked) {
-  if (checked && (id == IDC_SLOGAI || id == IDC_SLOMAGA)) {
-    CheckRadioButton(dialog_, IDC_SLOGAI, IDC_SLOMAGA, id);
-  } else if (checked && (id == IDC_MANUAL || id == IDC_PRESET)) {
-    CheckRadioButton(dialog_, IDC_MANUAL, IDC_PRESET, id);
-  } else {
-    CheckDlgButton(dialog_, id, checked ? BST_CHECKED : BST_UNCHECKED);
+  // The partner of a radio pair is unchecked directly; CheckRadioButton would visit every
+  // control of the dialog for the same two messages.
+  if (checked) {
+    if (const int partner = ui::RadioPartner(id); partner != 0) {
+      SendMessageW(Control(partner), BM_SETCHECK, BST_UNCHECKED, 0);
+    }
   }
+  SendMessageW(Control(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool Win32DialogHost::IsChecked(int id) const {
-  return IsDlgButtonChecked(dialog_, id) == BST_CHECKED;
+  return SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Win32DialogHost::SetSpinRange(int spinId, int32_t lower, int32_t upper) {
@@ -224,7 +230,12 @@ void Win32DialogHost::SetText(int id, const char* text) {
 
 std::string Win32DialogHost::Text(int id) const { return WindowTextCp932(Control(id)); }
 
-void Win32DialogHost::Enable(int id, bool enabled) { EnableWindow(Control(id), enabled ? TRUE : FALSE); }
+// Every Refresh sets the state of two dozen controls, nearly all unchanged; a control
+// already in that state is left alone (disabling one sends it a message even then).
+void Win32DialogHost::Enable(int id, bool enabled) {
+  HWND control = Control(id);
+  if ((IsWindowEnabled(control) != FALSE) != enabled) EnableWindow(control, enabled ? TRUE : FALSE);
+}
 
 ui::WindowPosition Win32DialogHost::Position() const {
   RECT r{};
@@ -326,7 +337,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       host = reinterpret_cast<Win32DialogHost*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       host->Attach(dialog);
-      FitNumbersIntoEdits(dialog);
+      FitNumbersIntoEdits(*host);
       return ui::OnInitDialog(*host, host->Record()) ? TRUE : FALSE;
     case WM_COMMAND:
       if (host == nullptr) return FALSE;

@@ -35,9 +35,13 @@ class ComboPresetList : public presets::PresetSelector {
 
 class Win32DialogHost : public ui::DialogHost {
  public:
-  // Binds the host to the dialog window; called first thing in WM_INITDIALOG.
+  // Binds the host to the dialog window; called first thing in WM_INITDIALOG, when the
+  // template's controls exist. Their handles are looked up here once: every lookup by id
+  // asks the window system for the dialog's whole list of children.
   void Attach(HWND dialog);
   HWND Window() const { return dialog_; }
+  // The dialog (ui::kDialogWindowId) or its control of that id; null for none.
+  HWND Control(int id) const;
   // The dialog's record, owned here for the life of the dialog.
   ui::DialogRecord& Record() { return record_; }
 
@@ -60,9 +64,12 @@ class Win32DialogHost : public ui::DialogHost {
   void EndDialog(int code) override;
 
  private:
-  HWND Control(int id) const;
+  // Ids 1000 to 1039 hold every control of the template that has an id.
+  static constexpr int kFirstControlId = 1000;
+  static constexpr int kControlIdCount = 40;
 
   HWND dialog_ = nullptr;
+  HWND controls_[kControlIdCount] = {};
   ComboPresetList presetList_;
   ui::DialogRecord record_;
 };

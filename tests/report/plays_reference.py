@@ -11,6 +11,17 @@ judge play it is. It writes the table that plays_test.cpp checks:
 
 A row holds the inputs A sT sC J M, then one play as the JSON line of
 `reelbo-report --plays`.
+
+With --readings it writes what single credit readings tell instead:
+
+    python3 tests/report/plays_reference.py --readings > tests/data/report/readings_reference.txt
+
+A row holds A sT sC J M, the variant, the play, the display read when its bet was
+complete, the verdict and the display's judge play when that is later (else 0).
+A display within the play's judge CR range is a judge play ("judge"): under the
+target value the counter stands short of its pace and under the compared value
+not, so what the play shows tells the two apart. Any other display ("notYet")
+finds both counters on the same side, and the play tells nothing.
 """
 import json
 import os
@@ -57,7 +68,37 @@ CASES = [
 ]
 
 
+def reading(play, table, display):
+    low_high = play["judgeCr"]
+    judge = low_high is not None and low_high[0] <= display <= low_high[1]
+    later = table[display] if table[display] > play["play"] else 0
+    return ("judge" if judge else "notYet"), later
+
+
+# The readings: of every case's first plays, the displays at and beside the ends of
+# each judge CR range, and J.
+READING_PLAYS = 30
+
+
+def readings():
+    print("# A sT sC J M variant play display verdict from; written by tests/report/plays_reference.py --readings")
+    for a, sT, sC, J, M, n in CASES:
+        for drop in (True, False):
+            _, _, table = variant(a, sT, sC, J, M, drop)
+            for p in plays(a, sT, sC, J, M, drop, min(n, READING_PLAYS)):
+                shown = {J}
+                if p["judgeCr"] is not None:
+                    low, high = p["judgeCr"]
+                    shown |= {low - 1, low, high, high + 1}
+                for d in sorted(x for x in shown if 0 <= x <= 50):
+                    verdict, later = reading(p, table, d)
+                    print(a, sT, sC, J, M, p["procedure"], p["play"], d, verdict, later)
+
+
 def main():
+    if sys.argv[1:] == ["--readings"]:
+        readings()
+        return
     print("# A sT sC J M play; written by tests/report/plays_reference.py")
     for a, sT, sC, J, M, n in CASES:
         for drop in (True, False):

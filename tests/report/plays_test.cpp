@@ -156,34 +156,92 @@ TEST(ProcedurePlays, StepOfEachPlayIsTheLineTheReportWritesItUnder) {
 }
 
 // The default inputs' drop variant: judge plays 24 (display 30), 60 (29) and 193 (31);
-// the judge CR range of play 24 is [30, 30].
-TEST(ProcedurePlays, ReadingsTellByTheJudgePlaysAndTheRangeOfThePlay) {
-  engine::JudgeContext ctx;
-  FillManual({256, 100, 97, 30, -1}, ctx);
-  ASSERT_EQ(engine::ComputeJudge(ctx), 0);
-  const report::ProcedureSequence p = report::VariantProcedure(ctx, true);
-  report::PlayWalk walk;
-  ASSERT_TRUE(report::StartPlayWalk(ctx, p, walk));
-  std::vector<report::ProcedurePlay> plays;
-  for (int i = 0; i < 200; ++i) plays.push_back(report::NextPlay(walk));
+// the judge CR range of plays 21 and 24 is [30, 30], plays 22 and 23 have none. The keep
+// variant of A 100, sT 43, sC 38, J 30: play 7's range is [37, 38], play 11's [30, 31],
+// the judge play of both 30 and 31.
+TEST(ProcedurePlays, AReadingIsAJudgePlayWithinTheRangeOfItsPlay) {
   struct Case {
+    Inputs in;
+    bool drop;
     int64_t play, display;
     report::Verdict verdict;
     int64_t from;
   } cases[] = {
-      {24, 30, report::Verdict::kTarget, 0},   {25, 30, report::Verdict::kTarget, 0},
-      {23, 30, report::Verdict::kNotYet, 24},  {24, 31, report::Verdict::kNotYet, 193},
-      {193, 31, report::Verdict::kTarget, 0},  {24, 29, report::Verdict::kCompared, 0},
-      {60, 29, report::Verdict::kTarget, 0},   {22, 30, report::Verdict::kNotYet, 24},
-      {24, 99, report::Verdict::kNotYet, 0},
+      {{256, 100, 97, 30, -1}, true, 24, 30, report::Verdict::kJudge, 0},
+      {{256, 100, 97, 30, -1}, true, 25, 30, report::Verdict::kJudge, 0},
+      // Within the range before the display's judge play: this play tells on its own.
+      {{256, 100, 97, 30, -1}, true, 21, 30, report::Verdict::kJudge, 24},
+      {{256, 100, 97, 30, -1}, true, 22, 30, report::Verdict::kNotYet, 24},
+      {{256, 100, 97, 30, -1}, true, 23, 30, report::Verdict::kNotYet, 24},
+      // Above and below the range: both counters on one side, nothing told.
+      {{256, 100, 97, 30, -1}, true, 24, 31, report::Verdict::kNotYet, 193},
+      {{256, 100, 97, 30, -1}, true, 24, 29, report::Verdict::kNotYet, 60},
+      {{256, 100, 97, 30, -1}, true, 24, 0, report::Verdict::kNotYet, 1026},
+      {{256, 100, 97, 30, -1}, true, 193, 31, report::Verdict::kJudge, 0},
+      {{256, 100, 97, 30, -1}, true, 60, 29, report::Verdict::kJudge, 0},
+      // No display shows more than 50 credits.
+      {{256, 100, 97, 30, -1}, true, 24, 99, report::Verdict::kNotYet, 0},
+      {{256, 100, 97, 30, -1}, true, 24, -1, report::Verdict::kNotYet, 0},
+      {{100, 43, 38, 30, -1}, false, 7, 37, report::Verdict::kJudge, 156},
+      {{100, 43, 38, 30, -1}, false, 7, 38, report::Verdict::kJudge, 180},
+      {{100, 43, 38, 30, -1}, false, 7, 39, report::Verdict::kNotYet, 204},
+      {{100, 43, 38, 30, -1}, false, 11, 31, report::Verdict::kJudge, 0},
+      {{100, 43, 38, 30, -1}, false, 11, 29, report::Verdict::kNotYet, 23},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "play " << c.play << " display " << c.display);
-    const report::Reading r = report::JudgeReading(p, plays[c.play - 1], c.display);
+    SCOPED_TRACE(testing::Message() << (c.drop ? "drop" : "keep") << " play " << c.play << " display " << c.display);
+    engine::JudgeContext ctx;
+    FillManual(c.in, ctx);
+    ASSERT_EQ(engine::ComputeJudge(ctx), 0);
+    const report::ProcedureSequence p = report::VariantProcedure(ctx, c.drop);
+    report::PlayWalk walk;
+    ASSERT_TRUE(report::StartPlayWalk(ctx, p, walk));
+    report::ProcedurePlay play;
+    for (int64_t i = 0; i < c.play; ++i) play = report::NextPlay(walk);
+    const report::Reading r = report::JudgeReading(p, play, c.display);
     EXPECT_EQ(r.verdict, c.verdict);
     EXPECT_EQ(r.fromPlay, c.from);
+    engine::FreeResults(ctx);
+  }
+}
+
+// Every reading of the separate reference (plays_reference.py --readings).
+TEST(ProcedurePlays, ReadingsMatchTheSeparateReference) {
+  std::istringstream rows(testsupport::ReadTestData("report/readings_reference.txt"));
+  engine::JudgeContext ctx;
+  std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, bool> computedFor{};
+  std::vector<report::ProcedurePlay> plays;
+  report::ProcedureSequence p;
+  int checked = 0;
+  for (std::string line; std::getline(rows, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    Inputs in{};
+    std::string variant, verdict;
+    int64_t play = 0, display = 0, from = 0;
+    row >> in.a >> in.sT >> in.sC >> in.j >> in.m >> variant >> play >> display >> verdict >> from;
+    ASSERT_TRUE(row) << "unreadable row: " << line;
+    const auto key = std::make_tuple(in.a, in.sT, in.sC, in.j, in.m, variant == "drop");
+    if (checked == 0 || key != computedFor) {
+      engine::FreeResults(ctx);
+      ctx = engine::JudgeContext{};
+      FillManual(in, ctx);
+      ASSERT_EQ(engine::ComputeJudge(ctx), 0) << line;
+      p = report::VariantProcedure(ctx, variant == "drop");
+      report::PlayWalk walk;
+      ASSERT_TRUE(report::StartPlayWalk(ctx, p, walk));
+      plays.clear();
+      for (int i = 0; i < 100; ++i) plays.push_back(report::NextPlay(walk));
+      computedFor = key;
+    }
+    ASSERT_LE(play, static_cast<int64_t>(plays.size())) << line;
+    const report::Reading r = report::JudgeReading(p, plays[play - 1], display);
+    EXPECT_EQ(r.verdict == report::Verdict::kJudge ? "judge" : "notYet", verdict) << line;
+    EXPECT_EQ(r.fromPlay, from) << line;
+    ++checked;
   }
   engine::FreeResults(ctx);
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

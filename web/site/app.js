@@ -31,11 +31,22 @@ try {
   showMessage(`このブラウザではリール坊を動かせません（${error}）。`);
   throw error;
 }
-const FS = reelbo.FS;
-FS.mkdirTree(DIR);
+// Puts bytes into the program's files under path.
+function putFile(path, bytes) {
+  const at = reelbo._malloc(Math.max(bytes.length, 1));
+  if (at === 0) throw new Error('no memory for ' + path);
+  try {
+    reelbo.HEAPU8.set(bytes, at);
+    if (reelbo.ccall('reelbo_put_file', 'number', ['string', 'number', 'number'], [path, at, bytes.length]) !== 1) {
+      throw new Error('no memory for ' + path);
+    }
+  } finally {
+    reelbo._free(at);
+  }
+}
 const ini = storage.load('ini');
-if (ini) FS.writeFile(DIR + '/reelbo.ini', ini);
-if (presets) FS.writeFile(DIR + '/preset.dat', presets);
+if (ini) putFile(DIR + '/reelbo.ini', ini);
+if (presets) putFile(DIR + '/preset.dat', presets);
 // A message at start-up is about the stored preset.dat.
 const presetFile = document.getElementById('preset-file');
 setOrigin(presetFile);
@@ -286,7 +297,7 @@ document.getElementById('ctl-1022').addEventListener('change', (event) => {
 async function replacePresets(bytes, near) {
   clearMessages();
   const path = DIR + '/preset.new';
-  FS.writeFile(path, bytes);
+  putFile(path, bytes);
   try {
     const entries = reelbo.ccall('reelbo_preset_entries', 'number', ['string'], [path]);
     if (entries === 0 && !await ask('このpreset.datには機種がありません。今のpreset.datと置き換えますか？',
@@ -298,7 +309,7 @@ async function replacePresets(bytes, near) {
     changed();
     return loaded;
   } finally {
-    FS.unlink(path);
+    reelbo.ccall('reelbo_remove_file', null, ['string'], [path]);
   }
 }
 

@@ -5,7 +5,7 @@
 // of the rules come from the C++ side.
 import * as storage from './storage.js';
 
-const PRESET_PRIORS = ['50', '25', '10'];
+export const PRESET_PRIORS = ['50', '25', '10'];
 
 // A typed percent: half- or full-width digits with an optional decimal point, strictly
 // between 0 and 100; null otherwise.

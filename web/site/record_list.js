@@ -1,16 +1,33 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, parseExport } from './records.js';
+import { exportText, importInto, isPercent, parseExport } from './records.js';
 import { holdStorage, showMessage } from './page.js';
+import { PRESET_PRIORS } from './judge.js';
 
 const $ = (id) => document.getElementById(id);
-const VERDICT = { target: '判別対象', compared: '比較対象', notYet: '未判別' };
+// target and compared: readings of files of version 1, judged as settings then.
+const VERDICT = { judge: '判別P', notYet: '未判別', target: '判別対象', compared: '比較対象' };
 
 function machineOf(r) {
   if (r.entry !== null) return r.entry;
   if (r.manual !== null) return `手動入力 ${r.manual.add}/${r.manual.target}/${r.manual.compared}`;
   return '手動入力';
+}
+
+// The judge panel's priors (judge.js keeps "prior.ENTRY": the percent, after a "t" when
+// it was typed) as the records file holds them: { entry: percent }.
+function storedPriors() {
+  const priors = [];
+  for (const key of storage.keys('prior.')) {
+    const percent = (storage.loadText(key) ?? '').replace(/^t/, '');
+    if (isPercent(percent)) priors.push([key.slice('prior.'.length), percent]);
+  }
+  return Object.fromEntries(priors);
+}
+
+function storePrior(entry, percent) {
+  storage.saveText('prior.' + entry, PRESET_PRIORS.includes(percent) ? percent : 't' + percent);
 }
 
 function localTime(iso) {
@@ -82,7 +99,9 @@ export function createRecordList(journal, currentInputs, storeSettings) {
 
   $('records-export').addEventListener('click', () => {
     storeSettings();
-    const text = exportText({ ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() });
+    const text = exportText({
+      ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+    });
     const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
     const link = document.createElement('a');
     const d = new Date();
@@ -111,13 +130,18 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       return;
     }
     storeSettings();
-    const state = { ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), records: journal.all() };
+    const state = {
+      ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+    };
     const next = importInto(state, parsed.doc);
     if (next.differs.length > 0) {
       const what = next.differs.map((k) => (k === 'ini' ? '設定' : 'preset.dat')).join('と');
       if (window.confirm(`読み込むファイルの${what}はこのページのものと違います。置き換えますか？（記録はどちらでも統合されます）`)) {
         for (const k of next.differs) next[k] = parsed.doc[k];
       }
+    }
+    for (const [entry, percent] of Object.entries(next.priors)) {
+      if (!Object.prototype.hasOwnProperty.call(state.priors, entry)) storePrior(entry, percent);
     }
     journal.replaceAll(next.records);
     const settingsChanged = next.ini !== state.ini || next.presetFile !== state.presetFile;

@@ -1,9 +1,12 @@
 // Play records (実戦記録) and the records file that exports and imports everything the
 // page keeps (docs/records.md). Pure functions over plain objects: no storage, no page.
 export const FORMAT = 'reelbo-records';
-export const VERSION = 1;
+export const VERSION = 2;
+// Version 1 is read as well: its readings were judged "target" or "compared" by the
+// page of that time, and keep those verdicts.
+const READ_VERSIONS = new Set([1, 2]);
 
-const VERDICTS = new Set(['target', 'compared', 'notYet']);
+const VERDICTS = new Set(['judge', 'notYet', 'target', 'compared']);
 const ID = /^[0-9a-z-]{1,64}$/;
 const TIME = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
 
@@ -65,14 +68,31 @@ export function mergeRecords(...lists) {
   return records;
 }
 
-// The records file of the page's state: { ini, presetFile } as base64 text or null, and
-// the records.
-export function exportText({ ini = null, presetFile = null, records = [] }) {
+// A prior of the judge panel as the file holds it: the percent of the target setting,
+// strictly between 0 and 100, as the player gave it ("25", "12.5").
+const PERCENT = /^(\d+(\.\d*)?|\.\d+)$/;
+export const isPercent = (p) => typeof p === 'string' && PERCENT.test(p) && Number(p) > 0 && Number(p) < 100;
+
+// The priors of the lists, the first list's for an entry kept, with their entries in
+// code-point order, so that a file's bytes do not depend on the order they were kept in.
+// (Own properties throughout: an entry may be called "__proto__".)
+function sortedPriors(...lists) {
+  const kept = new Map();
+  for (const priors of lists) {
+    for (const [entry, p] of Object.entries(priors)) if (!kept.has(entry)) kept.set(entry, p);
+  }
+  return Object.fromEntries([...kept.entries()].sort(([a], [b]) => compare(a, b)));
+}
+
+// The records file of the page's state: { ini, presetFile } as base64 text or null, the
+// judge panel's priors ({ entry: percent }) and the records.
+export function exportText({ ini = null, presetFile = null, priors = {}, records = [] }) {
   const doc = {
     format: FORMAT,
     version: VERSION,
     ini,
     presetFile,
+    priors: sortedPriors(priors),
     records: mergeRecords(records).map((r) => (r.conflict ? { ...canonical(r), conflict: true } : canonical(r))),
   };
   return JSON.stringify(doc, null, 2) + '\n';
@@ -118,7 +138,7 @@ export function parseExport(text) {
   if (doc === null || typeof doc !== 'object' || doc.format !== FORMAT) {
     return { problem: 'リール坊の記録ファイルではありません。' };
   }
-  if (doc.version !== VERSION) {
+  if (!READ_VERSIONS.has(doc.version)) {
     return { problem: `この記録ファイルの形式（版${doc.version}）には対応していません。` };
   }
   for (const name of ['ini', 'presetFile']) {
@@ -126,18 +146,29 @@ export function parseExport(text) {
       return { problem: '記録ファイルが壊れています（設定）。' };
     }
   }
+  // Files of version 1 hold no priors.
+  const priors = doc.priors ?? {};
+  if (priors === null || typeof priors !== 'object' || Array.isArray(priors) ||
+      !Object.entries(priors).every(([entry, p]) => entry !== '' && isPercent(p))) {
+    return { problem: '記録ファイルが壊れています（事前確率）。' };
+  }
   if (!Array.isArray(doc.records)) return { problem: '記録ファイルが壊れています（記録）。' };
   for (const [i, r] of doc.records.entries()) {
     if (recordProblem(r) !== null) return { problem: `記録ファイルが壊れています（${i + 1}件目の記録）。` };
   }
-  return { doc: { ini: doc.ini, presetFile: doc.presetFile, records: doc.records.map(canonical) } };
+  return { doc: { ini: doc.ini, presetFile: doc.presetFile, priors: sortedPriors(priors), records: doc.records.map(canonical) } };
 }
 
 // The state after importing doc into state: the records merged; each of ini and
-// presetFile taken from doc only where state has none. differs names what doc would
-// replace (its settings or preset file differ from the state's), for the page to ask.
+// presetFile taken from doc only where state has none, and so each prior of an entry.
+// differs names what doc would replace (its settings or preset file differ from the
+// state's), for the page to ask.
 export function importInto(state, doc) {
-  const next = { ini: state.ini ?? doc.ini, presetFile: state.presetFile ?? doc.presetFile };
+  const next = {
+    ini: state.ini ?? doc.ini,
+    presetFile: state.presetFile ?? doc.presetFile,
+    priors: sortedPriors(state.priors ?? {}, doc.priors ?? {}),
+  };
   const differs = ['ini', 'presetFile'].filter((k) => state[k] !== null && doc[k] !== null && state[k] !== doc[k]);
   return { ...next, records: mergeRecords(state.records, doc.records), differs };
 }

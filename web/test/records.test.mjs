@@ -13,18 +13,23 @@ test('a records file is the documented JSON, byte for byte', () => {
   const r = record('a1', {
     name: '123番台',
     variant: 'drop',
-    readings: [{ play: 24, display: 30, verdict: 'target' }],
+    readings: [{ play: 24, display: 30, verdict: 'judge' }],
     tally: '0110',
   });
-  const text = exportText({ ini: 'W10NCg==', presetFile: null, records: [r] });
+  const priors = { 'サンプル機A設定6': '10', 'サンプル機A設定5': '12.5' };
+  const text = exportText({ ini: 'W10NCg==', presetFile: null, priors, records: [r] });
   assert.equal(
     text,
     [
       '{',
       '  "format": "reelbo-records",',
-      '  "version": 1,',
+      '  "version": 2,',
       '  "ini": "W10NCg==",',
       '  "presetFile": null,',
+      '  "priors": {',
+      '    "サンプル機A設定5": "12.5",',
+      '    "サンプル機A設定6": "10"',
+      '  },',
       '  "records": [',
       '    {',
       '      "id": "a1",',
@@ -38,7 +43,7 @@ test('a records file is the documented JSON, byte for byte', () => {
       '        {',
       '          "play": 24,',
       '          "display": 30,',
-      '          "verdict": "target"',
+      '          "verdict": "judge"',
       '        }',
       '      ],',
       '      "tally": "0110"',
@@ -94,17 +99,42 @@ test('an import takes the settings only where the page has none, and says what d
   assert.deepEqual([own.ini, own.presetFile, own.differs], ['CCCC', 'BBBB', ['ini']]);
 });
 
+test('an import takes the prior of an entry only where the page has none', () => {
+  const doc = parseExport(exportText({ priors: { A: '10', B: '25' }, records: [] })).doc;
+  const next = importInto({ ini: null, presetFile: null, priors: { B: '33.3', C: '50' }, records: [] }, doc);
+  assert.deepEqual(next.priors, { A: '10', B: '33.3', C: '50' });
+  // Any entry text is an entry, also one that names a property of every object.
+  const odd = parseExport('{"format": "reelbo-records", "version": 2, "ini": null, "presetFile": null, ' +
+    '"priors": {"__proto__": "10"}, "records": []}').doc;
+  assert.deepEqual(Object.entries(importInto({ ini: null, presetFile: null, priors: {}, records: [] }, odd).priors), [['__proto__', '10']]);
+  assert.match(exportText(odd), /"__proto__": "10"/);
+});
+
+test('a file of version 1 is read, its readings with the verdicts of that time', () => {
+  const old = { play: 24, display: 30, verdict: 'target' };
+  const v1 = JSON.parse(exportText({ records: [record('a1', { readings: [old, { play: 25, display: 29, verdict: 'compared' }] })] }));
+  v1.version = 1;
+  delete v1.priors;
+  const { doc } = parseExport(JSON.stringify(v1));
+  assert.deepEqual(doc.records[0].readings.map((x) => x.verdict), ['target', 'compared']);
+  // Written again, the file is of this version and keeps the readings as they were.
+  assert.deepEqual(JSON.parse(exportText(doc)).records, v1.records);
+  assert.equal(JSON.parse(exportText(doc)).version, 2);
+});
+
 test('damaged and foreign files are refused with a reason', () => {
   const good = JSON.parse(exportText({ records: [record('a1')] }));
   const cases = [
     ['not JSON', '{"format": "reelbo-records", "version": 1, "records": [', 'JSONではありません'],
     ['foreign', JSON.stringify({ format: 'other', version: 1, records: [] }), 'リール坊の記録ファイルではありません'],
-    ['newer version', JSON.stringify({ ...good, version: 2 }), '版2'],
+    ['newer version', JSON.stringify({ ...good, version: 3 }), '版3'],
     ['no records', JSON.stringify({ ...good, records: {} }), '（記録）'],
     ['bad tally', JSON.stringify({ ...good, records: [{ ...good.records[0], tally: '01x' }] }), '1件目'],
     ['bad id', JSON.stringify({ ...good, records: [{ ...good.records[0], id: 'A B' }] }), '1件目'],
     ['bad verdict', JSON.stringify({ ...good, records: [{ ...good.records[0], readings: [{ play: 1, display: 3, verdict: 'x' }] }] }), '1件目'],
     ['bad ini', JSON.stringify({ ...good, ini: 'not base64!' }), '（設定）'],
+    ['prior of 100 %', JSON.stringify({ ...good, priors: { A: '100' } }), '（事前確率）'],
+    ['prior of a number', JSON.stringify({ ...good, priors: { A: 10 } }), '（事前確率）'],
   ];
   for (const [name, text, reason] of cases) {
     const result = parseExport(text);

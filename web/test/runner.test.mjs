@@ -127,7 +127,7 @@ forEachEngine('the keep variant shows its BET-button plays one screen each, and 
   }
 }, ENGINES);
 
-forEachEngine('a reading at the judge play gives the report\'s verdict and goes into the play record', async (engine) => {
+forEachEngine('a reading at the judge play makes it a judge play and goes into the play record', async (engine) => {
   const { page, close } = await engine.freshPage(PHONE);
   try {
     const { lines } = expected([], 200);
@@ -135,9 +135,9 @@ forEachEngine('a reading at the judge play gives the report\'s verdict and goes 
     for (let i = 1; i < 24; ++i) await page.tap('#runner-next');
     const s = await screen(page);
     assert.equal(s.keypad, true);
-    // 24P目以降でCR表示が30の時: the target setting.
+    // 24P目以降でCR表示が30の時: a judge play, whose sub-role tells; the display names no setting.
     for (const key of ['3', '0', 'ok']) await page.tap(`#runner-keypad button[data-key="${key}"]`);
-    assert.equal((await screen(page)).verdict, '判別対象の設定（高設定）');
+    assert.equal((await screen(page)).verdict, '判別P（このプレイで設定差が出ます）');
     // A correction: 31 does not tell before its own judge play, which --plays marks.
     const from = lines.find((l) => l.judgeStartFor.includes(31)).play;
     for (const key of ['3', '1', 'ok']) await page.tap(`#runner-keypad button[data-key="${key}"]`);
@@ -211,6 +211,8 @@ forEachEngine('the tally of the judge panel is the current record\'s, and the re
     await page.tap('#record-new');
     assert.equal(await page.$eval('#judge-count', (e) => e.textContent), '0回中 0回出現');
     assert.equal(await page.$$eval('#record-list .record', (rs) => rs.length), 2);
+    // The panel's prior, 10 %, goes into the file.
+    await page.tap('input[name="judge-prior"][value="10"]');
 
     // Export: the file the page hands out.
     const exported = await page.evaluate(async () => {
@@ -232,8 +234,10 @@ forEachEngine('the tally of the judge panel is the current record\'s, and the re
     writeFileSync(file, exported);
     const stats = runReport(['--stats', '--records', file, '--entry', 'サンプル機A設定6', '--presets', SAMPLE_PRESETS]);
     assert.equal(stats.status, 0, stats.stderr);
-    const tallies = stats.stdout.toString('utf8').trim().split('\n').map((l) => JSON.parse(l).stats.tally);
-    assert.deepEqual(tallies.map((t) => `${t.hits}/${t.trials}`).sort(), ['0/0', '1/2']);
+    const lines = stats.stdout.toString('utf8').trim().split('\n').map((l) => JSON.parse(l).stats);
+    assert.deepEqual(lines.map((s) => `${s.tally.hits}/${s.tally.trials}`).sort(), ['0/0', '1/2']);
+    assert.deepEqual(doc.priors, { 'サンプル機A設定6': '10' });
+    assert.deepEqual(lines.map((s) => s.prior), [0.1, 0.1]);
 
     // Imported into the page it came from: nothing doubles.
     const input = await page.$('#records-import');

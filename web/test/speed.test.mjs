@@ -56,7 +56,7 @@ function markReportShown() {
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-ready'] });
 }
 
-test('the first report within 1 s of navigation; at most 170 KB transferred (gzip -9)', async (t) => {
+test('the first report within 1 s of navigation; at most 150 KB transferred (gzip -9)', async (t) => {
   const { page, close } = await freshPage(site);
   try {
     await page.evaluateOnNewDocument(markReportShown);
@@ -96,9 +96,8 @@ test('the first report within 1 s of navigation; at most 170 KB transferred (gzi
     }
     t.diagnostic(`transfer: ${(raw / 1024).toFixed(1)} KB, ${(gzip / 1024).toFixed(1)} KB gzip (${sizes.join(', ')})`);
     // The budget of a phone's first visit: everything it fetches and caches, compressed as
-    // a server would (scripts/serve-web.py). 164 KB with the guided mode and the play
-    // records; the aim is 150 KB (see the README), this bound keeps it from growing.
-    assert.ok(gzip <= 170 * 1024, `${(gzip / 1024).toFixed(1)} KB gzip, above the budget of 170 KB`);
+    // a server would (scripts/serve-web.py).
+    assert.ok(gzip <= 150 * 1024, `${(gzip / 1024).toFixed(1)} KB gzip, above the budget of 150 KB`);
 
     if (process.env.REELBO_SCREENSHOT) {
       const shot = await (await site.browser.createBrowserContext()).newPage();

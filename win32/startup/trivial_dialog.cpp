@@ -1,9 +1,10 @@
 // The yardsticks of the start-up measurement (scripts/startup-windows.sh): the least a
 // MinGW-w64 dialog program does to show a text, a modal dialog from template 101 whose
 // edit 1000 is filled while it initialises. The ids match reelbo.exe's report box, so
-// one probe times them all. Built twice: with a template of that one edit (the trivial
-// dialog), and with reelbo.exe's own template and manifest (REELBO_TEMPLATE: the cost of
-// the window alone, without anything the program does).
+// one probe times them all. Built three times: with a template of that one edit (the
+// trivial dialog), with that template and reelbo.exe's manifest (the same edit with the
+// visual styles of the common controls 6), and with reelbo.exe's own template and manifest
+// (REELBO_TEMPLATE: the cost of the window alone, without anything the program does).
 #include <windows.h>
 #ifdef REELBO_TEMPLATE
 #include <commctrl.h>
