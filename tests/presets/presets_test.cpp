@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/text.h"
 #include "presets/memory_selector.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -321,19 +322,15 @@ TEST(ParsePresets, RefusalsAndAllocationFailuresLeaveNothing) {
 
 class PresetFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           (std::string("reelbo-presets-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& bytes) {
-    fs::path p = dir_ / "preset.dat";
-    std::ofstream(p, std::ios::binary) << bytes;
+    fs::path p = dir_.path() / "preset.dat";
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+    out.close();
+    EXPECT_TRUE(out) << "could not write " << p;
     return p;
   }
-  fs::path dir_;
+  testsupport::ScratchDir dir_{"reelbo-presets"};
 };
 
 TEST_F(PresetFile, MissingFileTouchesNothing) {
@@ -341,7 +338,7 @@ TEST_F(PresetFile, MissingFileTouchesNothing) {
   MemorySelector sel;
   sel.AddSorted("left alone");
   sel.Select(0);
-  EXPECT_STREQ(presets::LoadPresets(store, sel, dir_ / "preset.dat", ""), kNotFound);
+  EXPECT_STREQ(presets::LoadPresets(store, sel, dir_.path() / "preset.dat", ""), kNotFound);
   EXPECT_EQ(sel.Count(), 1);
   EXPECT_EQ(sel.Selected(), 0);
 }
@@ -400,7 +397,7 @@ TEST_F(PresetFile, FilesBeyondSixtyFourMebibytesAreTooMany) {
 }
 
 TEST_F(PresetFile, StoresKeepTheirOwnMachines) {
-  fs::path first = dir_ / "first.dat", second = dir_ / "second.dat";
+  fs::path first = dir_.path() / "first.dat", second = dir_.path() / "second.dat";
   std::ofstream(first, std::ios::binary) << CrLf({"A,256,1,1,1,1,1,2"});
   std::ofstream(second, std::ios::binary) << CrLf({"B,300,1,1,1,1,1,2"});
   presets::PresetStore storeA, storeB;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -11,14 +12,17 @@ namespace testsupport {
 
 class ScratchDir {
  public:
-  // Named after the running test and the run's random seed, so parallel runs never meet.
+  // Named after the running test, with a random part; made only if it did not exist, so two
+  // runs of one test at once (two builds' suites sharing a temporary folder) never meet.
   explicit ScratchDir(const std::string& prefix) {
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
-    path_ = std::filesystem::temp_directory_path() /
-            (prefix + "-" + std::to_string(unit.random_seed()) + "-" + unit.current_test_info()->name());
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-    std::filesystem::create_directories(path_);
+    const std::string name = prefix + "-" + unit.current_test_info()->name() + "-";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = std::filesystem::temp_directory_path() / (name + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) return;
+    }
+    ADD_FAILURE() << "no fresh folder for " << name;
   }
   ~ScratchDir() {
     std::error_code ec;
