@@ -59,8 +59,9 @@ for (const type of ['pointerdown', 'keydown', 'click', 'input', 'change']) {
 
 // What stands under the report follows every change of the dialog. The chart and the
 // settings' storage wait until the change has been painted and the input that came with
-// it (the finger lifted) has been handled: a tap shows its new report at once, and the
-// changes before then are drawn and stored once.
+// it has ended (the finger lifted and its click handled, the key released): a tap shows
+// its new report at once, the lift is not held up behind the chart, and the changes
+// before then are drawn and stored once.
 const journal = createJournal();
 const judge = createJudgePanel(reelbo, journal);
 journal.onChange(() => judge.show());
@@ -72,20 +73,90 @@ const whenIdle = window.requestIdleCallback
   ? (task) => requestIdleCallback(task, { timeout: 300 })
   : (task) => setTimeout(task, 50);
 let afterPaintDue = false;
+let afterPaintWaits = false;
 // body[data-pending] says that the chart and the storage have not followed yet.
 function afterPaint() {
+  if (inputUnderway()) {
+    afterPaintWaits = true;
+    inputEnded();
+    return;
+  }
   afterPaintDue = false;
   chart.show();
   reelbo._reelbo_store();
   delete document.body.dataset.pending;
+}
+function scheduleAfterPaint() {
+  requestAnimationFrame(() => whenIdle(afterPaint));
 }
 function changed() {
   judge.show();
   if (afterPaintDue) return;
   afterPaintDue = true;
   document.body.dataset.pending = '';
-  requestAnimationFrame(() => whenIdle(afterPaint));
+  scheduleAfterPaint();
 }
+
+// An input underway: a pointer pressed, until the click that ends it (or a moment after
+// its release, when no click comes: the finger slid off), or a key held down. A release
+// this page never sees (a menu or a list's pop-up took it, or another window) ends a
+// press after a few seconds and a key a second after its last repeat.
+const INPUT_END_MS = 300;
+const PRESS_MAX_MS = 5000;
+const KEY_HELD_MS = 1000;
+let pressed = -Infinity;
+let lifted = -Infinity;
+const keysHeld = new Set();
+let lastKey = -Infinity;
+function inputUnderway() {
+  const now = performance.now();
+  if (keysHeld.size > 0 && now - lastKey >= KEY_HELD_MS) keysHeld.clear();
+  return now - pressed < PRESS_MAX_MS || now - lifted < INPUT_END_MS || keysHeld.size > 0;
+}
+// The work that waited goes ahead once the input has ended; while it waits, it looks
+// again every so often besides, so that it never waits on an end this page misses.
+let recheck = 0;
+function inputEnded() {
+  if (!afterPaintWaits) return;
+  clearTimeout(recheck);
+  if (inputUnderway()) {
+    recheck = setTimeout(inputEnded, 250);
+    return;
+  }
+  afterPaintWaits = false;
+  scheduleAfterPaint();
+}
+document.addEventListener('pointerdown', (event) => {
+  // A list's pop-up takes the release; the choice comes as a change.
+  if (!event.target.closest?.('select')) pressed = performance.now();
+}, true);
+for (const type of ['pointerup', 'pointercancel', 'contextmenu']) {
+  document.addEventListener(type, () => {
+    if (pressed === -Infinity) return;
+    pressed = -Infinity;
+    lifted = performance.now();
+  }, true);
+}
+document.addEventListener('click', () => {
+  if (pressed !== -Infinity) return;
+  lifted = -Infinity;
+  inputEnded();
+}, true);
+document.addEventListener('keydown', (event) => {
+  keysHeld.add(event.code || event.key);
+  lastKey = performance.now();
+}, true);
+document.addEventListener('keyup', (event) => {
+  keysHeld.delete(event.code || event.key);
+  inputEnded();
+}, true);
+window.addEventListener('blur', () => {
+  pressed = -Infinity;
+  lifted = -Infinity;
+  keysHeld.clear();
+  inputEnded();
+});
+
 // The first report comes with its chart, so nothing under the report moves once shown.
 judge.show();
 chart.show();

@@ -25,42 +25,47 @@ function textOf(e) {
 }
 
 // The report box holds its text in blocks of lines, in a long report each laid out only
-// while it is near the screen (content-visibility); a new text replaces only the blocks that differ, so a
-// change to the end of a long table costs the layout of its last block. Each line is an
-// element of its own, so that a line too long for the screen goes on indented (under
-// the table's OUT column); the box's text stays the report's, line ends and all.
+// while it is near the screen (content-visibility). Each line is an element of its own, so
+// that a line too long for the screen goes on indented (under the table's OUT column); the
+// box's text stays the report's, line ends and all. A new text changes only the lines that
+// differ, in place: a step that changes three lines of a report costs the layout of those
+// three, and a change to the end of a long table that of its last block.
 const REPORT_BLOCK_LINES = 40;
 function setReportText(box, text) {
-  const blocks = [];
-  for (let start = 0; start < text.length;) {
-    const lines = [];
-    let end = start;
-    while (lines.length < REPORT_BLOCK_LINES && end < text.length) {
-      const lf = text.indexOf('\n', end);
-      const next = lf < 0 ? text.length : lf + 1;
-      lines.push(text.slice(end, next));
-      end = next;
-    }
-    blocks.push({ text: text.slice(start, end), lines });
-    start = end;
+  const lines = [];
+  for (let at = 0; at < text.length;) {
+    const lf = text.indexOf('\n', at);
+    const next = lf < 0 ? text.length : lf + 1;
+    lines.push(text.slice(at, next));
+    at = next;
   }
-  const shown = box.children;
-  for (let i = 0; i < blocks.length; ++i) {
-    let block = shown[i];
+  const blocks = box.children;
+  const blockCount = Math.ceil(lines.length / REPORT_BLOCK_LINES);
+  for (let b = 0; b < blockCount; ++b) {
+    let block = blocks[b];
     if (!block) {
       block = document.createElement('span');
       block.className = 'lines';
       box.append(block);
     }
-    if (block.textContent === blocks[i].text) continue;
-    block.replaceChildren(...blocks[i].lines.map((line) => {
-      const e = document.createElement('span');
-      e.textContent = line;
-      return e;
-    }));
+    const part = lines.slice(b * REPORT_BLOCK_LINES, (b + 1) * REPORT_BLOCK_LINES);
+    const shown = block.children;
+    for (let i = 0; i < part.length; ++i) {
+      const line = shown[i];
+      if (!line) {
+        const e = document.createElement('span');
+        e.textContent = part[i];
+        block.append(e);
+      } else if (line.firstChild?.nodeType === Node.TEXT_NODE && line.childNodes.length === 1) {
+        if (line.firstChild.data !== part[i]) line.firstChild.data = part[i];
+      } else {
+        line.textContent = part[i];
+      }
+    }
+    while (shown.length > part.length) block.lastElementChild.remove();
   }
-  while (shown.length > blocks.length) box.lastElementChild.remove();
-  box.toggleAttribute('data-long', blocks.length > 2);
+  while (blocks.length > blockCount) box.lastElementChild.remove();
+  box.toggleAttribute('data-long', blockCount > 2);
   // Text outside the blocks (none is ever put there) would be shown twice.
   for (const node of [...box.childNodes]) if (node.nodeType === Node.TEXT_NODE) node.remove();
 }

@@ -5,7 +5,7 @@
 // is what the README reports as measured).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { PHONE, box, expectedBox, freshPage, iniBytes, reloadWithIni, settled, useSite } from './support.mjs';
+import { PHONE, act, box, expectedBox, forEachEngine, freshPage, iniBytes, iniValue, reloadWithIni, settled, storedIni, useSite } from './support.mjs';
 
 const site = useSite();
 
@@ -79,3 +79,56 @@ for (const c of cases) {
     }
   });
 }
+
+// What keeps a step's layout small: the report box changes the text of the lines that
+// differ, in place, and nothing else (no element made or removed).
+forEachEngine('a step changes the report lines that differ and no other', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
+  try {
+    const lines = (text) => text.split(/(?<=\n)/);
+    const before = lines(expectedBox([]));
+    const after = lines(expectedBox(['uCR=31']));
+    assert.equal(before.length, after.length);
+    assert.equal(await box(page), before.join(''));
+    await page.evaluate(() => {
+      const report = document.getElementById('ctl-1000');
+      const texts = [...report.querySelectorAll('.lines > span')].map((e) => e.firstChild);
+      window.changedLines = [];
+      new MutationObserver((records) => {
+        for (const r of records) window.changedLines.push(r.type === 'characterData' ? texts.indexOf(r.target) : r.type);
+      }).observe(report, { subtree: true, childList: true, characterData: true, attributes: true });
+    });
+    await act(page, ['step', 1025, 1]);
+    assert.equal(await box(page), after.join(''));
+    const differing = before.flatMap((line, i) => (line === after[i] ? [] : [i]));
+    assert.ok(differing.length > 0 && differing.length < before.length);
+    assert.deepEqual(await page.evaluate(() => window.changedLines), differing);
+  } finally {
+    await close();
+  }
+});
+
+// The lift of a finger is not held up behind the chart: the chart and the storage wait
+// while the finger is down (here for less than the 400 ms after which a stepper repeats),
+// and follow once it is lifted.
+test('the chart and the storage wait while a finger is on a stepper, and follow its lift', async () => {
+  const { page, close } = await freshPage(site, PHONE);
+  try {
+    const at = await page.$eval('#ctl-1025 button[data-step="1"]', (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    const chart = () => page.$eval('#chart-image', (e) => e.svgSource);
+    const drawn = await chart();
+    await page.touchscreen.touchStart(at.x, at.y);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    assert.equal(await page.evaluate(() => document.body.dataset.pending), '', 'waiting while pressed');
+    assert.equal(await chart(), drawn);
+    await page.touchscreen.touchEnd();
+    const stepped = await page.$eval('#ctl-1011', (e) => e.value);
+    assert.equal(iniValue(await storedIni(page), 'uCR').toString(), stepped);
+    assert.notEqual(await chart(), drawn);
+  } finally {
+    await close();
+  }
+});
