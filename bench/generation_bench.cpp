@@ -25,7 +25,7 @@ void Generate(benchmark::State& state, const settings::Settings& s) {
   }
 }
 
-void BM_Generation(benchmark::State& state, Inputs in) {
+settings::Settings SlomagaSettings(Inputs in) {
   settings::Settings s;
   s.bSlogai = 0;
   s.uAdd = in.add;
@@ -34,8 +34,10 @@ void BM_Generation(benchmark::State& state, Inputs in) {
   s.uCR = in.credit;
   s.bFixedMB = in.fixedMaxBet;
   s.uMaxBet = in.maxBet;
-  Generate(state, s);
+  return s;
 }
+
+void BM_Generation(benchmark::State& state, Inputs in) { Generate(state, SlomagaSettings(in)); }
 
 // The dialog's defaults.
 BENCHMARK_CAPTURE(BM_Generation, Default, Inputs{256, 100, 97, 30, 0, 11});
@@ -58,47 +60,26 @@ BENCHMARK_CAPTURE(BM_Generation, LongestCycle_A998_T334_C333_J0, Inputs{998, 334
 BENCHMARK_CAPTURE(BM_Generation, CloseValues_A947_T526_C525_J18_M17,
                   Inputs{947, 526, 525, 18, 1, 17});
 
-// Every section of the Slomaga report at once, for the slowest input: both BIG-end
-// procedures, the widest window of other credit displays, the SS and morning procedures.
-void BM_AllSections(benchmark::State& state) {
-  settings::Settings s;
-  s.uAdd = 983;
-  s.uHigh = 655;
-  s.uLow = 654;
-  s.uCR = 2;
-  s.bFixedMB = 1;
-  s.uMaxBet = 17;
+// Every section of the Slomaga report at once: both BIG-end procedures, the widest window
+// of other credit displays, the SS and morning procedures.
+void BM_AllSections(benchmark::State& state, Inputs in) {
+  settings::Settings s = SlomagaSettings(in);
   s.bResetOO = 0;
   s.bResetSS = 1;
   s.bMorning = 1;
   s.uRange = 50;
   Generate(state, s);
 }
-BENCHMARK(BM_AllSections);
-
-// The slowest generation with every section on (both BIG-end procedures, the widest
-// window of other displays, the SS and morning procedures). It was found by a local
-// search, not by sampling: starting from the slowest computations the domain sweep ranks,
-// one input at a time was varied with the others held, timing whole generations. It lies
-// on a narrow plateau (add value 977..998 with the target at floor(2A / 3) and the
-// compared value one below, J 1..3, MAX-BET fixed at 0..4 plays; all within 2 % of each
-// other) where the keep prefix is longest (about 12,000 plays) and the BET-button plays
-// are few; random samples of the domain almost never land in that band.
-void BM_AllSectionsSlowest(benchmark::State& state) {
-  settings::Settings s;
-  s.uAdd = 986;
-  s.uHigh = 657;
-  s.uLow = 656;
-  s.uCR = 1;
-  s.bFixedMB = 1;
-  s.uMaxBet = 1;
-  s.bResetOO = 0;
-  s.bResetSS = 1;
-  s.bMorning = 1;
-  s.uRange = 50;
-  Generate(state, s);
-}
-BENCHMARK(BM_AllSectionsSlowest);
+// Long runs of code-2 plays (RunsOfTwos above).
+BENCHMARK_CAPTURE(BM_AllSections, RunsOfTwos, Inputs{983, 655, 654, 2, 1, 17})->Name("BM_AllSections");
+// The slowest generation with every section on. It was found by a local search, not by
+// sampling: starting from the slowest computations the domain sweep ranks, one input at a
+// time was varied with the others held, timing whole generations. It lies on a narrow
+// plateau (add value 977..998 with the target at floor(2A / 3) and the compared value one
+// below, J 1..3, MAX-BET fixed at 0..4 plays; all within 2 % of each other) where the keep
+// prefix is longest (about 12,000 plays) and the BET-button plays are few; random samples
+// of the domain almost never land in that band.
+BENCHMARK_CAPTURE(BM_AllSections, Slowest, Inputs{986, 657, 656, 1, 1, 1})->Name("BM_AllSectionsSlowest");
 
 // The Slogai table at its longest (999 plays). Subtract values 10 apart at add value 999
 // list up to 30 payouts a row; 33 apart, up to 100; 519 apart, up to 1557 in a report of
