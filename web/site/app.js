@@ -98,9 +98,10 @@ function changed() {
 }
 
 // An input underway: a pointer pressed, until the click that ends it (or a moment after
-// its release, when no click comes: the finger slid off), or a key held down. A release
-// this page never sees (a menu or a list's pop-up took it, or another window) ends a
-// press after a few seconds and a key a second after its last repeat.
+// its release, when no click comes: the finger slid off), a key held down, or a press's
+// step still to come. A release this page never sees (a menu or a list's pop-up took it,
+// or another window) ends a press after a few seconds and a key a second after its last
+// repeat.
 const INPUT_END_MS = 300;
 const PRESS_MAX_MS = 5000;
 const KEY_HELD_MS = 1000;
@@ -108,10 +109,11 @@ let pressed = -Infinity;
 let lifted = -Infinity;
 const keysHeld = new Set();
 let lastKey = -Infinity;
+let stepsDue = 0;
 function inputUnderway() {
   const now = performance.now();
   if (keysHeld.size > 0 && now - lastKey >= KEY_HELD_MS) keysHeld.clear();
-  return now - pressed < PRESS_MAX_MS || now - lifted < INPUT_END_MS || keysHeld.size > 0;
+  return now - pressed < PRESS_MAX_MS || now - lifted < INPUT_END_MS || keysHeld.size > 0 || stepsDue > 0;
 }
 // The work that waited goes ahead once the input has ended; while it waits, it looks
 // again every so often besides, so that it never waits on an end this page misses.
@@ -173,16 +175,39 @@ function stepSpin(button) {
   changed();
 }
 
+// A press is painted first, the button pressed in; its step, with the new report, follows
+// right after that frame. Stepping in the press's handler held the press's paint back
+// behind the regeneration and the report's new lines. body[data-stepping] says that a
+// press's step is still to come.
+function stepAfterPaint(button) {
+  ++stepsDue;
+  document.body.dataset.stepping = '';
+  document.body.dataset.pending = '';
+  requestAnimationFrame(() => setTimeout(() => {
+    stepSpin(button);
+    if (--stepsDue === 0) delete document.body.dataset.stepping;
+    inputEnded();
+  }, 0));
+}
+
 // −/＋ held down repeat: one step at the press, then after 400 ms ten a second, and after
 // two seconds of repeating twenty-five a second. The click that ends a press has stepped
 // already; a click without a pointer (keyboard, assistive tools: detail 0) steps once.
+// A lifted button looks pressed a moment longer: even the shortest tap shows, and the lift
+// and its click have nothing to paint (the button's release is painted once, afterwards).
 const REPEAT_DELAY = 400;
+const RELEASED_LOOK_MS = 100;
 let held = null;
-function release() {
+function unpress(button) {
+  if (held?.button !== button) delete button.dataset.held;
+}
+function release(lifted = false) {
   if (!held) return;
   clearTimeout(held.timer);
-  delete held.button.dataset.held;
+  const { button } = held;
   held = null;
+  if (lifted) setTimeout(() => unpress(button), RELEASED_LOOK_MS);
+  else unpress(button);
 }
 form.addEventListener('pointerdown', (event) => {
   const button = event.target.closest('.spin button');
@@ -192,7 +217,7 @@ form.addEventListener('pointerdown', (event) => {
   const press = { button, started: performance.now(), timer: 0 };
   held = press;
   button.dataset.held = '';
-  stepSpin(button);
+  stepAfterPaint(button);
   const repeat = () => {
     if (held !== press) return;
     if (button.disabled) return release();
@@ -203,7 +228,7 @@ form.addEventListener('pointerdown', (event) => {
 });
 for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
   form.addEventListener(type, (event) => {
-    if (held && event.target.closest?.('.spin button') === held.button) release();
+    if (held && event.target.closest?.('.spin button') === held.button) release(type !== 'pointercancel');
   });
 }
 form.addEventListener('contextmenu', (event) => {

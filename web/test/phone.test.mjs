@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  DESKTOP, PHONE, act, box, copied, expectedBox, forEachEngine, freshPage, runReport, useSite,
+  DESKTOP, PHONE, act, box, copied, expectedBox, forEachEngine, freshPage, runReport, stepped, useSite,
 } from './support.mjs';
 
 const site = useSite();
@@ -171,6 +171,7 @@ test('steppers give feedback while pressed and repeat while held', async () => {
 
     // A tap is one step.
     await page.touchscreen.tap(centre.x, centre.y);
+    await stepped(page);
     assert.equal(await value(), 31);
     // Held for 1.5 s: one step, then from 400 ms ten a second (timers on a loaded machine
     // may run late, never early).
@@ -178,6 +179,7 @@ test('steppers give feedback while pressed and repeat while held', async () => {
     assert.notEqual(await background(), resting, 'pressed feedback');
     await new Promise((resolve) => setTimeout(resolve, 1500));
     await page.touchscreen.touchEnd();
+    await stepped(page);
     const steps = (await value()) - 31;
     assert.ok(steps >= 3 && steps <= 13, `${steps} steps in 1.5 s`);
     const after = await value();

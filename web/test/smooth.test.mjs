@@ -11,10 +11,23 @@ const site = useSite();
 
 const TAPS = 30;
 
-// Runs in the page before its scripts: every event entry of 16 ms and more, and every
-// long task, from the start.
+// Runs in the page before its scripts: every event entry of 16 ms and more, every long
+// task, and for each press the time until the frame with the report's new text has been
+// made (a step follows the press's own paint).
 function observeTiming() {
-  window.timing = { events: [], longTasks: [] };
+  window.timing = { events: [], longTasks: [], shown: [] };
+  let pressedAt = null;
+  addEventListener('pointerdown', (e) => { pressedAt = e.timeStamp; }, true);
+  addEventListener('DOMContentLoaded', () => {
+    const report = document.getElementById('ctl-1000');
+    if (!report) return;  // not the page (its storage is set from another of the site)
+    new MutationObserver(() => {
+      if (pressedAt === null) return;
+      const at = pressedAt;
+      pressedAt = null;
+      requestAnimationFrame(() => setTimeout(() => window.timing.shown.push(performance.now() - at), 0));
+    }).observe(report, { subtree: true, characterData: true, childList: true });
+  });
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) {
       if (e.interactionId) window.timing.events.push({ id: e.interactionId, name: e.name, duration: e.duration });
@@ -43,7 +56,7 @@ for (const c of cases) {
       const cdp = await page.createCDPSession();
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       await new Promise((resolve) => setTimeout(resolve, 500));
-      await page.evaluate(() => { window.timing.events.length = 0; window.timing.longTasks.length = 0; });
+      await page.evaluate(() => { for (const list of Object.values(window.timing)) list.length = 0; });
       for (let i = 0; i < TAPS; ++i) {
         // A finger's tap: down, 80 ms, up (a tap of no time at all would measure the lift
         // waiting for the press's frame); then a player's pace before the next one.
@@ -58,7 +71,7 @@ for (const c of cases) {
       }
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
       await settled(page);
-      const { events, longTasks } = await page.evaluate(() => window.timing);
+      const { events, longTasks, shown } = await page.evaluate(() => window.timing);
       // One figure per interaction: its longest event; an interaction under 16 ms has no entry.
       const byInteraction = new Map();
       for (const e of events) byInteraction.set(e.id, Math.max(byInteraction.get(e.id) ?? 0, e.duration));
@@ -67,6 +80,8 @@ for (const c of cases) {
       const med = median(durations);
       const worst = Math.max(...durations);
       t.diagnostic(`${c.name}: median ${med} ms, worst ${worst} ms over ${TAPS} taps; ` +
+        (shown.length ? `press to the report's frame median ${median(shown).toFixed(1)} ms, worst ${Math.max(...shown).toFixed(1)} ms` +
+          ` (${shown.length} taps changed its text); ` : 'no tap changed the report\'s text as shown; ') +
         `long tasks ${longTasks.length ? longTasks.map((d) => Math.round(d)).join(', ') + ' ms' : 'none'}`);
       const args = Object.entries(c.keys).map(([k, v]) => `${k}=${v}`);
       const key = c.keys.bSlogai ? 'uMax' : 'uCR';
@@ -128,6 +143,25 @@ test('the chart and the storage wait while a finger is on a stepper, and follow 
     const stepped = await page.$eval('#ctl-1011', (e) => e.value);
     assert.equal(iniValue(await storedIni(page), 'uCR').toString(), stepped);
     assert.notEqual(await chart(), drawn);
+  } finally {
+    await close();
+  }
+});
+
+// A press on −/＋ is painted before its step: while the press's event is dispatched, the
+// box still shows the value before the step (a step made there would hold the press's paint
+// back behind the regeneration and the report's new lines); the step follows at once.
+forEachEngine('a press on a stepper is painted first, its step follows', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
+  try {
+    await page.evaluate(() => {
+      window.atPress = [];
+      window.addEventListener('pointerdown', () => window.atPress.push(document.getElementById('ctl-1011').value));
+    });
+    await act(page, ['step', 1025, 1]);
+    assert.deepEqual(await page.evaluate(() => window.atPress), ['30']);
+    assert.equal(await page.$eval('#ctl-1011', (e) => e.value), '31');
+    assert.equal(await box(page), expectedBox(['uCR=31']));
   } finally {
     await close();
   }

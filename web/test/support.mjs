@@ -289,6 +289,7 @@ export async function act(page, [kind, id, value]) {
   } else if (kind === 'step') {
     const button = `${selector} button[data-step="${value > 0 ? 1 : -1}"]`;
     await (touch ? page.tap(button) : page.click(button));
+    await stepped(page);
   } else if (kind === 'pick') {
     await page.select('#ctl-1022', id);  // an option's value is its text
   } else {
@@ -321,6 +322,9 @@ export async function copied(page, context, site) {
   await page.click('#copy');
   return page.evaluate(() => navigator.clipboard.readText());
 }
+
+// Waits until the step of a press on −/＋ has been made (it follows the press's paint).
+export const stepped = (page) => page.waitForFunction(() => document.body.dataset.stepping === undefined, { timeout: 10000 });
 
 // Waits until the page has drawn the chart and stored the settings after the last change
 // (it does both once the change has been painted).

@@ -3,7 +3,7 @@
 // The report follows every whole number typed and waits (marked as not current) while a
 // box is empty or unfinished; a box left empty gets its last valid value back.
 import assert from 'node:assert/strict';
-import { PHONE, box, expectedBox, forEachEngine, useSite } from './support.mjs';
+import { PHONE, box, expectedBox, forEachEngine, stepped, useSite } from './support.mjs';
 
 const site = useSite();
 
@@ -25,6 +25,7 @@ const boxes = [
 
 async function tap(page, selector) {
   await (page.viewport()?.hasTouch ? page.tap(selector) : page.click(selector));
+  await stepped(page);
 }
 
 for (const c of boxes) {
