@@ -161,8 +161,8 @@ test('steppers give feedback while pressed and repeat while held', async () => {
   const { page, close } = await freshPage(site, PHONE);
   try {
     const plus = '#ctl-1025 button[data-step="1"]';
-    const background = () => page.$eval(plus, (e) => getComputedStyle(e).backgroundColor);
-    const resting = await background();
+    const look = () => page.$eval(plus, (e) => `${getComputedStyle(e).transform} ${getComputedStyle(e).opacity}`);
+    const resting = await look();
     const value = () => page.$eval('#ctl-1011', (e) => Number(e.value));
     const centre = await page.$eval(plus, (e) => {
       const r = e.getBoundingClientRect();
@@ -176,7 +176,7 @@ test('steppers give feedback while pressed and repeat while held', async () => {
     // Held for 1.5 s: one step, then from 400 ms ten a second (timers on a loaded machine
     // may run late, never early).
     await page.touchscreen.touchStart(centre.x, centre.y);
-    assert.notEqual(await background(), resting, 'pressed feedback');
+    assert.notEqual(await look(), resting, 'pressed feedback');
     await new Promise((resolve) => setTimeout(resolve, 1500));
     await page.touchscreen.touchEnd();
     await stepped(page);
@@ -185,6 +185,7 @@ test('steppers give feedback while pressed and repeat while held', async () => {
     const after = await value();
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.equal(await value(), after, 'no step after the release');
+    assert.equal(await look(), resting, 'the pressed look ends after the release');
     assert.equal(await box(page), expectedBox([`uCR=${after}`]));
   } finally {
     await close();
