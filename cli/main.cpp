@@ -7,6 +7,9 @@
 //                 [--prior P] [--alpha A] [--beta B] [--max-trials M] [--svg-oc FILE]
 //   reelbo-report --stats --records FILE [--entry TEXT] [...] (the --stats options but --tally)
 //   reelbo-report --plays N [--ini FILE] [KEY=VALUE ...] [--presets FILE]
+//   reelbo-report --estimate [--machine NAME | bPreset=1 szPreset=ENTRY] [--games G]
+//                 [--count LABEL=K ...] [--judge ENTRY=K/N ...] [--prior-pattern P |
+//                 --prior-shares P1,...,P6] [--play-on N] [--coin-yen Y] [--records FILE]
 //   reelbo-report --help | --version
 //
 // --svg FILE also writes the chart of the procedure; the report goes where it goes without it.
@@ -27,6 +30,7 @@
 
 #include "chart/chart.h"
 #include "cli/commands.h"
+#include "cli/estimate.h"
 #include "chart/oc_chart.h"
 #include "cli/options.h"
 #include "cli/output.h"
@@ -78,8 +82,18 @@ int ReadSettings(const Options& options, settings::Settings& s) {
 int LoadPresetFile(const Options& options, const settings::Settings& s, LoadedPresets& loaded) {
   const std::filesystem::path path =
       options.presetsPath != nullptr ? std::filesystem::path(options.presetsPath) : presets::PresetFilePath();
-  const char* error = presets::LoadPresets(loaded.store, loaded.selector, path, s.szPreset);
-  if (error == nullptr) return cli::kExitOk;
+  presets::PresetWarnings warnings;
+  const char* error = presets::LoadPresets(loaded.store, loaded.selector, path, s.szPreset, &warnings);
+  if (error == nullptr) {
+    // The extension lines that were ignored; the rest of the file serves as it is.
+    const std::string file = options.presetsPath != nullptr ? options.presetsPath : "preset.dat";
+    for (const presets::PresetWarning& w : warnings.kept) cli::Fail(file + ": " + presets::WarningText(w));
+    if (warnings.total > static_cast<int64_t>(warnings.kept.size())) {
+      cli::Fail(file + ": " + std::to_string(warnings.total - static_cast<int64_t>(warnings.kept.size())) +
+                " more extension lines are ignored");
+    }
+    return cli::kExitOk;
+  }
   std::string message = platform::Cp932ToUtf8(error);
   if (error == presets::kErrorNotFound && options.presetsPath != nullptr) {
     const std::string named = "\"preset.dat\"";
@@ -105,6 +119,7 @@ int SelectEntry(const settings::Settings& s, const LoadedPresets& loaded, std::s
 }
 
 int ListPresets(const Options& options, const LoadedPresets& loaded, cli::StandardOutput& out) {
+  if (options.estimate.json) return cli::WritePresetsJson(loaded.store, out);
   std::string list;
   for (int i = 0; i < loaded.selector.Count(); ++i) list += loaded.selector.ItemText(i) + "\n";
   platform::SetStdoutBinary();
@@ -168,9 +183,10 @@ int Run(const Options& options, cli::StandardOutput& out) {
   LoadedPresets loaded;
   report::PresetSelection selection;
   std::string selectedText;
-  if (options.mode == cli::kListPresets || s.bPreset) {
+  if (options.mode == cli::kListPresets || options.mode == cli::kEstimate || s.bPreset) {
     if (int code = LoadPresetFile(options, s, loaded); code != cli::kExitOk) return code;
     if (options.mode == cli::kListPresets) return ListPresets(options, loaded, out);
+    if (options.mode == cli::kEstimate) return cli::WriteEstimate(options, s, loaded.store, loaded.selector, out);
     if (int code = SelectEntry(s, loaded, selectedText, selection); code != cli::kExitOk) return code;
   }
   if (options.mode == cli::kStats && options.recordsPath != nullptr) {

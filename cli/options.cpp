@@ -37,14 +37,14 @@ struct Option {
 // its own is refused by ValidateOptions without more code, and so are two options marked
 // writes that name one file.
 const Option kOptions[] = {
-    {"--ini", nullptr, "FILE", kReport | kStats | kPlays, 0,
+    {"--ini", nullptr, "FILE", kReport | kStats | kPlays | kEstimate, 0,
      [](Options& o, const char* a) { o.iniPath = a; },
      "read the settings from an INI file of the dialog first;\n"
      "KEY=VALUE arguments then change them"},
-    {"KEY=VALUE", nullptr, nullptr, kReport | kStats | kPlays, 0, nullptr,
+    {"KEY=VALUE", nullptr, nullptr, kReport | kStats | kPlays | kEstimate, 0, nullptr,
      "set a key of the settings (the keys above); later\n"
      "arguments win"},
-    {"--presets", nullptr, "FILE", kReport | kListPresets | kStats | kPlays, 0,
+    {"--presets", nullptr, "FILE", kReport | kListPresets | kStats | kPlays | kEstimate, 0,
      [](Options& o, const char* a) { o.presetsPath = a; },
      "the preset file (default: preset.dat beside this program)"},
     {"--sjis", nullptr, nullptr, kReport | kListPresets, 0,
@@ -80,14 +80,16 @@ const Option kOptions[] = {
      [](Options& o, const char* a) { o.tallyText = a; },
      "with --stats: also judge K appearances of the sub-roles\n"
      "in N trials"},
-    {"--records", nullptr, "FILE", kStats, 0,
+    {"--records", nullptr, "FILE", kStats | kEstimate, 0,
      [](Options& o, const char* a) { o.recordsPath = a; },
      "with --stats: judge the tally of each play record of the\n"
      "entry in FILE, a records file the web page exported\n"
      "(docs/records.md); one JSON line a record, its figures\n"
      "under the options --prior, --alpha, --beta and\n"
      "--max-trials as --tally takes them (without --prior: the\n"
-     "prior the page kept for the entry, else 0.5)"},
+     "prior the page kept for the entry, else 0.5); with\n"
+     "--estimate: one estimate a record, from its entry's\n"
+     "machine and its tally"},
     {"--entry", nullptr, "TEXT", kStats, 0,
      [](Options& o, const char* a) { o.entryText = a; },
      "with --records: the preset entry TEXT (as bPreset=1\n"
@@ -120,6 +122,43 @@ const Option kOptions[] = {
      "with --stats: also write the chance to pass against the\n"
      "true rate of the three rules to FILE (an SVG image)",
      true},
+    {"--estimate", nullptr, nullptr, kEstimate, kEstimate, nullptr,
+     "print, as one JSON object, the chance of each of the\n"
+     "machine's six settings from the counts at the machine and\n"
+     "the judge tallies, under the hall's prior"},
+    {"--machine", nullptr, "NAME", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.machineText = a; },
+     "with --estimate: the machine of the preset file named NAME\n"
+     "(else the one of bPreset=1 szPreset=ENTRY)"},
+    {"--games", nullptr, "G", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.gamesText = a; },
+     "with --estimate: the games played (as the data lamp shows)"},
+    {"--count", nullptr, "LABEL=K", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.countTexts.push_back(a); },
+     "with --estimate: K games of the counted element LABEL (as\n"
+     "in its ;@rate line); repeatable"},
+    {"--judge", nullptr, "ENTRY=K/N", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.judgeTexts.push_back(a); },
+     "with --estimate: K judge sub-roles in N judge plays of the\n"
+     "preset entry ENTRY; repeatable"},
+    {"--prior-pattern", nullptr, "P", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.patternText = a; },
+     "with --estimate: the hall's prior, even (the default),\n"
+     "normal or event (published players' examples)"},
+    {"--prior-shares", nullptr, "P1,...,P6", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.sharesText = a; },
+     "with --estimate: the hall's prior as six shares, 0 or\n"
+     "more, normalised over the machine's settings"},
+    {"--play-on", nullptr, "N", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.playOnText = a; },
+     "with --estimate: the expected coins and yen of N more games"},
+    {"--coin-yen", nullptr, "Y", kEstimate, 0,
+     [](Options& o, const char* a) { o.estimate.coinYenText = a; },
+     "with --estimate: the yen of one coin (default 20)"},
+    {"--json", nullptr, nullptr, kListPresets, 0,
+     [](Options& o, const char*) { o.estimate.json = true; },
+     "with --list-presets: print each machine as a JSON line\n"
+     "(UTF-8): its settings, counted elements, payout and bet"},
     {"--help", "-h", nullptr, 0, 0,
      [](Options& o, const char*) { o.request = Request::kHelp; },
      "show this text"},
@@ -127,14 +166,14 @@ const Option kOptions[] = {
      [](Options& o, const char*) { o.request = Request::kVersion; },
      "print the program's name and version"},
 };
-static_assert(std::size(kOptions) <= 32, "Options::given has a bit per row");
+static_assert(std::size(kOptions) <= 64, "Options::given has a bit per row");
 
 // The most plays --plays prints: the test-play listing's bound.
 constexpr int64_t kMaxPlays = report::kMaxTestPlays;
 
 // Every mode, in the order the usage lines show them. A new mode is a bit of Mode, a
 // row that selects it, and a place here.
-const Mode kModes[] = {kReport, kListPresets, kStats, kPlays};
+const Mode kModes[] = {kReport, kListPresets, kStats, kPlays, kEstimate};
 
 // The KEY=VALUE row: the one whose name is no option's.
 bool IsAssignmentRow(const Option& o) { return o.name[0] != '-'; }
@@ -397,7 +436,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
       if (o->argument != nullptr && (value == nullptr || *value == '\0')) {
         return std::string(name) + " needs an argument: " + o->name + " " + o->argument;
       }
-      options.given |= 1u << RowOf(*o);
+      options.given |= uint64_t{1} << RowOf(*o);
       if (o->writes) NoteOutput(options, o->name, value);
       if (o->selects != 0) options.mode = static_cast<Mode>(o->selects);
       if (o->take != nullptr) o->take(options, value);
@@ -407,7 +446,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
     if (size_t eq = arg.find('='); eq == std::string_view::npos || eq == 0) {
       return "unknown argument: " + std::string(arg);
     }
-    options.given |= 1u << AssignmentRow();
+    options.given |= uint64_t{1} << AssignmentRow();
     options.assignmentTexts.push_back(arg);
   }
   return {};
@@ -416,7 +455,7 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
 std::string ValidateOptions(Options& options) {
   // Every option given goes with the mode; one that would be ignored is refused.
   for (const Option& o : kOptions) {
-    if ((options.given & 1u << RowOf(o)) == 0 || (o.modes & options.mode) != 0) continue;
+    if ((options.given & uint64_t{1} << RowOf(o)) == 0 || (o.modes & options.mode) != 0) continue;
     const std::string name = IsAssignmentRow(o) ? std::string(options.assignmentTexts.front()) : o.name;
     if (options.mode == kReport) return name + " goes only with " + ModesText(o.modes);
     return name + " does not go with " + ModeName(options.mode);
@@ -447,6 +486,11 @@ std::string ValidateOptions(Options& options) {
     options.plays = n;
   }
   if (std::string problem = CheckStatsOptions(options, options.statsOptions); !problem.empty()) return problem;
+  if (options.mode == kEstimate) {
+    if (std::string problem = CheckEstimateOptions(options.estimate, options.recordsPath != nullptr); !problem.empty()) {
+      return problem;
+    }
+  }
   for (std::string_view text : options.assignmentTexts) {
     Assignment a;
     if (std::string problem = CheckAssignment(text, a); !problem.empty()) return problem;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/estimate.h"
 #include "settings/settings.h"
 #include "stats/role_stats.h"
 
@@ -34,6 +35,7 @@ enum Mode : unsigned {
   kListPresets = 2,  // --list-presets
   kStats = 4,        // --stats
   kPlays = 8,        // --plays N
+  kEstimate = 16,    // --estimate
 };
 
 // --help and --version act as soon as they are met; the rest runs after validation.
@@ -74,7 +76,8 @@ struct Options {
   const char* maxTrialsText = nullptr;   // --max-trials M
   const char* ocPath = nullptr;          // --svg-oc FILE
   std::vector<std::string_view> assignmentTexts;  // KEY=VALUE, in the order given
-  uint32_t given = 0;                    // bit i: row i of the option table was given
+  EstimateOptions estimate;              // --estimate's options (cli/estimate.h)
+  uint64_t given = 0;                    // bit i: row i of the option table was given
   std::vector<OutputFile> outputs;       // the files options write, each option's last
 
   std::vector<Assignment> assignments;   // assignmentTexts, checked

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,7 @@ class LineReader {
 
   // The next piece, with its LF (if it had one) and cut at a NUL; false at the end.
   bool Next(std::string_view& line) {
+    line_ = nextLine_;
     size_t n = 0;
     while (n < kLineBuffer - 1 && pos_ < bytes_.size()) {
       char c = bytes_[pos_];
@@ -88,13 +90,28 @@ class LineReader {
       if (c == '\n') break;
     }
     if (n == 0) return false;
+    if (buffer_[n - 1] == '\n') ++nextLine_;
+    complete_ = buffer_[n - 1] == '\n' || AtLineEnd();
     line = std::string_view(buffer_, strnlen(buffer_, n));
     return true;
   }
 
+  // The 1-based line of the last piece, and whether that piece was the rest of its line.
+  int64_t Line() const { return line_; }
+  bool Complete() const { return complete_; }
+
  private:
+  // Whether what follows ends the line (a line end or the end of the file).
+  bool AtLineEnd() const {
+    if (pos_ >= bytes_.size()) return true;
+    const char c = bytes_[pos_];
+    return c == '\n' || c == '\x1A' || (c == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n');
+  }
+
   std::string_view bytes_;
   size_t pos_ = 0;
+  int64_t line_ = 0, nextLine_ = 1;
+  bool complete_ = true;
   char buffer_[kLineBuffer] = {};
 };
 
@@ -171,6 +188,135 @@ double Quotient(double v, double d) {
   return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
+
+// ---------------------------------------------------------------------------------------
+// Extension lines
+
+void Warn(PresetWarnings* warnings, int64_t line, WarningKind kind) {
+  if (warnings == nullptr) return;
+  ++warnings->total;
+  if (warnings->kept.size() < kMaxKeptWarnings) warnings->kept.push_back({line, kind});
+}
+
+constexpr int kMaxExtensionNumbers = 16;
+
+// One extension line taken apart: ";@KEYWORD[ LABEL],n1,...".
+struct ExtensionLine {
+  std::string_view keyword, label;
+  double numbers[kMaxExtensionNumbers] = {};
+  int count = 0;
+};
+
+// Parses a trimmed line that begins with ";@"; false when its fields are out of form
+// (count is then kMaxExtensionNumbers + 1 for a line of too many numbers).
+bool ParseExtension(std::string_view t, ExtensionLine& out) {
+  const size_t comma = t.find(',');
+  if (comma == std::string_view::npos) return false;
+  const std::string_view head = t.substr(2, comma - 2);
+  const size_t space = head.find(' ');
+  out.keyword = head.substr(0, space);
+  if (space != std::string_view::npos) out.label = platform::SjisTrim(head.substr(space + 1));
+  size_t pos = comma;
+  while (pos < t.size()) {
+    if (t[pos] != ',') return false;
+    ++pos;
+    while (pos < t.size() && IsScanSpace(t[pos])) ++pos;
+    const size_t len = ScanNumber(t.substr(pos));
+    if (len == 0) return false;
+    if (out.count == kMaxExtensionNumbers) {
+      out.count = kMaxExtensionNumbers + 1;
+      return true;
+    }
+    char text[kLineBuffer];
+    std::memcpy(text, t.data() + pos, len);
+    text[len] = '\0';
+    out.numbers[out.count++] = std::strtod(text, nullptr);
+    pos += len;
+  }
+  return true;
+}
+
+bool AllWithin(const double* v, int n, double low, double high) {
+  for (int i = 0; i < n; ++i) {
+    if (!(v[i] >= low && v[i] <= high)) return false;
+  }
+  return true;
+}
+
+CountedElement* FindElement(MachineData& d, std::string_view label) {
+  for (CountedElement& e : d.elements) {
+    if (e.label == label) return &e;
+  }
+  return nullptr;
+}
+
+// Takes one extension line into the machine's data, or says why it is ignored.
+std::optional<WarningKind> TakeExtension(std::string_view t, PresetMachine* m, bool complete) {
+  if (!complete) return WarningKind::kTooLong;
+  if (m == nullptr) return WarningKind::kBeforeFirstMachine;
+  ExtensionLine x;
+  const bool formed = ParseExtension(t, x);
+  struct Keyword {
+    const char* name;
+    bool labelled;
+    int numbers;
+  };
+  static constexpr Keyword kKeywords[] = {
+      {"rate", true, 6}, {"payout", false, 6}, {"settings", false, 6}, {"minGames", true, 1}, {"bet", false, 1}};
+  const Keyword* k = nullptr;
+  for (const Keyword& candidate : kKeywords) {
+    if (x.keyword == candidate.name) k = &candidate;
+  }
+  if (k == nullptr) return WarningKind::kUnknownKeyword;
+  if (!formed || x.label.empty() == k->labelled) return WarningKind::kMalformed;
+  if (x.count != k->numbers) return WarningKind::kWrongCount;
+  MachineData& d = m->data;
+  const std::string_view name = k->name;
+  if (name == "rate") {
+    // 0 (not published) or a denominator of at least 1.
+    for (int i = 0; i < 6; ++i) {
+      if (!(x.numbers[i] == 0 || (x.numbers[i] >= 1 && std::isfinite(x.numbers[i])))) return WarningKind::kOutOfRange;
+    }
+    if (FindElement(d, x.label) != nullptr) return WarningKind::kDuplicate;
+    if (d.elements.size() >= kMaxCountedElements) return WarningKind::kTooManyElements;
+    // The elements are disjoint events of one game: their chances must leave room for none.
+    for (int i = 0; i < 6; ++i) {
+      double sum = 0;
+      for (const CountedElement& e : d.elements) sum += e.denominators[i] > 0 ? 1 / e.denominators[i] : 0;
+      if (x.numbers[i] > 0) sum += 1 / x.numbers[i];
+      if (!(sum < 1)) return WarningKind::kRatesTooHigh;
+    }
+    CountedElement e;
+    e.label = std::string(x.label);
+    std::copy(x.numbers, x.numbers + 6, e.denominators);
+    d.elements.push_back(std::move(e));
+  } else if (name == "payout") {
+    if (!AllWithin(x.numbers, 6, 0, 1000)) return WarningKind::kOutOfRange;
+    if (d.hasPayout) return WarningKind::kDuplicate;
+    d.hasPayout = true;
+    std::copy(x.numbers, x.numbers + 6, d.payout);
+  } else if (name == "settings") {
+    bool any = false;
+    for (int i = 0; i < 6; ++i) {
+      if (x.numbers[i] != 0 && x.numbers[i] != 1) return WarningKind::kOutOfRange;
+      any = any || x.numbers[i] == 1;
+    }
+    if (!any) return WarningKind::kOutOfRange;
+    for (int i = 0; i < 6; ++i) d.hasSetting[i] = x.numbers[i] == 1;
+  } else if (name == "minGames") {
+    if (!AllWithin(x.numbers, 1, 0, 2147483647.0)) return WarningKind::kOutOfRange;
+    CountedElement* e = FindElement(d, x.label);
+    if (e == nullptr) return WarningKind::kNoSuchElement;
+    e->minGames = TruncateToInt32(x.numbers[0]);
+  } else {  // bet
+    if (!AllWithin(x.numbers, 1, 1, 1000)) return WarningKind::kOutOfRange;
+    d.bet = TruncateToInt32(x.numbers[0]);
+  }
+  return std::nullopt;
+}
+
+bool IsExtensionLine(std::string_view t) { return t.size() >= 2 && t[0] == ';' && t[1] == '@'; }
+
 // ---------------------------------------------------------------------------------------
 // Machines and entries
 
@@ -229,7 +375,7 @@ const char* MakeEntries(const PresetMachine& m, PendingEntries& pending, Allocat
     const size_t length = nameLength + sizeof kSetting;  // the setting's digit in place of the NUL
     text[length - 1] = static_cast<char>('0' + k + 1);
     text[length] = '\0';
-    if (pending.choices.size() >= UINT32_MAX) return kErrorTooMany;
+    if (pending.choices.size() >= kMaxPresetEntries) return kErrorTooMany;
     PendingEntry entry{{}, static_cast<uint32_t>(length), static_cast<uint32_t>(pending.choices.size())};
     pending.choices.push_back(nullptr);
     pending.offsets.push_back(pending.texts.size());
@@ -295,18 +441,24 @@ void ReleaseEntries(PresetSelector& selector) {
 }
 
 // Reads every line into the machine list and the pending entries.
-const char* ReadLines(std::string_view bytes, PendingEntries& pending, Allocator& allocator, PresetMachine*& head) {
+const char* ReadLines(std::string_view bytes, PendingEntries& pending, Allocator& allocator, PresetMachine*& head,
+                      PresetWarnings* warnings) {
   PresetMachine** tail = &head;
   PresetMachine* current = nullptr;
+  size_t machineCount = 0;
   bool namesFull = false;
   LineReader reader(bytes);
   std::string_view raw;
   while (reader.Next(raw)) {
     ParsedLine line;
-    if (!ParseLine(platform::SjisTrim(raw), line)) return kErrorDamaged;
+    const std::string_view trimmed = platform::SjisTrim(raw);
+    if (!ParseLine(trimmed, line)) return kErrorDamaged;
     double a[6], b[6];
     switch (line.fieldCount) {
       case 0:
+        if (IsExtensionLine(trimmed)) {
+          if (auto problem = TakeExtension(trimmed, current, reader.Complete())) Warn(warnings, reader.Line(), *problem);
+        }
         continue;
       case 4:
         for (int k = 0; k < 6; ++k) a[k] = line.numbers[1], b[k] = line.numbers[2];
@@ -318,6 +470,7 @@ const char* ReadLines(std::string_view bytes, PendingEntries& pending, Allocator
         if (current != nullptr) {
           if (const char* error = MakeEntries(*current, pending, allocator)) return error;
         }
+        if (++machineCount > kMaxPresetMachines) return kErrorTooMany;
         PresetMachine* created = nullptr;
         const char* error = NewMachine(line, allocator, created);
         if (error != nullptr) return error;
@@ -353,15 +506,16 @@ void FreeMachines(PresetMachine*& head) {
 }
 
 const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const char* savedText,
-                         PresetMachine*& machines, long long allocationBudget) {
+                         PresetMachine*& machines, long long allocationBudget, PresetWarnings* warnings) {
   machines = nullptr;
+  if (warnings != nullptr) *warnings = {};
   selector.Reset();
   PresetMachine* head = nullptr;
   PendingEntries pending;
   Allocator allocator(allocationBudget);
   const char* error = nullptr;
   try {
-    error = ReadLines(bytes, pending, allocator, head);
+    error = ReadLines(bytes, pending, allocator, head, warnings);
     if (error == nullptr) error = EnterSorted(pending, selector, savedText != nullptr ? savedText : "");
   } catch (const std::bad_alloc&) {
     error = kErrorNoMemory;
@@ -377,16 +531,34 @@ const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const
   return nullptr;
 }
 
+std::string WarningText(const PresetWarning& warning) {
+  const char* why = "";
+  switch (warning.kind) {
+    case WarningKind::kBeforeFirstMachine: why = "an extension line before the first machine line"; break;
+    case WarningKind::kUnknownKeyword: why = "an extension line of an unknown keyword"; break;
+    case WarningKind::kMalformed: why = "a malformed extension line"; break;
+    case WarningKind::kWrongCount: why = "an extension line with the wrong count of numbers"; break;
+    case WarningKind::kOutOfRange: why = "an extension line with a number out of its range"; break;
+    case WarningKind::kDuplicate: why = "an extension line the machine has already"; break;
+    case WarningKind::kNoSuchElement: why = "minGames for a label with no rate line above it"; break;
+    case WarningKind::kTooManyElements: why = "more than 8 counted elements for one machine"; break;
+    case WarningKind::kRatesTooHigh: why = "counted elements whose chances in one game add up to 1 or more"; break;
+    case WarningKind::kTooLong: why = "an extension line longer than 255 bytes"; break;
+  }
+  return "line " + std::to_string(warning.line) + ": " + why + "; the line is ignored";
+}
+
 PresetStore::~PresetStore() { FreeMachines(machines); }
 
 const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
-                        const char* savedText) {
+                        const char* savedText, PresetWarnings* warnings) {
+  if (warnings != nullptr) *warnings = {};
   std::string bytes;
   if (!ReadPresetFile(path, bytes)) return errno == EFBIG ? kErrorTooMany : kErrorNotFound;
   // A load expects an empty list and selector; whatever a caller left is released first
   // rather than leaked.
   FreePresets(store, selector);
-  return ParsePresets(bytes, selector, savedText, store.machines);
+  return ParsePresets(bytes, selector, savedText, store.machines, -1, warnings);
 }
 
 void FreePresets(PresetStore& store, PresetSelector& selector) {

@@ -2,10 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace presets {
 
 constexpr int kTextSize = 256;
+
+// A counted element of a machine from an extension line ";@rate LABEL,d1,...,d6": one
+// per-game denominator per setting (0: not published for that setting).
+struct CountedElement {
+  std::string label;          // Shift-JIS, as written
+  double denominators[6] = {};
+  int32_t minGames = 0;       // ";@minGames LABEL,n": below it the element alone decides nothing
+};
+
+// What a machine's extension lines add; read by ParsePresets, used by the estimate only.
+struct MachineData {
+  std::vector<CountedElement> elements;   // in file order
+  bool hasPayout = false;
+  double payout[6] = {};                  // 機械割 per setting, percent (0: not published)
+  bool hasSetting[6] = {true, true, true, true, true, true};
+  int32_t bet = 3;                        // coins per game
+};
 
 struct PresetMachine {
   char name[kTextSize] = {};       // without its "NR" mark
@@ -15,6 +34,7 @@ struct PresetMachine {
   char roleNames[kTextSize] = {};  // sub-role names joined by "と"
   double roleRateA[6] = {};
   double roleRateB[6] = {};
+  MachineData data;                // from its extension lines (defaults without any)
   PresetMachine* next = nullptr;
 };
 
@@ -68,9 +88,46 @@ class PresetSelector {
   virtual void Reset() = 0;
 };
 
-// The largest preset file read: 64 MiB, room for about a million entries. A larger file
-// (or an endless device such as /dev/zero) is refused as kErrorTooMany.
+// The largest preset file read: 64 MiB. A larger file (or an endless device such as
+// /dev/zero) is refused as kErrorTooMany.
 constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
+
+// The most entries a preset file may make, and the most machines it may hold: a file
+// with more is refused as kErrorTooMany, so a load stays within about a second and a
+// few hundred megabytes.
+constexpr size_t kMaxPresetEntries = 1000000;
+constexpr size_t kMaxPresetMachines = 1000000;
+
+// The most counted elements one machine keeps, and the most warnings one read keeps
+// (later ones are only counted).
+constexpr size_t kMaxCountedElements = 8;
+constexpr size_t kMaxKeptWarnings = 100;
+
+// An extension line (";@...") that was ignored, and why. The reader returns them; the
+// caller shows them (the command line on standard error).
+enum class WarningKind {
+  kBeforeFirstMachine,  // before any machine line
+  kUnknownKeyword,
+  kMalformed,           // a number field out of form, a label missing or not expected
+  kWrongCount,          // not the keyword's count of numbers
+  kOutOfRange,          // a number outside what the keyword allows
+  kDuplicate,           // the machine has that keyword (and label) already
+  kNoSuchElement,       // minGames for a label with no rate line above it
+  kTooManyElements,     // beyond kMaxCountedElements
+  kRatesTooHigh,        // with this element a game would be a counted one with a chance of 1 or more
+  kTooLong,             // longer than one 255-byte piece
+};
+struct PresetWarning {
+  int64_t line = 0;     // 1-based line of the file
+  WarningKind kind = WarningKind::kMalformed;
+};
+struct PresetWarnings {
+  std::vector<PresetWarning> kept;  // the first kMaxKeptWarnings, in file order
+  int64_t total = 0;                // all of them
+};
+
+// One warning as a line of text (UTF-8, no line end): "line 12: ...; the line is ignored".
+std::string WarningText(const PresetWarning& warning);
 
 // Reads a preset file's bytes (LoadPresets, the page's chosen file). False when it cannot
 // be read (errno tells why) or holds more than kMaxPresetFileBytes (errno EFBIG); bytes
@@ -102,8 +159,9 @@ struct PresetStore {
 // kMaxPresetFileBytes (both touch neither the store nor the selector), else as
 // ParsePresets. Otherwise what the store and selector held before is released first,
 // and after an error the list and selector are empty.
+// warnings, when given, receives the ignored extension lines (emptied first).
 const char* LoadPresets(PresetStore& store, PresetSelector& selector, const std::filesystem::path& path,
-                        const char* savedText);
+                        const char* savedText, PresetWarnings* warnings = nullptr);
 
 // Releases the store's machines and every entry's PresetChoice and empties the selector.
 // Harmless on an empty store and selector.
@@ -137,8 +195,17 @@ extern const char* const kErrorNoMemory;
 // allocationBudget is a test seam: when not negative, only this many PresetMachine or
 // PresetChoice allocations of this call succeed; the next ones fail as if memory were
 // exhausted.
+//
+// A skipped line that begins with ";@" is an extension line of the machine line before
+// it: ";@KEYWORD[ LABEL],n1,...", with number fields as above. Keywords: "rate LABEL"
+// (six denominators), "payout" (six percents), "settings" (six marks 1 or 0, at least
+// one 1), "minGames LABEL" (one whole number, for a label of a rate line above) and
+// "bet" (one whole number 1..1000). They fill the machine's data and change nothing
+// else: the entries, rates and names are those of the file without them. A line that
+// cannot be taken is ignored and noted in warnings (when given; emptied first).
 const char* ParsePresets(std::string_view bytes, PresetSelector& selector, const char* savedText,
-                         PresetMachine*& machines, long long allocationBudget = -1);
+                         PresetMachine*& machines, long long allocationBudget = -1,
+                         PresetWarnings* warnings = nullptr);
 
 // Releases a machine list along next and leaves head null.
 void FreeMachines(PresetMachine*& head);
