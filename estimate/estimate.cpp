@@ -26,6 +26,18 @@ double BinomialLog(int64_t k, int64_t n, double p) {
   return sum;
 }
 
+// ln L(p) − ln L(q) for k of n trials: the ratio of two settings' likelihoods, taken as
+// logarithms of ratios near 1 so that long tallies keep their digits (the two large
+// log-likelihoods would each be rounded). Chances of 0 or 1 are taken directly.
+double BinomialLogRatio(int64_t k, int64_t n, double p, double q) {
+  if (!(p > 0 && p < 1 && q > 0 && q < 1)) return BinomialLog(k, n, p) - BinomialLog(k, n, q);
+  const double d = p - q;
+  double sum = 0;
+  if (k > 0) sum += static_cast<double>(k) * std::log1p(d / q);
+  if (n - k > 0) sum += static_cast<double>(n - k) * std::log1p(-d / (1 - q));
+  return sum;
+}
+
 // ln(Σ w_i·e^{x_i} / Σ w_i) over the weights that are not zero; −inf when every term
 // is −inf, NaN when there is no weight.
 double LogWeightedMean(const double* x, const double* w, const bool* use, int n) {
@@ -137,17 +149,25 @@ std::string Compute(const Input& input, Estimate& out) {
     used.push_back({found, c.hits});
     minGames = std::max(minGames, found->minGames);
   }
+  // Each setting's log-likelihood as its ratio to the first setting of the machine's.
+  int first = 0;
+  while (!has[first]) ++first;
   if (!used.empty()) {
     const int64_t rest = input.games - countedHits;
+    double otherFirst = 1;
+    for (const Used& u : used) otherFirst -= 1 / u.element->denominators[first];
     for (int t = 0; t < kSettings; ++t) {
       if (!has[t]) continue;
-      double counted = 0, logL = 0;
+      double logL = 0, otherLess = 0;  // otherLess: how much less "other" is than under first
       for (const Used& u : used) {
-        const double p = 1 / u.element->denominators[t];
-        counted += p;
-        if (u.hits > 0) logL += static_cast<double>(u.hits) * std::log(p);
+        const double p = 1 / u.element->denominators[t], q = 1 / u.element->denominators[first];
+        otherLess += p - q;
+        if (u.hits > 0) logL += static_cast<double>(u.hits) * std::log1p((p - q) / q);
       }
-      if (rest > 0) logL += static_cast<double>(rest) * std::log1p(-counted);
+      if (!(otherFirst > 0) || !(otherFirst - otherLess > 0)) {
+        return "the counted elements' chances in one game add up to 1 or more";
+      }
+      if (rest > 0) logL += static_cast<double>(rest) * std::log1p(-otherLess / otherFirst);
       joint[t] += logL;
     }
   }
@@ -159,7 +179,9 @@ std::string Compute(const Input& input, Estimate& out) {
     e.of = input.games;
     double logL[kSettings] = {};
     for (int t = 0; t < kSettings; ++t) {
-      if (has[t]) logL[t] = BinomialLog(u.hits, input.games, 1 / u.element->denominators[t]);
+      if (has[t]) {
+        logL[t] = BinomialLogRatio(u.hits, input.games, 1 / u.element->denominators[t], 1 / u.element->denominators[first]);
+      }
     }
     e.hasLean = Lean(logL, has, input.prior, e.lean);
     out.elements.push_back(std::move(e));
@@ -184,7 +206,10 @@ std::string Compute(const Input& input, Estimate& out) {
       return "the entry " + text + " has no judge sub-role rate that tells its settings apart";
     }
     const int32_t valueT = m.subtractValues[target - 1], valueC = m.subtractValues[compared - 1];
-    const double logPass = BinomialLog(j.hits, j.trials, pass), logFail = BinomialLog(j.hits, j.trials, fail);
+    // Relative to the compared side where both chances lie strictly between 0 and 1.
+    const bool inside = pass > 0 && pass < 1 && fail > 0 && fail < 1;
+    const double logPass = inside ? BinomialLogRatio(j.hits, j.trials, pass, fail) : BinomialLog(j.hits, j.trials, pass);
+    const double logFail = inside ? 0 : BinomialLog(j.hits, j.trials, fail);
     double logL[kSettings] = {};
     for (int t = 0; t < kSettings; ++t) {
       if (!has[t]) continue;

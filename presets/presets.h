@@ -92,11 +92,12 @@ class PresetSelector {
 // /dev/zero) is refused as kErrorTooMany.
 constexpr size_t kMaxPresetFileBytes = size_t{64} << 20;
 
-// The most entries a preset file may make, and the most machines it may hold: a file
-// with more is refused as kErrorTooMany, so a load stays within about a second and a
-// few hundred megabytes.
+// The most entries a preset file may make (a million), and the most machines it may hold
+// (a quarter million, so a million entries fit at four a machine): a file with more is
+// refused as kErrorTooMany, so a load stays within about a second and about 300 MB,
+// whatever the file's 64 MiB hold.
 constexpr size_t kMaxPresetEntries = 1000000;
-constexpr size_t kMaxPresetMachines = 1000000;
+constexpr size_t kMaxPresetMachines = 250000;
 
 // The most counted elements one machine keeps, and the most warnings one read keeps
 // (later ones are only counted).
