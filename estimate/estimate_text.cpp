@@ -7,6 +7,12 @@
 #include "estimate/estimate.h"
 #include "platform/text.h"
 
+// GCC 12 reports a false -Wrestrict inside std::string's operator+ once it is inlined
+// into these builders (GCC bug 105329); the code concatenates distinct strings only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace estimate {
 
 namespace {
