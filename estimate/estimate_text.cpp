@@ -1,7 +1,7 @@
 // The estimate's texts for the player and its JSON forms.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "estimate/estimate.h"
@@ -89,9 +89,18 @@ std::string JsonString(std::string_view utf8) {
 
 std::string JsonNumber(double v) {
   if (!std::isfinite(v)) return "null";
+  // The fewest significant digits that read back as v (17 always do); printf and strtod
+  // use the C locale's decimal point, which the program keeps.
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, result.ptr);
+  if (v == std::trunc(v) && std::fabs(v) < 1e15) {  // whole: "290", not "2.9e+02"
+    std::snprintf(text, sizeof text, "%.0f", v);
+    return std::string(text) == "-0" ? "0" : text;
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (std::strtod(text, nullptr) == v) break;
+  }
+  return text;
 }
 
 namespace {

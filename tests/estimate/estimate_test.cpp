@@ -312,7 +312,14 @@ TEST(Estimate, TextsForThePlayer) {
     EXPECT_EQ(estimate::LeanText(el), l.text);
   }
   EXPECT_EQ(estimate::JsonString("a\"b\\c\n"), "\"a\\\"b\\\\c\\u000a\"");
-  EXPECT_EQ(estimate::JsonNumber(0.1), "0.1");
+  struct Number {
+    double v;
+    const char* text;
+  };
+  for (const Number& n : {Number{0.1, "0.1"}, Number{290, "290"}, Number{-3, "-3"}, Number{0.018000000000000002, "0.018000000000000002"},
+                          Number{4.586884499216921e-271, "4.586884499216921e-271"}, Number{1e20, "1e+20"}}) {
+    EXPECT_EQ(estimate::JsonNumber(n.v), n.text);
+  }
   EXPECT_EQ(estimate::JsonNumber(std::nan("")), "null");
 }
 
