@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   presets::MemorySelector sel;
   presets::PresetMachine* head = nullptr;
-  const char* error = presets::ParsePresets(bytes, sel, "", head);
+  presets::PresetWarnings warnings;
+  const char* error = presets::ParsePresets(bytes, sel, "", head, -1, &warnings);
+  if (warnings.kept.size() > presets::kMaxKeptWarnings || warnings.total < static_cast<int64_t>(warnings.kept.size())) {
+    Fail("warnings beyond their bound");
+  }
   if (error != nullptr) {
     if (error != presets::kErrorDamaged && error != presets::kErrorTooMany && error != presets::kErrorNoMemory) {
       Fail("an error text that is none of the reader's");
@@ -43,6 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const presets::PresetMachine* m = head; m != nullptr; m = m->next) {
     if (std::memchr(m->name, '\0', sizeof m->name) == nullptr) Fail("a machine name without its end");
     if (std::memchr(m->roleNames, '\0', sizeof m->roleNames) == nullptr) Fail("role names without their end");
+    // Extension data: at most 8 disjoint elements whose chances leave room for none.
+    const presets::MachineData& d = m->data;
+    if (d.elements.size() > presets::kMaxCountedElements) Fail("more counted elements than the bound");
+    if (d.bet < 1 || d.bet > 1000) Fail("a bet out of range");
+    for (int k = 0; k < 6; ++k) {
+      double sum = 0;
+      for (const presets::CountedElement& e : d.elements) {
+        if (!(e.denominators[k] == 0 || e.denominators[k] >= 1)) Fail("a denominator out of range");
+        if (e.denominators[k] > 0) sum += 1 / e.denominators[k];
+      }
+      if (!(sum < 1)) Fail("counted elements whose chances reach 1");
+    }
   }
   if (sel.Count() > 0 && (sel.Selected() < 0 || sel.Selected() >= sel.Count())) Fail("no entry selected");
   for (int i = 0; i < sel.Count(); ++i) {
