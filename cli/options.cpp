@@ -486,6 +486,7 @@ std::string ValidateOptions(Options& options) {
     options.plays = n;
   }
   if (std::string problem = CheckStatsOptions(options, options.statsOptions); !problem.empty()) return problem;
+  if (options.estimate.json && options.sjis) return "--sjis does not go with --json (the JSON lines are UTF-8)";
   if (options.mode == kEstimate) {
     if (std::string problem = CheckEstimateOptions(options.estimate, options.recordsPath != nullptr); !problem.empty()) {
       return problem;

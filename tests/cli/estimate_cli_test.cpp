@@ -248,6 +248,7 @@ TEST(EstimateCli, BadInputIsAUsageError) {
   }
   EXPECT_TRUE(IsUsageError(RunCli({"--games", "10"}), "--games goes only with --estimate"));
   EXPECT_TRUE(IsUsageError(RunCli({"--json"}), "--json goes only with --list-presets"));
+  EXPECT_TRUE(IsUsageError(RunCli({"--list-presets", "--json", "--sjis"}), "--sjis does not go with --json"));
 }
 
 // An extension line that cannot be taken is reported on standard error with its line and

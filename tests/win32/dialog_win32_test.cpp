@@ -309,6 +309,33 @@ TEST_F(DialogWin32Test, SavedPresetIsSelectedAndASelectionRegenerates) {
   EXPECT_EQ(SavedSettings().szPreset, chosen);
 }
 
+// Extension lines (";@...", one of them malformed) change neither the list nor the report
+// of an entry, and bring no message.
+TEST_F(DialogWin32Test, ExtensionLinesLeaveTheListAndTheReportAsTheyWere) {
+  const char* plain = sj<"Bマシン,256,97,98,99,100,101,102\r\nベル,1,4.0,3.2\r\naマシン,256,100,100,100,100,97,97\r\n">;
+  const char* extended =
+      sj<";@bet,2\r\nBマシン,256,97,98,99,100,101,102\r\n;@rate BIG,300,295,290,280,270,260\r\nベル,1,4.0,3.2\r\n"
+         ";@payout,97\r\n;@settings,1,1,0,0,1,1\r\naマシン,256,100,100,100,100,97,97\r\n;@colour,1\r\n">;
+  std::vector<std::string> seen;
+  for (const char* file : {plain, extended}) {
+    WritePresets(file);
+    WriteIni({"bPreset=1", sj<"szPreset=Bマシン設定3">});
+    std::string shown;
+    int count = 0;
+    int code = RunDialog(run_, [&](HWND dialog) {
+      count = static_cast<int>(SendMessageW(GetDlgItem(dialog, IDC_PRESET_LIST), CB_GETCOUNT, 0, 0));
+      shown = ControlText(dialog, IDC_PRESET_LIST) + "|" + ControlText(dialog, IDC_REPORT);
+      PostKey(dialog, VK_ESCAPE);
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(run_.boxes.empty());
+    EXPECT_EQ(count, 6);
+    seen.push_back(shown);
+  }
+  EXPECT_NE(seen[0].find(sj<"●判別子役\r\nベル">), std::string::npos);
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
 TEST_F(DialogWin32Test, MissingPresetFileShowsTheErrorAndEndsWithCodeZero) {
   WriteIni({"bPreset=1", "uAdd=300", sj<"szPreset=Bマシン設定3">});
   int code = RunDialog(run_, [&](HWND dialog) {
