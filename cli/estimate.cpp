@@ -74,12 +74,17 @@ std::string FindMachine(const EstimateOptions& e, const settings::Settings& s, c
   return {};
 }
 
-// The selector's entry of a text, or -1.
-int FindEntry(const presets::MemorySelector& selector, std::string_view text) {
+// The selector's entry of a text, or -1: of two entries of one text (two machines of one
+// name) the one of machine when there is one, else the last, as the loader selects.
+int FindEntry(const presets::MemorySelector& selector, std::string_view text,
+              const presets::PresetMachine* machine = nullptr) {
+  int found = -1;
   for (int i = 0; i < selector.Count(); ++i) {
-    if (presets::SameEntryText(selector.ItemText(i), text)) return i;
+    if (!presets::SameEntryText(selector.ItemText(i), text)) continue;
+    if (machine != nullptr && selector.ItemData(i)->machine == machine) return i;
+    found = i;
   }
-  return -1;
+  return found;
 }
 
 std::string Prior(const EstimateOptions& e, const presets::PresetMachine& m, double prior[estimate::kSettings]) {
@@ -232,7 +237,7 @@ int WriteEstimate(const Options& options, const settings::Settings& s, const pre
   input.games = e.games;
   for (const EstimateOptions::LabelCount& c : e.counts) input.counts.push_back({c.label, c.hits});
   for (const EstimateOptions::EntryTally& j : e.judges) {
-    const int at = FindEntry(selector, j.entry);
+    const int at = FindEntry(selector, j.entry, input.machine);
     if (at < 0) return UsageError("no preset entry is named " + platform::Cp932ToUtf8(j.entry));
     input.judges.push_back({selector.ItemData(at), selector.ItemText(at), j.hits, j.trials});
   }
