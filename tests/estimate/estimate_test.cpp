@@ -52,7 +52,8 @@ std::vector<Case> ReadCases() {
       for (int t = 0; t < 6; ++t) m.subtractValues[t] = std::atoi(f[1 + t].c_str());
     } else if (kind == "element") {
       presets::CountedElement e;
-      e.label = "E" + std::to_string(m.data.elements.size());
+      e.label = "E";
+      e.label += std::to_string(m.data.elements.size());
       for (int t = 0; t < 6; ++t) e.denominators[t] = Num(f[1 + t]);
       e.minGames = std::atoi(f[8].c_str());
       m.data.elements.push_back(e);

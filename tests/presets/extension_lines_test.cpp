@@ -42,11 +42,17 @@ struct Parsed {
     for (const PresetMachine* m = head; m != nullptr; m = m->next) {
       s += std::string("|") + m->name + "|" + m->roleNames;
       for (int k = 0; k < 6; ++k) {
-        s += "," + std::to_string(m->subtractValues[k]) + "," + std::to_string(m->roleRateA[k]) + "," +
-             std::to_string(m->roleRateB[k]);
+        for (const std::string& number : {std::to_string(m->subtractValues[k]), std::to_string(m->roleRateA[k]),
+                                          std::to_string(m->roleRateB[k])}) {
+          s += ',';
+          s += number;
+        }
       }
     }
-    for (int i = 0; i < sel.Count(); ++i) s += "|" + sel.ItemText(i);
+    for (int i = 0; i < sel.Count(); ++i) {
+      s += '|';
+      s += sel.ItemText(i);
+    }
     return s;
   }
 };
@@ -188,7 +194,10 @@ std::string EntriesFile(int machines, int extra) {
   }
   if (extra > 0) {
     file += "L,256";
-    for (int k = 0; k < 6; ++k) file += "," + std::to_string(k < 6 - extra ? 1 : k - (5 - extra) + 1);
+    for (int k = 0; k < 6; ++k) {
+      file += ',';
+      file += std::to_string(k < 6 - extra ? 1 : k - (5 - extra) + 1);
+    }
     file += "\r\n";
   }
   return file;
