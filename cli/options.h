@@ -47,7 +47,7 @@ struct Assignment {
   std::string text;
 };
 
-// A file an option writes (a row of the option table marked writes).
+// A file an option writes or reads (a row of the option table marked writes or reads).
 struct OutputFile {
   const char* option;  // the option's name in the table
   const char* path;
@@ -76,6 +76,7 @@ struct Options {
   std::vector<std::string_view> assignmentTexts;  // KEY=VALUE, in the order given
   uint32_t given = 0;                    // bit i: row i of the option table was given
   std::vector<OutputFile> outputs;       // the files options write, each option's last
+  std::vector<OutputFile> inputs;        // the files options read, each option's last
 
   std::vector<Assignment> assignments;   // assignmentTexts, checked
   bool hasTally = false;
