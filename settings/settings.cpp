@@ -57,6 +57,16 @@ Utf16 Utf16Of(std::string_view file) {
   return Utf16::kNone;
 }
 
+// An INI text with nothing of old but its form: its byte-order mark (UTF-8 or UTF-16),
+// or for UTF-8 without one, our section's name in UTF-8; empty for Shift-JIS.
+std::string FreshFileLike(std::string_view old) {
+  if (Utf16Of(old) != Utf16::kNone) return std::string(old.substr(0, kUtf16MarkSize));
+  const FileForm form = FormOf(old);
+  if (form.bom) return std::string(kBom);
+  if (form.encoding == platform::IniEncoding::kUtf8) return "[" + std::string(kSectionUtf8) + "]\r\n";
+  return {};
+}
+
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
@@ -80,12 +90,16 @@ void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
   ReadSettingsText(file, s);
 }
 
-void ReadSettingsText(std::string_view file, Settings& s) {
+bool ReadSettingsText(std::string_view file, Settings& s) {
   std::string utf8;
   FileForm form;
+  bool wellFormed = true;
   if (const Utf16 utf16 = Utf16Of(file); utf16 != Utf16::kNone) {
     // One that is no well-formed UTF-16 reads as an empty file.
-    platform::Utf16ToUtf8(file.substr(kUtf16MarkSize), utf16 == Utf16::kBigEndian, utf8);
+    if (!platform::Utf16ToUtf8(file.substr(kUtf16MarkSize), utf16 == Utf16::kBigEndian, utf8)) {
+      utf8.clear();
+      wellFormed = false;
+    }
     file = utf8;
     form = kUtf8Form;
   } else {
@@ -108,6 +122,7 @@ void ReadSettingsText(std::string_view file, Settings& s) {
     std::memset(s.szPreset, 0, sizeof s.szPreset);
     std::memcpy(s.szPreset, preset.data(), preset.size());
   }
+  return wellFormed;
 }
 
 bool WriteSettingsText(std::string& file, const Settings& s) {
@@ -170,6 +185,13 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
   std::string file = old;
   if (!WriteSettingsText(file, s)) return false;
   if (file == old) return true;  // nothing changed: the file already holds it
+  if (file.size() > kMaxSettingsFileBytes) {
+    // The file has grown past what the reader takes, which would lose every setting at
+    // the next start: our section alone is written then, in the file's own form, and
+    // the other text of the file is dropped.
+    file = FreshFileLike(old);
+    if (!WriteSettingsText(file, s)) return false;
+  }
   return platform::WriteFileReplacing(path, file);
 }
 

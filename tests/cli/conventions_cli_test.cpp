@@ -206,4 +206,26 @@ TEST_F(CliConventions, AnIniFileTooLargeIsRefused) {
   EXPECT_EQ(r.err, "reelbo-report: cannot read the INI file /dev/zero: larger than 2 MiB\n");
 }
 
+// An INI file that cannot be read as settings is exit 1 with the reason, as one over its
+// bound is: never the defaults in silence.
+TEST_F(CliConventions, AnIniFileThatCannotBeReadIsAFailure) {
+  Put("odd.ini", std::string("\xFF\xFE[\0x", 5));
+  Put("lone.ini", std::string("\xFE\xFF\xD8\x00", 4));
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {Path("odd.ini"), "not well-formed UTF-16"},
+      {Path("lone.ini"), "not well-formed UTF-16"},
+      {Path("missing.ini"), "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testsupport::CliResult r = RunCli({"--ini", c.path, "bSlogai=1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "reelbo-report: cannot read the INI file " + c.path + ": " + c.reason + "\n");
+  }
+}
+
 }  // namespace

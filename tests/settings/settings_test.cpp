@@ -406,6 +406,63 @@ TEST_F(SettingsFile, Utf16FilesAreReadAndSavedAsUtf16) {
   }
 }
 
+// A save never writes a file its reader refuses: a file at the bound whose save would
+// pass it keeps our section alone, in the file's own encoding, and the settings with it.
+TEST_F(SettingsFile, ASaveThatWouldPassTheBoundKeepsTheSettingsReadable) {
+  const size_t limit = size_t{2} * 1024 * 1024;
+  const std::string shiftJis = sj<"[リール坊]\r\nuCR=12\r\n; ">;
+  const struct {
+    const char* name;
+    std::string head;  // the file's start; a comment of 'x' fills it to the bound
+    std::string tail;
+    std::string mark;  // what the saved file starts with
+  } cases[] = {
+      {"Shift-JIS", shiftJis, "\r\n", ""},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + U8(u8"[リール坊]\r\nuCR=12\r\n; "), "\r\n", "\xEF\xBB\xBF"},
+      {"UTF-8", U8(u8"[リール坊]\r\nuCR=12\r\n; "), "\r\n", "["},
+      {"UTF-16", Utf16File(u"[リール坊]\r\nuCR=12\r\n;", false), std::string("\r\0\n\0", 4), "\xFF\xFE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = c.head;
+    while (file.size() + c.tail.size() < limit) file += c.mark == "\xFF\xFE" ? std::string("x\0", 2) : "x";
+    file += c.tail;
+    ASSERT_EQ(file.size(), limit);
+    WriteAll(ini_, file);
+    Settings s;
+    settings::LoadSettings(s);
+    ASSERT_EQ(s.uCR, 12);
+    s.uCR = 44;
+    std::memcpy(s.szPreset, sj<"サンプル機A設定6">, std::strlen(sj<"サンプル機A設定6">) + 1);
+    ASSERT_TRUE(settings::SaveSettings(s));
+    const std::string saved = ReadAll(ini_);
+    EXPECT_LE(saved.size(), limit);
+    EXPECT_EQ(saved.substr(0, c.mark.size()), c.mark);
+    Settings back;
+    settings::LoadSettings(back);
+    EXPECT_TRUE(SameSettings(back, s));
+    if (c.mark.empty()) {
+      std::string expected = kDefaultFile;
+      expected.replace(expected.find("uCR=30"), 6, "uCR=44");
+      expected.replace(expected.find("szPreset="), 9, std::string("szPreset=") + sj<"サンプル機A設定6">);
+      EXPECT_EQ(saved, expected);
+    }
+  }
+}
+
+// The text of a UTF-16 file that is not well-formed reads as defaults and says so; every
+// other text reads.
+TEST(SettingsText, ReadingTellsAMalformedUtf16Text) {
+  Settings s;
+  EXPECT_FALSE(settings::ReadSettingsText(std::string("\xFF\xFE[\0x", 5), s));
+  EXPECT_TRUE(SameSettings(s, Settings{}));
+  EXPECT_FALSE(settings::ReadSettingsText(std::string("\xFE\xFF\xD8\x00", 4), s));
+  EXPECT_TRUE(settings::ReadSettingsText(std::string("\xFF\xFE[\0]\0", 6), s));
+  EXPECT_TRUE(settings::ReadSettingsText(sj<"[リール坊]\r\nuCR=12\r\n">, s));
+  EXPECT_EQ(s.uCR, 12);
+  EXPECT_TRUE(settings::ReadSettingsText("", s));
+}
+
 // Which form a file that lacks our section gets: UTF-8 when its other text is UTF-8,
 // Shift-JIS otherwise; a Shift-JIS section wins over a UTF-8 one.
 TEST(SettingsText, NewSectionsFollowTheFileEncoding) {
