@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <new>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -31,14 +32,54 @@ uint64_t NameNumber(unsigned attempt) {
   return x ^ (x >> 31);
 }
 
-// Creates "reelbo-<12 hex digits>.tmp" exclusively in target's folder; a name that is
-// taken is passed over for another. The name is short whatever the target's is, so a
+// A temporary's name: "reelbo-" and 12 hex digits, the first 6 the creating process's id
+// (000000 when it needs more), the other 6 from NameNumber, then ".tmp".
+constexpr unsigned long kLargestNamedProcess = 0xFFFFFF;
+constexpr size_t kTemporaryNameSize = 23;
+
+bool ParseTemporaryName(const std::string& name, unsigned long& process) {
+  if (name.size() != kTemporaryNameSize || name.rfind("reelbo-", 0) != 0 || name.substr(19) != ".tmp") return false;
+  process = 0;
+  for (size_t i = 7; i < 19; ++i) {
+    const char c = name[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    if (i < 13) process = process * 16 + static_cast<unsigned long>(digit);
+  }
+  return true;
+}
+
+// Removes the temporaries that runs killed before they could clean up left in folder:
+// those whose process is gone. One of a process that still runs (or may: another
+// user's, or one whose id the name cannot hold) is never touched.
+void RemoveLeftTemporaries(const std::filesystem::path& folder) {
+  const int error = errno;
+  std::error_code ec;
+  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+  std::filesystem::directory_iterator it(where, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    unsigned long process = 0;
+    std::error_code kindError;
+    if (!ParseTemporaryName(it->path().filename().string(), process) || process == 0 ||
+        process == native::ProcessId() || !it->is_regular_file(kindError) || kindError ||
+        !native::ProcessGone(process)) {
+      continue;
+    }
+    native::Remove(it->path());
+  }
+  errno = error;
+}
+
+// Creates a temporary file (the name above) exclusively in target's folder; a name that
+// is taken is passed over for another. The name is short whatever the target's is, so a
 // target whose name is near the file system's limit still gets one.
 bool CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temp, native::File& file) {
   char name[32];
+  const unsigned long self = native::ProcessId();
+  const unsigned long process = self <= kLargestNamedProcess ? self : 0;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::snprintf(name, sizeof name, "reelbo-%012llx.tmp",
-                  static_cast<unsigned long long>(NameNumber(attempt) & 0xFFFFFFFFFFFFull));
+    std::snprintf(name, sizeof name, "reelbo-%06lx%06llx.tmp", process,
+                  static_cast<unsigned long long>(NameNumber(attempt) & 0xFFFFFFull));
     temp = target.parent_path() / name;
     switch (native::CreateNew(temp, file)) {
       case native::CreateResult::kCreated:
@@ -135,6 +176,22 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& out, size_t l
 }
 
 bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view bytes) {
+  if (!deferring_) {
+    interruptsBefore_ = native::DeferInterrupts();
+    deferring_ = true;
+  }
+  const bool ok = StageOne(path, bytes);
+  if (staged_.empty()) AllowInterruptsAgain();
+  return ok;
+}
+
+void StagedFiles::AllowInterruptsAgain() {
+  if (!deferring_) return;
+  deferring_ = false;
+  native::AllowInterrupts(interruptsBefore_);
+}
+
+bool StagedFiles::StageOne(const std::filesystem::path& path, std::string_view bytes) {
   switch (native::KindOf(path)) {
     case native::TargetKind::kFolder:
       errno = EISDIR;
@@ -158,6 +215,7 @@ bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view byte
     return false;
   }
   if (entry.target.empty()) return false;
+  RemoveLeftTemporaries(entry.target.parent_path());
   if (!WriteTemporary(entry.target, bytes, entry.temp)) return false;
   try {
     staged_.push_back(std::move(entry));
@@ -195,6 +253,7 @@ void StagedFiles::Discard() {
     if (!s.temp.empty()) RemoveKeepingErrno(s.temp);
   }
   staged_.clear();
+  AllowInterruptsAgain();
 }
 
 void RemoveFile(const std::filesystem::path& path) { native::Remove(path); }

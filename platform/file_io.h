@@ -29,8 +29,10 @@ inline bool ReadFileBytes(const std::filesystem::path& path, std::string& out) {
 // Stage writes one file's bytes. A regular file, a name where nothing is yet, or a
 // symbolic link to either, gets them in a new file beside the target (in the folder of
 // the file a link ends at), under a short name of its own ("reelbo-<12 hex digits>.tmp",
-// created exclusively, so two programs saving at once never share one), with the
-// target's permissions; its data is flushed to the disk. A target that is not a regular
+// the first 6 the process's id; created exclusively, so two programs saving at once
+// never share one), with the target's permissions; its data is flushed to the disk.
+// Before that, the temporaries in that folder whose process is gone (a run killed
+// before it could remove them) are removed. A target that is not a regular
 // file (a FIFO, a character device such as /dev/null or /dev/full, /dev/stdout on a pipe,
 // NUL or CON on Windows) is not opened yet: its bytes are kept and written to it in place
 // at Commit, as cp and tee write. False on any failure (errno tells which); what that
@@ -45,6 +47,12 @@ inline bool ReadFileBytes(const std::filesystem::path& path, std::string& out) {
 //
 // The destructor, and Discard, remove every temporary file of a set not committed. The
 // caller stages a target once per set.
+//
+// From the first Stage until the set is committed or discarded, the signals that end a
+// program from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ) are held back
+// on this thread, so one of them never lands between two renames or leaves a temporary
+// behind: it acts once every file is in place or removed. Only what cannot be caught
+// (SIGKILL, a power cut) can end a set halfway.
 class StagedFiles {
  public:
   StagedFiles() = default;
@@ -62,7 +70,12 @@ class StagedFiles {
     std::filesystem::path temp;    // empty for a target written in place
     std::string bytes;             // what a target written in place gets
   };
+  bool StageOne(const std::filesystem::path& path, std::string_view bytes);
+  void AllowInterruptsAgain();
+
   std::vector<Staged> staged_;
+  bool deferring_ = false;        // the signals are held back for this set
+  unsigned interruptsBefore_ = 0;  // which were held back before it
 };
 
 // One file staged and committed alone: a failed write (full disk, read-only folder)

@@ -171,5 +171,11 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) { return pa
 
 unsigned long ProcessId() { return 1; }
 
+bool ProcessGone(unsigned long) { return false; }
+
+unsigned DeferInterrupts() { return 0; }
+
+void AllowInterrupts(unsigned) {}
+
 }  // namespace native
 }  // namespace platform

@@ -144,5 +144,11 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) {
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }
 
+bool ProcessGone(unsigned long) { return false; }
+
+unsigned DeferInterrupts() { return 0; }
+
+void AllowInterrupts(unsigned) {}
+
 }  // namespace native
 }  // namespace platform

@@ -53,6 +53,21 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
 unsigned long ProcessId();
 
+// Whether the system says no process of this id runs (a process of another user, or an
+// answer the platform cannot give, counts as running). Keeps errno.
+bool ProcessGone(unsigned long id);
+
+// Holds back, on this thread, the signals that end a program from outside and can be
+// caught (interrupt, terminate, hang-up, quit, a broken pipe, a file too large), so that
+// files written together are all in place or all removed before one ends it. Returns
+// which of them were held back already, for AllowInterrupts; nothing on Windows and the
+// web.
+unsigned DeferInterrupts();
+
+// Lets the signals DeferInterrupts held back through again (those held back before it
+// stay so); one that came meanwhile acts now. Keeps errno.
+void AllowInterrupts(unsigned before);
+
 // The path of the running program's file, or empty when it cannot be found.
 std::filesystem::path ModuleFilePath();
 

@@ -13,7 +13,12 @@
 #include "support/scratch_dir.h"
 
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "support/fifo_reader.h"
 #endif
@@ -278,5 +283,74 @@ TEST_F(SafeSave, ReadsWithinItsBound) {
   }
 #endif
 }
+
+#ifndef _WIN32
+// What the signal handler of the test saw when it ran: the folder's names.
+struct SignalSeen {
+  volatile sig_atomic_t count = 0;
+  std::set<std::string> names;
+  fs::path dir;
+} gSignalSeen;
+
+void RecordSignal(int) {
+  gSignalSeen.count = gSignalSeen.count + 1;
+  gSignalSeen.names = Names(gSignalSeen.dir);  // a test's handler, on the thread that raised it
+}
+
+// A signal that would end the program, come while files are staged, acts only once they
+// are all in place (or all removed): never between two renames, never with a temporary
+// left.
+TEST_F(SafeSave, AnInterruptWaitsUntilTheFilesAreInPlaceOrRemoved) {
+  const fs::path report = dir_ / "report.txt", chart = dir_ / "chart.svg";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (bool commit : {true, false}) {
+      SCOPED_TRACE(std::to_string(sig) + (commit ? " commit" : " discard"));
+      Write(report, "old report");
+      fs::remove(chart);
+      struct sigaction action {}, old {};
+      action.sa_handler = RecordSignal;
+      sigemptyset(&action.sa_mask);
+      ASSERT_EQ(sigaction(sig, &action, &old), 0);
+      gSignalSeen.count = 0;
+      gSignalSeen.dir = dir_;
+      {
+        platform::StagedFiles files;
+        ASSERT_TRUE(files.Stage(report, "new report"));
+        ASSERT_EQ(raise(sig), 0);
+        ASSERT_TRUE(files.Stage(chart, "new chart"));
+        EXPECT_EQ(gSignalSeen.count, 0) << "held back while staged";
+        if (commit) {
+          ASSERT_TRUE(files.Commit());
+        }
+      }
+      EXPECT_EQ(gSignalSeen.count, 1);
+      const std::set<std::string> expected =
+          commit ? std::set<std::string>{"chart.svg", "report.txt"} : std::set<std::string>{"report.txt"};
+      EXPECT_EQ(gSignalSeen.names, expected) << "when the signal acted";
+      EXPECT_EQ(Read(report), commit ? "new report" : "old report");
+      ASSERT_EQ(sigaction(sig, &old, nullptr), 0);
+    }
+  }
+}
+
+// A run killed outright leaves its temporary; the next save in that folder removes those
+// of processes that are gone, and never one of a process that runs.
+TEST_F(SafeSave, TemporariesOfGoneProcessesAreRemovedByTheNextSave) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  char gone[32], running[32];
+  std::snprintf(gone, sizeof gone, "reelbo-%06lxabc123.tmp", static_cast<unsigned long>(child));
+  std::snprintf(running, sizeof running, "reelbo-%06lxabc123.tmp", static_cast<unsigned long>(getppid()));
+  const std::set<std::string> kept = {running, "reelbo-000000abc123.tmp", "reelbo-x.tmp", "reelbo-ABC123abc123.tmp"};
+  Write(dir_ / gone, "left by a killed run");
+  for (const std::string& name : kept) Write(dir_ / name, "not ours to remove");
+  ASSERT_TRUE(platform::WriteFileReplacing(dir_ / "reelbo.ini", "saved"));
+  std::set<std::string> expected = kept;
+  expected.insert("reelbo.ini");
+  EXPECT_EQ(Names(dir_), expected);
+}
+#endif
 
 }  // namespace
