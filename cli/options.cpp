@@ -111,12 +111,12 @@ const Option kOptions[] = {
     {"--alpha", nullptr, "A", kStats, 0,
      [](Options& o, const char* a) { o.alphaText = a; },
      "with --stats: the sequential test's and the designed\n"
-     "rule's chance to pass the compared setting, 0 < A < 0.5\n"
-     "(default 0.05)"},
+     "rule's chance to pass the compared setting,\n"
+     "1e-300 <= A < 0.5 (default 0.05)"},
     {"--beta", nullptr, "B", kStats, 0,
      [](Options& o, const char* a) { o.betaText = a; },
      "with --stats: their chance to fail the target setting,\n"
-     "0 < B < 0.5 (default 0.05)"},
+     "1e-300 <= B < 0.5 (default 0.05)"},
     {"--max-trials", nullptr, "M", kStats, 0,
      [](Options& o, const char* a) { o.maxTrialsText = a; },
      "with --stats: the sequential test ends undecided after M\n"
@@ -266,6 +266,9 @@ std::string CheckStatsOptions(const Options& options, stats::StatsOptions& out) 
     if (!ParseDecimal(r.text, v) || !(v > 0 && v < r.below)) {
       return std::string(r.name) + " needs a number strictly between 0 and " + (r.below == 1.0 ? "1" : "0.5") +
              ": " + r.text;
+    }
+    if (r.value != &out.prior && v < stats::kLeastLevel) {
+      return std::string(r.name) + " is below 1e-300, the least level the figures can be computed for: " + r.text;
     }
     *r.value = v;
   }

@@ -63,8 +63,13 @@ std::string FreshFileLike(std::string_view old) {
   if (Utf16Of(old) != Utf16::kNone) return std::string(old.substr(0, kUtf16MarkSize));
   const FileForm form = FormOf(old);
   if (form.bom) return std::string(kBom);
-  if (form.encoding == platform::IniEncoding::kUtf8) return "[" + std::string(kSectionUtf8) + "]\r\n";
-  return {};
+  std::string fresh;
+  if (form.encoding == platform::IniEncoding::kUtf8) {
+    fresh += '[';
+    fresh += kSectionUtf8;
+    fresh += "]\r\n";
+  }
+  return fresh;
 }
 
 }  // namespace

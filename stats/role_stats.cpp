@@ -258,12 +258,12 @@ VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p
 }
 
 bool IsValidOptions(const StatsOptions& o) {
-  return o.prior > 0 && o.prior < 1 && o.alpha > 0 && o.alpha < 0.5 && o.beta > 0 && o.beta < 0.5 &&
+  return o.prior > 0 && o.prior < 1 && o.alpha >= kLeastLevel && o.alpha < 0.5 && o.beta >= kLeastLevel && o.beta < 0.5 &&
          o.maxTrials >= 0 && o.maxTrials <= kMaxSprtTrials;
 }
 
 bool ComputeSprt(double a, double b, double alpha, double beta, SprtFigures& out) {
-  if (!IsDecidable(a, b) || !(alpha > 0 && alpha < 0.5 && beta > 0 && beta < 0.5)) return false;
+  if (!IsDecidable(a, b) || !(alpha >= kLeastLevel && alpha < 0.5 && beta >= kLeastLevel && beta < 0.5)) return false;
   SprtFigures f;
   f.hitStep = LogRatio(b, a, b - a);
   f.missStep = LogRatio(1 - b, 1 - a, a - b);
@@ -308,20 +308,30 @@ namespace {
 
 // P(X = j), P(X <= j) and P(X > j) for X ~ Binomial(n, p), moved along n and j by their
 // recurrences (a few operations a step) and set anew from the exact tails now and then,
-// before the rounding of the recurrences adds up.
+// before the rounding of the recurrences adds up. Each figure carries a bound of its
+// absolute error: a tail far out, smaller than the terms taken from it, loses its digits
+// long before the next setting anew, and its bound says so.
 struct TailTrack {
+  static constexpr double kSetError = 1e-12;  // the exact tails' relative error
+  static constexpr double kStep = 4 * DBL_EPSILON;  // what one step of a recurrence adds
   double p, q;
   double term = 0, atMost = 0, above = 1;
+  double termError = 0;  // relative
+  double atMostError = 0, aboveError = 0;  // absolute
 
   void Set(int64_t n, int64_t j) {
+    termError = kSetError;
     if (j < 0) {
       term = 0, atMost = 0, above = 1;
+      atMostError = aboveError = 0;
       return;
     }
     const BinomialTails t = BinomialCdf(n, p, j);
     atMost = t.atMost;
     above = t.above;
     term = j > n ? 0 : BinomialTerm(static_cast<double>(n), static_cast<double>(j), p, q);
+    atMostError = kSetError * atMost;
+    aboveError = kSetError * above;
   }
   // From n to n + 1 trials at the same j.
   void NextTrial(int64_t n, int64_t j) {
@@ -329,7 +339,9 @@ struct TailTrack {
     const double move = p * term;
     atMost = std::max(atMost - move, 0.0);
     above = std::min(above + move, 1.0);
+    Moved(move, termError + kStep);
     term *= q * static_cast<double>(n + 1) / static_cast<double>(n + 1 - j);
+    termError += kStep;
   }
   // The term at j + 1 for n trials, without moving.
   double TermAbove(int64_t n, int64_t j) const {
@@ -337,18 +349,27 @@ struct TailTrack {
     if (j >= n) return 0.0;
     return term * static_cast<double>(n - j) / static_cast<double>(j + 1) * (p / q);
   }
+  double TermAboveError(int64_t j) const { return j < 0 ? kSetError : termError + kStep; }
   void NextCut(int64_t n, int64_t j) {
+    termError = TermAboveError(j);
     term = TermAbove(n, j);
     atMost = std::min(atMost + term, 1.0);
     above = std::max(above - term, 0.0);
+    Moved(term, termError);
+  }
+  // Both tails moved by amount, of relative error error.
+  void Moved(double amount, double error) {
+    atMostError += amount * error + kStep * atMost;
+    aboveError += amount * error + kStep * above;
   }
 };
 
-// Whether value <= level, deciding from the exact figure when the tracked one is too close
-// to tell.
+// Whether value <= level, deciding from the exact figure when the tracked one (within
+// its error bound) is too close to tell; exactUsed is set then.
 template <typename Exact>
-bool AtMostLevel(double tracked, double level, Exact exact) {
-  if (std::fabs(tracked - level) > 1e-7 * level) return tracked <= level;
+bool AtMostLevel(double tracked, double error, double level, Exact exact, bool& exactUsed) {
+  if (std::fabs(tracked - level) > 1e-7 * level + 2 * error) return tracked <= level;
+  exactUsed = true;
   return exact() <= level;
 }
 
@@ -365,9 +386,12 @@ DesignedRule ComputeDesign(double a, double b, double alpha, double beta) {
   int64_t lastSet = 0;
   tb.Set(0, j);
   ta.Set(0, j);
+  // Set when a decision needed the exact tails: the tracked ones are set anew next.
+  bool exactUsed = false;
   for (int64_t n = 1; n <= kMaxDesignTrials; ++n) {
     const int64_t sinceSet = n - lastSet;
-    if (sinceSet >= 64 && sinceSet * 16 >= n) {
+    if ((sinceSet >= 64 && sinceSet * 16 >= n) || exactUsed) {
+      exactUsed = false;
       tb.Set(n, j);
       ta.Set(n, j);
       lastSet = n;
@@ -377,32 +401,47 @@ DesignedRule ComputeDesign(double a, double b, double alpha, double beta) {
     }
     if (d.passHigh) {
       // The largest j with P_b(X <= j) <= beta.
-      while (j + 1 < n && AtMostLevel(tb.atMost + tb.TermAbove(n, j), beta,
-                                      [&] { return BinomialCdf(n, b, j + 1).atMost; })) {
+      while (j + 1 < n && AtMostLevel(tb.atMost + tb.TermAbove(n, j),
+                                      tb.atMostError + tb.TermAbove(n, j) * tb.TermAboveError(j), beta,
+                                      [&] { return BinomialCdf(n, b, j + 1).atMost; }, exactUsed)) {
         tb.NextCut(n, j);
         ta.NextCut(n, j);
         ++j;
         if (j == 0) tb.Set(n, j), ta.Set(n, j);
       }
-      if (!AtMostLevel(ta.above, alpha, [&] { return BinomialCdf(n, a, j).above; })) continue;
+      if (!AtMostLevel(ta.above, ta.aboveError, alpha, [&] { return BinomialCdf(n, a, j).above; }, exactUsed)) {
+        continue;
+      }
       d.cut = j + 1;
       d.errorTarget = BinomialCdf(n, b, j).atMost;
       d.errorCompared = BinomialCdf(n, a, j).above;
+      if (!(d.errorTarget <= beta && d.errorCompared <= alpha)) {
+        // Beyond the error bounds (never seen): start anew from the exact tails.
+        exactUsed = true;
+        continue;
+      }
     } else {
       // The smallest j with P_b(X > j) <= beta.
       if (j < 0) {
         tb.NextCut(n, j), ta.NextCut(n, j), ++j;
         tb.Set(n, j), ta.Set(n, j);
       }
-      while (j < n && !AtMostLevel(tb.above, beta, [&] { return BinomialCdf(n, b, j).above; })) {
+      while (j < n && !AtMostLevel(tb.above, tb.aboveError, beta, [&] { return BinomialCdf(n, b, j).above; },
+                                   exactUsed)) {
         tb.NextCut(n, j);
         ta.NextCut(n, j);
         ++j;
       }
-      if (!AtMostLevel(ta.atMost, alpha, [&] { return BinomialCdf(n, a, j).atMost; })) continue;
+      if (!AtMostLevel(ta.atMost, ta.atMostError, alpha, [&] { return BinomialCdf(n, a, j).atMost; }, exactUsed)) {
+        continue;
+      }
       d.cut = j;
       d.errorTarget = BinomialCdf(n, b, j).above;
       d.errorCompared = BinomialCdf(n, a, j).atMost;
+      if (!(d.errorTarget <= beta && d.errorCompared <= alpha)) {
+        exactUsed = true;  // as above
+        continue;
+      }
     }
     d.trials = n;
     d.found = true;
