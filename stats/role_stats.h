@@ -113,7 +113,7 @@ struct SprtEnding {
 // The exact endings under rate b and rate a, by dynamic programming over the trials that
 // have not yet ended. Not computed (computed false) when the work, the limit times the
 // width of the band of hits that keeps the sum between the bounds, passes kSprtExactWork:
-// about 5e7 steps for each rate, some 0.05 s in an optimised build and under a second
+// about 5e7 steps for each rate, some 0.1 s in an optimised build and under a second
 // without optimisation, so that any options give their figures at once.
 struct SprtExact {
   bool computed = false;
