@@ -85,13 +85,13 @@ void LoadSettings(Settings& s) { LoadSettingsFile(SettingsFilePath(), s); }
 
 bool SaveSettings(const Settings& s) { return SaveSettingsFile(SettingsFilePath(), s); }
 
-bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes) {
-  return platform::ReadFileBytes(path, bytes, kMaxSettingsFileBytes);
+bool ReadSettingsFile(platform::Files& files, const std::filesystem::path& path, std::string& bytes) {
+  return platform::ReadFileBytes(files, path, bytes, kMaxSettingsFileBytes);
 }
 
-void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
+void LoadSettingsFile(platform::Files& files, const std::filesystem::path& path, Settings& s) {
   std::string file;
-  if (path.empty() || !ReadSettingsFile(path, file)) file.clear();
+  if (path.empty() || !ReadSettingsFile(files, path, file)) file.clear();
   ReadSettingsText(file, s);
 }
 
@@ -178,10 +178,10 @@ void HoldAsDialog(Settings& s) {
   }
 }
 
-bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
+bool SaveSettingsFile(platform::Files& files, const std::filesystem::path& path, const Settings& s) {
   if (path.empty()) return false;
   std::string old;
-  if (!ReadSettingsFile(path, old)) {
+  if (!ReadSettingsFile(files, path, old)) {
     // A file that is there but cannot be read is not ours to overwrite: its contents
     // (other sections, comments) would be lost. Only a file that is not there is made.
     if (errno != ENOENT) return false;
@@ -197,7 +197,7 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
     file = FreshFileLike(old);
     if (!WriteSettingsText(file, s)) return false;
   }
-  return platform::WriteFileReplacing(path, file);
+  return platform::WriteFileReplacing(files, path, file);
 }
 
 }  // namespace settings

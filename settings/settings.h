@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace settings {
 
 constexpr int kPresetTextSize = 260;
@@ -132,7 +134,10 @@ constexpr size_t kMaxSettingsFileBytes = size_t{2} << 20;
 // Reads an INI file's bytes for ReadSettingsText (the command line's --ini, the page).
 // False when it cannot be read (errno tells why) or holds more than
 // kMaxSettingsFileBytes (errno EFBIG); bytes is then empty.
-bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes);
+bool ReadSettingsFile(platform::Files& files, const std::filesystem::path& path, std::string& bytes);
+inline bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes) {
+  return ReadSettingsFile(platform::DiskFiles(), path, bytes);
+}
 
 // LoadSettings and SaveSettings on a file named by the caller (the command line's --ini,
 // the tests). A missing, unreadable or too large file loads as defaults. Saving builds the whole new
@@ -142,8 +147,15 @@ bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes);
 // file larger than kMaxSettingsFileBytes, which the next load would refuse: when keeping
 // the file's other text would pass the bound, only our section is written (in the
 // file's encoding), so the settings are kept and the other text is dropped.
-void LoadSettingsFile(const std::filesystem::path& path, Settings& s);
-bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
+// Each through files (the disk unless another is given).
+void LoadSettingsFile(platform::Files& files, const std::filesystem::path& path, Settings& s);
+bool SaveSettingsFile(platform::Files& files, const std::filesystem::path& path, const Settings& s);
+inline void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
+  LoadSettingsFile(platform::DiskFiles(), path, s);
+}
+inline bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
+  return SaveSettingsFile(platform::DiskFiles(), path, s);
+}
 
 // The same on the INI text in memory. Reading sets every field (numbers: optional sign
 // and leading digits, else the default; szPreset at most 259 bytes, cut at a whole

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -43,7 +44,6 @@ std::set<std::string> Names(const fs::path& dir) {
 
 class SafeSave : public ::testing::Test {
  protected:
-  void TearDown() override { platform::gFlushForTests = nullptr; }
   // Makes a symbolic link, or skips the test where the system or the user cannot.
   bool Link(const fs::path& to, const fs::path& link) {
     std::error_code ec;
@@ -54,75 +54,99 @@ class SafeSave : public ::testing::Test {
   const fs::path dir_ = scratch_.path();
 };
 
-// What the flush hook saw of the folder while the save was under way.
-struct FlushSeen {
-  FlushSeen(fs::path d, fs::path t) : dir(std::move(d)), target(std::move(t)) {}
-  fs::path dir, target;
-  int calls = 0;
+// The names of the files in a memory store, without their folder.
+std::set<std::string> Names(const platform::MemoryFiles& files) {
   std::set<std::string> names;
-  std::string targetBytes, tempBytes;
-  bool fail = false;
-} gSeen({}, {});
-
-bool RecordFlush(intptr_t file) {
-  ++gSeen.calls;
-  gSeen.names = Names(gSeen.dir);
-  gSeen.targetBytes = Read(gSeen.target);
-  for (const std::string& name : gSeen.names) {
-    if (name != gSeen.target.filename().string()) gSeen.tempBytes = Read(gSeen.dir / name);
-  }
-  if (gSeen.fail) return false;
-  return platform::FlushFileToDisk(file);
+  for (const auto& [name, bytes] : files.files) names.insert(fs::path(name).filename().string());
+  return names;
 }
 
-// The data is flushed to the disk once, when the temporary file holds all of it and
-// before the target is replaced; a failed flush fails the save and keeps the old file.
-TEST_F(SafeSave, FlushesTheWholeTemporaryFileBeforeTheRename) {
-  const fs::path target = dir_ / "reelbo.ini";
-  Write(target, "old");
-  gSeen = FlushSeen(dir_, target);
-  platform::gFlushForTests = RecordFlush;
-  ASSERT_TRUE(platform::WriteFileReplacing(target, "new bytes"));
-  EXPECT_EQ(gSeen.calls, 1);
-  EXPECT_EQ(gSeen.targetBytes, "old");
-  EXPECT_EQ(gSeen.tempBytes, "new bytes");
-  ASSERT_EQ(gSeen.names.size(), 2u);
-  const std::string temp = *gSeen.names.begin() == "reelbo.ini" ? *gSeen.names.rbegin() : *gSeen.names.begin();
+// The data is flushed once, when the temporary file holds all of it and before the
+// target is replaced; a failed flush, a full disk or a failed rename fails the save and
+// keeps the old file, and no temporary stays behind.
+TEST(SafeSaveFaults, FlushesTheWholeTemporaryFileBeforeTheRename) {
+  platform::MemoryFiles files;
+  const fs::path target = "/m/reelbo.ini";
+  files.files[target.native()] = "old";
+  int flushes = 0;
+  std::set<std::string> namesAtFlush;
+  std::string targetAtFlush, tempAtFlush;
+  files.onFlush = [&] {
+    ++flushes;
+    namesAtFlush = Names(files);
+    targetAtFlush = files.files.at(target.native());
+    for (const auto& [name, bytes] : files.files) {
+      if (name != target.native()) tempAtFlush = bytes;
+    }
+  };
+  ASSERT_TRUE(platform::WriteFileReplacing(files, target, "new bytes"));
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(targetAtFlush, "old");
+  EXPECT_EQ(tempAtFlush, "new bytes");
+  ASSERT_EQ(namesAtFlush.size(), 2u);
+  const std::string temp = *namesAtFlush.begin() == "reelbo.ini" ? *namesAtFlush.rbegin() : *namesAtFlush.begin();
   EXPECT_EQ(temp.size(), 23u) << temp;  // "reelbo-" 12 hex digits ".tmp", whatever the target's name
   EXPECT_EQ(temp.rfind("reelbo-", 0), 0u) << temp;
   EXPECT_EQ(temp.substr(temp.size() - 4), ".tmp") << temp;
-  EXPECT_EQ(Read(target), "new bytes");
-  EXPECT_EQ(Names(dir_), std::set<std::string>{"reelbo.ini"});
+  EXPECT_EQ(files.files.at(target.native()), "new bytes");
+  EXPECT_EQ(Names(files), std::set<std::string>{"reelbo.ini"});
 
-  gSeen = FlushSeen(dir_, target);
-  gSeen.fail = true;
-  EXPECT_FALSE(platform::WriteFileReplacing(target, "newer"));
-  EXPECT_EQ(gSeen.calls, 1);
-  EXPECT_EQ(Read(target), "new bytes");
-  EXPECT_EQ(Names(dir_), std::set<std::string>{"reelbo.ini"}) << "no temporary file stays behind";
+  const struct {
+    const char* name;
+    long long writeLimit;
+    bool failFlush, failRename;
+    int error;
+  } faults[] = {
+      {"a failed flush", -1, true, false, EIO},
+      {"a full disk", 0, false, false, ENOSPC},
+      {"a disk full after 3 bytes", 3, false, false, ENOSPC},
+      {"a failed rename", -1, false, true, EIO},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.name);
+    files.writeLimit = f.writeLimit;
+    files.failFlush = f.failFlush;
+    files.failRename = f.failRename;
+    flushes = 0;
+    errno = 0;
+    EXPECT_FALSE(platform::WriteFileReplacing(files, target, "newer"));
+    EXPECT_EQ(errno, f.error);
+    EXPECT_EQ(files.files.at(target.native()), "new bytes");
+    EXPECT_EQ(Names(files), std::set<std::string>{"reelbo.ini"}) << "no temporary file stays behind";
+  }
 }
 
 // Each save writes a file of its own: a temporary file of another program (here under
 // the plain name "<file>.tmp"), or of another save, is never written into or taken.
-TEST_F(SafeSave, TemporaryNamesAreUniqueAndCreatedExclusively) {
-  const fs::path target = dir_ / "reelbo.ini";
-  Write(dir_ / "reelbo.ini.tmp", "another program's save");
-  gSeen = FlushSeen(dir_, target);
-  std::set<std::string> temps;
-  platform::gFlushForTests = [](intptr_t file) {
-    gSeen.names = Names(gSeen.dir);
-    return platform::FlushFileToDisk(file);
-  };
+TEST(SafeSaveFaults, TemporaryNamesAreUniqueAndCreatedExclusively) {
+  platform::MemoryFiles files;
+  const fs::path target = "/m/reelbo.ini";
+  files.files["/m/reelbo.ini.tmp"] = "another program's save";
+  std::set<std::string> namesAtFlush, temps;
+  files.onFlush = [&] { namesAtFlush = Names(files); };
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(platform::WriteFileReplacing(target, "save " + std::to_string(i)));
-    for (const std::string& name : gSeen.names) {
+    ASSERT_TRUE(platform::WriteFileReplacing(files, target, "save " + std::to_string(i)));
+    for (const std::string& name : namesAtFlush) {
       if (name != "reelbo.ini" && name != "reelbo.ini.tmp") temps.insert(name);
     }
   }
   EXPECT_EQ(temps.size(), 3u) << "one new name for every save";
-  EXPECT_EQ(Read(dir_ / "reelbo.ini.tmp"), "another program's save");
-  EXPECT_EQ(Read(target), "save 2");
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"reelbo.ini", "reelbo.ini.tmp"}));
+  EXPECT_EQ(files.files.at("/m/reelbo.ini.tmp"), "another program's save");
+  EXPECT_EQ(files.files.at(target.native()), "save 2");
+  EXPECT_EQ(Names(files), (std::set<std::string>{"reelbo.ini", "reelbo.ini.tmp"}));
+}
+
+// Files staged together through one store appear together: a commit whose rename fails
+// leaves every target as it was.
+TEST(SafeSaveFaults, AFailedRenameLeavesEveryTargetAsItWas) {
+  platform::MemoryFiles files;
+  files.files["/m/report.txt"] = "old report";
+  platform::StagedFiles staged(files);
+  ASSERT_TRUE(staged.Stage("/m/report.txt", "new report"));
+  ASSERT_TRUE(staged.Stage("/m/chart.svg", "new chart"));
+  files.failRename = true;
+  EXPECT_FALSE(staged.Commit());
+  EXPECT_EQ(files.files, (std::map<std::string, std::string, std::less<>>{{"/m/report.txt", "old report"}}));
 }
 
 // Saving through a symbolic link replaces the file it points to, in that file's folder,

@@ -37,10 +37,7 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override { platform::OverrideProgramFilePath(dir_ / "reelbo"); }
-  void TearDown() override {
-    platform::gWriteLimitForTests = -1;
-    platform::OverrideProgramFilePath({});
-  }
+  void TearDown() override { platform::OverrideProgramFilePath({}); }
   testsupport::ScratchDir scratch_{"reelbo-settings"};
   const fs::path dir_ = scratch_.path();
   const fs::path ini_ = dir_ / "reelbo.ini";
@@ -223,22 +220,30 @@ TEST_F(SettingsFile, OtherSectionsKeysAndCommentsSurviveASave) {
   EXPECT_EQ(ReadAll(ini_), expected);
 }
 
-TEST_F(SettingsFile, AFailedSaveLeavesThePreviousFileByteForByte) {
+TEST(SettingsFileFaults, AFailedSaveLeavesThePreviousFileByteForByte) {
   const std::string before = sj<"; mine\r\n[リール坊]\r\nuCR=12\r\n">;
-  WriteAll(ini_, before);
+  platform::MemoryFiles files;
+  const fs::path ini = "/m/reelbo.ini";
+  files.files[ini.native()] = before;
   Settings s;
   s.uCR = 44;
   for (long long limit : {0LL, 1LL, 10LL, 100LL}) {  // the disk fills up after limit bytes
-    platform::gWriteLimitForTests = limit;
-    EXPECT_FALSE(settings::SaveSettings(s)) << limit;
-    EXPECT_EQ(ReadAll(ini_), before) << limit;
+    files.writeLimit = limit;
+    EXPECT_FALSE(settings::SaveSettingsFile(files, ini, s)) << limit;
+    EXPECT_EQ(files.files.at(ini.native()), before) << limit;
   }
-  platform::gWriteLimitForTests = -1;
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
-      << "no temporary file stays behind";
-  ASSERT_TRUE(settings::SaveSettings(s));
+  files.writeLimit = -1;
+  for (bool flush : {true, false}) {  // a failed flush, a failed rename
+    files.failFlush = flush;
+    files.failRename = !flush;
+    EXPECT_FALSE(settings::SaveSettingsFile(files, ini, s)) << flush;
+    EXPECT_EQ(files.files.at(ini.native()), before) << flush;
+  }
+  files.failFlush = files.failRename = false;
+  EXPECT_EQ(files.files.size(), 1u) << "no temporary file stays behind";
+  ASSERT_TRUE(settings::SaveSettingsFile(files, ini, s));
   Settings back;
-  settings::LoadSettings(back);
+  settings::LoadSettingsFile(files, ini, back);
   EXPECT_EQ(back.uCR, 44);
 }
 
