@@ -57,7 +57,7 @@ void RemoveLeftTemporaries(Files& files, const std::filesystem::path& folder) {
         !files.ProcessGone(process)) {
       continue;
     }
-    files.Remove(folder / name);
+    files.Remove(folder / std::filesystem::path(std::u8string(name.begin(), name.end())));
   }
   errno = error;
 }

@@ -144,7 +144,9 @@ std::vector<std::string> RegularFileNames(const std::filesystem::path& folder) {
   try {
     for (; !ec && it != end; it.increment(ec)) {
       std::error_code kindError;
-      if (it->is_regular_file(kindError) && !kindError) names.push_back(it->path().filename().string());
+      if (!it->is_regular_file(kindError) || kindError) continue;
+      const std::u8string name = it->path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
     }
   } catch (const std::bad_alloc&) {
     names.clear();  // no cleaning this time

@@ -52,8 +52,8 @@ class Files {
   virtual bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual void Remove(const std::filesystem::path& path) = 0;
 
-  // The names of the regular files in folder (for the temporaries runs killed outright
-  // left behind).
+  // The names of the regular files in folder, in UTF-8 (for the temporaries runs killed
+  // outright left behind).
   virtual std::vector<std::string> RegularFileNames(const std::filesystem::path& folder) = 0;
   // The id of this process, and whether the process of an id has ended for certain.
   virtual unsigned long ProcessId() = 0;
@@ -75,7 +75,12 @@ Files& DiskFiles();
 // then).
 class MemoryFiles final : public Files {
  public:
+  // The files by name: a path's UTF-8 text as it is spelled (KeyOf).
   std::map<std::string, std::string, std::less<>> files;
+  static std::string KeyOf(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  }
   long long writeLimit = -1;
   bool failFlush = false;
   bool failRename = false;
@@ -91,7 +96,7 @@ class MemoryFiles final : public Files {
   bool Flush(FileHandle file) override;
   bool Close(FileHandle file) override;
   bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) override;
-  void Remove(const std::filesystem::path& path) override { files.erase(path.native()); }
+  void Remove(const std::filesystem::path& path) override { files.erase(KeyOf(path)); }
   std::vector<std::string> RegularFileNames(const std::filesystem::path& folder) override;
   unsigned long ProcessId() override { return 1; }
   bool ProcessGone(unsigned long) override { return false; }

@@ -8,7 +8,7 @@ namespace platform {
 
 bool MemoryFiles::Read(const std::filesystem::path& path, std::string& out, size_t limit) {
   out.clear();
-  auto it = files.find(path.native());
+  auto it = files.find(KeyOf(path));
   if (it == files.end()) {
     errno = ENOENT;
     return false;
@@ -30,11 +30,11 @@ bool MemoryFiles::Read(const std::filesystem::path& path, std::string& out, size
 CreateResult MemoryFiles::CreateNew(const std::filesystem::path& path, FileHandle& file) {
   bool made = false;
   try {
-    if (!files.emplace(path.native(), std::string()).second) return CreateResult::kExists;
+    if (!files.emplace(KeyOf(path), std::string()).second) return CreateResult::kExists;
     made = true;
-    writing_.emplace(next_, path.native());
+    writing_.emplace(next_, KeyOf(path));
   } catch (const std::bad_alloc&) {
-    if (made) files.erase(path.native());
+    if (made) files.erase(KeyOf(path));
     errno = ENOMEM;
     return CreateResult::kFailed;
   }
@@ -43,12 +43,12 @@ CreateResult MemoryFiles::CreateNew(const std::filesystem::path& path, FileHandl
 }
 
 bool MemoryFiles::OpenExisting(const std::filesystem::path& path, FileHandle& file) {
-  if (files.find(path.native()) == files.end()) {
+  if (files.find(KeyOf(path)) == files.end()) {
     errno = ENOENT;
     return false;
   }
   try {
-    writing_.emplace(next_, path.native());
+    writing_.emplace(next_, KeyOf(path));
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
     return false;
@@ -106,7 +106,7 @@ bool MemoryFiles::Close(FileHandle file) {
 }
 
 bool MemoryFiles::RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-  auto it = files.find(from.native());
+  auto it = files.find(KeyOf(from));
   if (it == files.end()) {
     errno = ENOENT;
     return false;
@@ -115,9 +115,9 @@ bool MemoryFiles::RenameOver(const std::filesystem::path& from, const std::files
     errno = EIO;
     return false;
   }
-  if (from.native() == to.native()) return true;
+  if (KeyOf(from) == KeyOf(to)) return true;
   try {
-    files[to.native()].swap(it->second);
+    files[KeyOf(to)].swap(it->second);
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
     return false;
@@ -129,8 +129,11 @@ bool MemoryFiles::RenameOver(const std::filesystem::path& from, const std::files
 std::vector<std::string> MemoryFiles::RegularFileNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : files) {
-    const std::filesystem::path p(name);
-    if (p.parent_path() == folder) names.push_back(p.filename().string());
+    const std::filesystem::path p(std::u8string(name.begin(), name.end()));
+    if (p.parent_path() == folder) {
+      const std::u8string file = p.filename().u8string();
+      names.emplace_back(file.begin(), file.end());
+    }
   }
   return names;
 }

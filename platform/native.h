@@ -57,7 +57,7 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
 unsigned long ProcessId();
 
-// The names of the regular files in folder; none when it cannot be listed.
+// The names of the regular files in folder, in UTF-8; none when it cannot be listed.
 std::vector<std::string> RegularFileNames(const std::filesystem::path& folder);
 
 // Whether the system says no process of this id runs (a process of another user, or an

@@ -67,16 +67,16 @@ std::set<std::string> Names(const platform::MemoryFiles& files) {
 TEST(SafeSaveFaults, FlushesTheWholeTemporaryFileBeforeTheRename) {
   platform::MemoryFiles files;
   const fs::path target = "/m/reelbo.ini";
-  files.files[target.native()] = "old";
+  files.files[target.string()] = "old";
   int flushes = 0;
   std::set<std::string> namesAtFlush;
   std::string targetAtFlush, tempAtFlush;
   files.onFlush = [&] {
     ++flushes;
     namesAtFlush = Names(files);
-    targetAtFlush = files.files.at(target.native());
+    targetAtFlush = files.files.at(target.string());
     for (const auto& [name, bytes] : files.files) {
-      if (name != target.native()) tempAtFlush = bytes;
+      if (name != target.string()) tempAtFlush = bytes;
     }
   };
   ASSERT_TRUE(platform::WriteFileReplacing(files, target, "new bytes"));
@@ -88,7 +88,7 @@ TEST(SafeSaveFaults, FlushesTheWholeTemporaryFileBeforeTheRename) {
   EXPECT_EQ(temp.size(), 23u) << temp;  // "reelbo-" 12 hex digits ".tmp", whatever the target's name
   EXPECT_EQ(temp.rfind("reelbo-", 0), 0u) << temp;
   EXPECT_EQ(temp.substr(temp.size() - 4), ".tmp") << temp;
-  EXPECT_EQ(files.files.at(target.native()), "new bytes");
+  EXPECT_EQ(files.files.at(target.string()), "new bytes");
   EXPECT_EQ(Names(files), std::set<std::string>{"reelbo.ini"});
 
   const struct {
@@ -111,7 +111,7 @@ TEST(SafeSaveFaults, FlushesTheWholeTemporaryFileBeforeTheRename) {
     errno = 0;
     EXPECT_FALSE(platform::WriteFileReplacing(files, target, "newer"));
     EXPECT_EQ(errno, f.error);
-    EXPECT_EQ(files.files.at(target.native()), "new bytes");
+    EXPECT_EQ(files.files.at(target.string()), "new bytes");
     EXPECT_EQ(Names(files), std::set<std::string>{"reelbo.ini"}) << "no temporary file stays behind";
   }
 }
@@ -132,7 +132,7 @@ TEST(SafeSaveFaults, TemporaryNamesAreUniqueAndCreatedExclusively) {
   }
   EXPECT_EQ(temps.size(), 3u) << "one new name for every save";
   EXPECT_EQ(files.files.at("/m/reelbo.ini.tmp"), "another program's save");
-  EXPECT_EQ(files.files.at(target.native()), "save 2");
+  EXPECT_EQ(files.files.at(target.string()), "save 2");
   EXPECT_EQ(Names(files), (std::set<std::string>{"reelbo.ini", "reelbo.ini.tmp"}));
 }
 

@@ -224,20 +224,20 @@ TEST(SettingsFileFaults, AFailedSaveLeavesThePreviousFileByteForByte) {
   const std::string before = sj<"; mine\r\n[リール坊]\r\nuCR=12\r\n">;
   platform::MemoryFiles files;
   const fs::path ini = "/m/reelbo.ini";
-  files.files[ini.native()] = before;
+  files.files[ini.string()] = before;
   Settings s;
   s.uCR = 44;
   for (long long limit : {0LL, 1LL, 10LL, 100LL}) {  // the disk fills up after limit bytes
     files.writeLimit = limit;
     EXPECT_FALSE(settings::SaveSettingsFile(files, ini, s)) << limit;
-    EXPECT_EQ(files.files.at(ini.native()), before) << limit;
+    EXPECT_EQ(files.files.at(ini.string()), before) << limit;
   }
   files.writeLimit = -1;
   for (bool flush : {true, false}) {  // a failed flush, a failed rename
     files.failFlush = flush;
     files.failRename = !flush;
     EXPECT_FALSE(settings::SaveSettingsFile(files, ini, s)) << flush;
-    EXPECT_EQ(files.files.at(ini.native()), before) << flush;
+    EXPECT_EQ(files.files.at(ini.string()), before) << flush;
   }
   files.failFlush = files.failRename = false;
   EXPECT_EQ(files.files.size(), 1u) << "no temporary file stays behind";
