@@ -92,7 +92,8 @@ struct Options {
 std::string ParseArguments(int argc, char** argv, Options& options);
 
 // Checks parsed options that ask to run: every option goes with the mode, the values
-// are in form, no two files written are one; fills the checked fields. Reads no file.
+// are in form, no two files written are one and none is a file read (the INI, preset or
+// records file); fills the checked fields. Reads no file.
 // Returns the problem of a usage error, or an empty text.
 std::string ValidateOptions(Options& options);
 
