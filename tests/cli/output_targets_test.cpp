@@ -76,6 +76,11 @@ TEST(CliOutput, ATerminatedRunLeavesNoTemporaryAndNothingHalfDone) {
     SCOPED_TRACE(sig);
     const pid_t pid = fork();
     if (pid == 0) {
+      // As a terminal would deliver it, whatever this test process inherited.
+      ::signal(sig, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
       const int null = ::open("/dev/null", O_RDWR);
       ::dup2(null, 1);
       ::dup2(null, 2);
