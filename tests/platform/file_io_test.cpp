@@ -14,6 +14,7 @@
 #include "support/scratch_dir.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -309,16 +310,26 @@ TEST_F(SafeSave, ReadsWithinItsBound) {
 }
 
 #ifndef _WIN32
-// What the signal handler of the test saw when it ran: the folder's names.
+// What the signal handler of the test saw when it ran (async-signal-safe calls only):
+// whether the chart was there and the report's first bytes.
 struct SignalSeen {
   volatile sig_atomic_t count = 0;
-  std::set<std::string> names;
-  fs::path dir;
+  volatile sig_atomic_t chartThere = 0;
+  char report[32] = {};
+  char reportPath[4096] = {}, chartPath[4096] = {};
 } gSignalSeen;
 
 void RecordSignal(int) {
+  const int error = errno;
   gSignalSeen.count = gSignalSeen.count + 1;
-  gSignalSeen.names = Names(gSignalSeen.dir);  // a test's handler, on the thread that raised it
+  gSignalSeen.chartThere = ::access(gSignalSeen.chartPath, F_OK) == 0;
+  const int fd = ::open(gSignalSeen.reportPath, O_RDONLY);
+  if (fd >= 0) {
+    const ssize_t n = ::read(fd, gSignalSeen.report, sizeof gSignalSeen.report - 1);
+    gSignalSeen.report[n > 0 ? n : 0] = '\0';
+    ::close(fd);
+  }
+  errno = error;
 }
 
 // A signal that would end the program, come while files are staged, acts only once they
@@ -326,6 +337,8 @@ void RecordSignal(int) {
 // left.
 TEST_F(SafeSave, AnInterruptWaitsUntilTheFilesAreInPlaceOrRemoved) {
   const fs::path report = dir_ / "report.txt", chart = dir_ / "chart.svg";
+  std::snprintf(gSignalSeen.reportPath, sizeof gSignalSeen.reportPath, "%s", report.c_str());
+  std::snprintf(gSignalSeen.chartPath, sizeof gSignalSeen.chartPath, "%s", chart.c_str());
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     for (bool commit : {true, false}) {
       SCOPED_TRACE(std::to_string(sig) + (commit ? " commit" : " discard"));
@@ -336,7 +349,6 @@ TEST_F(SafeSave, AnInterruptWaitsUntilTheFilesAreInPlaceOrRemoved) {
       sigemptyset(&action.sa_mask);
       ASSERT_EQ(sigaction(sig, &action, &old), 0);
       gSignalSeen.count = 0;
-      gSignalSeen.dir = dir_;
       {
         platform::StagedFiles files;
         ASSERT_TRUE(files.Stage(report, "new report"));
@@ -348,10 +360,11 @@ TEST_F(SafeSave, AnInterruptWaitsUntilTheFilesAreInPlaceOrRemoved) {
         }
       }
       EXPECT_EQ(gSignalSeen.count, 1);
+      EXPECT_EQ(gSignalSeen.chartThere, commit ? 1 : 0) << "when the signal acted";
+      EXPECT_STREQ(gSignalSeen.report, commit ? "new report" : "old report") << "when the signal acted";
       const std::set<std::string> expected =
           commit ? std::set<std::string>{"chart.svg", "report.txt"} : std::set<std::string>{"report.txt"};
-      EXPECT_EQ(gSignalSeen.names, expected) << "when the signal acted";
-      EXPECT_EQ(Read(report), commit ? "new report" : "old report");
+      EXPECT_EQ(Names(dir_), expected);
       ASSERT_EQ(sigaction(sig, &old, nullptr), 0);
     }
   }
