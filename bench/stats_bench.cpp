@@ -116,4 +116,31 @@ void BM_OcChart(benchmark::State& state) {
 }
 BENCHMARK(BM_OcChart)->Unit(benchmark::kMillisecond);
 
+// The slowest options --stats takes: the least levels (1e-300), where the band of the
+// sequential test is widest, with the limit just within the exact figures' work bound
+// (10467 trials of a band 4776.6 wide: 5e7 steps a rate), and the designed rule there.
+void BM_RoleStatsAtTheWorkBound(benchmark::State& state) {
+  stats::StatsOptions o;
+  o.alpha = o.beta = stats::kLeastLevel;
+  o.maxTrials = 10467;
+  stats::RoleStats s;
+  for (auto _ : state) {
+    if (!stats::ComputeRoleStats(1 / 4.0 + 1 / 7.3, 1 / 3.2 + 1 / 6.9, o, s) || !s.sprtExact.computed) {
+      state.SkipWithError("the exact figures were left out");
+      return;
+    }
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["work"] = s.sprtExact.work;
+}
+BENCHMARK(BM_RoleStatsAtTheWorkBound)->Unit(benchmark::kMillisecond);
+
+void BM_DesignAtTheLeastLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        stats::ComputeDesign(1 / 4.0 + 1 / 7.3, 1 / 3.2 + 1 / 6.9, stats::kLeastLevel, stats::kLeastLevel));
+  }
+}
+BENCHMARK(BM_DesignAtTheLeastLevel)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -54,7 +54,9 @@ struct LoadedPresets {
 };
 
 // The settings: the INI file first, read as the dialog reads it, the arguments on top,
-// then held as the dialog's controls hold them.
+// then held as the dialog's controls hold them. An INI file that cannot be read (missing,
+// unreadable, over its bound, UTF-16 that is not well-formed) is exit 1 with a message,
+// never the defaults in silence.
 int ReadSettings(const Options& options, settings::Settings& s) {
   if (options.iniPath != nullptr) {
     std::string bytes;
@@ -64,7 +66,11 @@ int ReadSettings(const Options& options, settings::Settings& s) {
                                       : std::strerror(errno);
       return cli::Fail(std::string("cannot read the INI file ") + options.iniPath + ": " + problem);
     }
-    settings::ReadSettingsText(bytes, s);
+    // A file that cannot be read as settings is refused as one that cannot be read at
+    // all: the settings it was meant to give are not there.
+    if (!settings::ReadSettingsText(bytes, s)) {
+      return cli::Fail(std::string("cannot read the INI file ") + options.iniPath + ": not well-formed UTF-16");
+    }
   }
   for (const cli::Assignment& a : options.assignments) {
     if (a.key->number != nullptr) {

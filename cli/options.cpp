@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/text.h"
+#include "presets/presets.h"
 #include "report/plays.h"
 #include "reelbo_version.h"
 
@@ -28,6 +29,7 @@ struct Option {
   void (*take)(Options& options, const char* argument);  // stores it in the record, or null
   const char* help;       // its lines in the help text, "\n" between lines of at most 59 columns
   bool writes = false;    // its argument is a file the program writes: no two such may name one file
+  bool reads = false;     // its argument is a file the program reads: no file written may name it
 };
 
 // The option table: the parse, the checks of which option goes with which mode and the
@@ -35,18 +37,21 @@ struct Option {
 // a field in Options (options.h) that take fills, the checks of its value in
 // ValidateOptions below, and its use in main.cpp. An option that goes with a mode not
 // its own is refused by ValidateOptions without more code, and so are two options marked
-// writes that name one file.
+// writes that name one file and an option marked writes that names a file one marked
+// reads names.
 const Option kOptions[] = {
     {"--ini", nullptr, "FILE", kReport | kStats | kPlays | kEstimate, 0,
      [](Options& o, const char* a) { o.iniPath = a; },
      "read the settings from an INI file of the dialog first;\n"
-     "KEY=VALUE arguments then change them"},
+     "KEY=VALUE arguments then change them",
+     false, true},
     {"KEY=VALUE", nullptr, nullptr, kReport | kStats | kPlays | kEstimate, 0, nullptr,
      "set a key of the settings (the keys above); later\n"
      "arguments win"},
     {"--presets", nullptr, "FILE", kReport | kListPresets | kStats | kPlays | kEstimate, 0,
      [](Options& o, const char* a) { o.presetsPath = a; },
-     "the preset file (default: preset.dat beside this program)"},
+     "the preset file (default: preset.dat beside this program)",
+     false, true},
     {"--sjis", nullptr, nullptr, kReport | kListPresets, 0,
      [](Options& o, const char*) { o.sjis = true; },
      "write to standard output as Shift-JIS bytes (default:\n"
@@ -89,7 +94,8 @@ const Option kOptions[] = {
      "--max-trials as --tally takes them (without --prior: the\n"
      "prior the page kept for the entry, else 0.5); with\n"
      "--estimate: one estimate a record, from its entry's\n"
-     "machine and its tally"},
+     "machine and its tally",
+     false, true},
     {"--entry", nullptr, "TEXT", kStats, 0,
      [](Options& o, const char* a) { o.entryText = a; },
      "with --records: the preset entry TEXT (as bPreset=1\n"
@@ -107,12 +113,12 @@ const Option kOptions[] = {
     {"--alpha", nullptr, "A", kStats, 0,
      [](Options& o, const char* a) { o.alphaText = a; },
      "with --stats: the sequential test's and the designed\n"
-     "rule's chance to pass the compared setting, 0 < A < 0.5\n"
-     "(default 0.05)"},
+     "rule's chance to pass the compared setting,\n"
+     "1e-300 <= A < 0.5 (default 0.05)"},
     {"--beta", nullptr, "B", kStats, 0,
      [](Options& o, const char* a) { o.betaText = a; },
      "with --stats: their chance to fail the target setting,\n"
-     "0 < B < 0.5 (default 0.05)"},
+     "1e-300 <= B < 0.5 (default 0.05)"},
     {"--max-trials", nullptr, "M", kStats, 0,
      [](Options& o, const char* a) { o.maxTrialsText = a; },
      "with --stats: the sequential test ends undecided after M\n"
@@ -300,6 +306,9 @@ std::string CheckStatsOptions(const Options& options, stats::StatsOptions& out) 
       return std::string(r.name) + " needs a number strictly between 0 and " + (r.below == 1.0 ? "1" : "0.5") +
              ": " + r.text;
     }
+    if (r.value != &out.prior && v < stats::kLeastLevel) {
+      return std::string(r.name) + " is below 1e-300, the least level the figures can be computed for: " + r.text;
+    }
     *r.value = v;
   }
   if (options.maxTrialsText != nullptr && !ParseCount(options.maxTrialsText, stats::kMaxSprtTrials, out.maxTrials)) {
@@ -339,15 +348,51 @@ bool SameFile(const char* a, const char* b) {
   return !ec && pa == pb;
 }
 
-// Notes the file an option writes; given again, the option's last file counts.
-void NoteOutput(Options& options, const char* option, const char* path) {
-  for (OutputFile& f : options.outputs) {
+// Notes the file an option writes or reads in files; given again, the option's last file
+// counts.
+void NoteFile(std::vector<OutputFile>& files, const char* option, const char* path) {
+  for (OutputFile& f : files) {
     if (f.option == option) {
       f.path = path;
       return;
     }
   }
-  options.outputs.push_back({option, path});
+  files.push_back({option, path});
+}
+
+// Whether a file read and a file written are one file that writing would replace: a
+// device or a FIFO both read and written (--ini /dev/null -o /dev/null) is written in
+// place and replaces nothing.
+bool OutputReplacesInput(const char* input, const char* output) {
+  if (!SameFile(input, output)) return false;
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(output, ec);
+  return ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st);
+}
+
+// No two files written are one, and no file written is one that is read (the INI file,
+// the preset file, the records file: each may be the only copy): replaced, it would be
+// lost. The preset file read when --presets is not given counts as read.
+std::string CheckFilesApart(const Options& options) {
+  std::vector<OutputFile> inputs = options.inputs;
+  std::string defaultPresets;
+  if (options.presetsPath == nullptr && !options.outputs.empty()) {
+    defaultPresets = presets::PresetFilePath().string();
+    if (!defaultPresets.empty()) inputs.push_back({"the preset file", defaultPresets.c_str()});
+  }
+  for (size_t i = 0; i < options.outputs.size(); ++i) {
+    const OutputFile& a = options.outputs[i];
+    for (size_t j = i + 1; j < options.outputs.size(); ++j) {
+      const OutputFile& b = options.outputs[j];
+      if (SameFile(a.path, b.path)) return std::string(a.option) + " and " + b.option + " name the same file: " + b.path;
+    }
+    for (const OutputFile& in : inputs) {
+      if (OutputReplacesInput(in.path, a.path)) {
+        return std::string(a.option) + " and " + in.option + " name the same file: " + a.path;
+      }
+    }
+  }
+  return {};
 }
 
 // "[--ini FILE]", "[KEY=VALUE ...]", "--stats": an option as the usage lines show it.
@@ -436,8 +481,9 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
       if (o->argument != nullptr && (value == nullptr || *value == '\0')) {
         return std::string(name) + " needs an argument: " + o->name + " " + o->argument;
       }
-      options.given |= uint64_t{1} << RowOf(*o);
-      if (o->writes) NoteOutput(options, o->name, value);
+ options.given |= uint64_t{1} << RowOf(*o);
+      if (o->writes) NoteFile(options.outputs, o->name, value);
+      if (o->reads) NoteFile(options.inputs, o->name, value);
       if (o->selects != 0) options.mode = static_cast<Mode>(o->selects);
       if (o->take != nullptr) o->take(options, value);
       if (options.request != Request::kRun) return {};
@@ -471,12 +517,6 @@ std::string ValidateOptions(Options& options) {
     options.hasTally = true;
   }
   if (options.tallyText != nullptr && options.recordsPath != nullptr) return "--tally does not go with --records";
-  // The records file is the page's only copy on this machine: no file written replaces it.
-  if (options.recordsPath != nullptr) {
-    for (const OutputFile& f : options.outputs) {
-      if (SameFile(options.recordsPath, f.path)) return std::string(f.option) + " and --records name the same file: " + f.path;
-    }
-  }
   if (options.entryText != nullptr && options.recordsPath == nullptr) return "--entry goes only with --records";
   if (options.playsText != nullptr) {
     int32_t n = 0;
@@ -505,13 +545,7 @@ std::string ValidateOptions(Options& options) {
       options.assignments.push_back(std::move(a));
     }
   }
-  for (size_t i = 0; i < options.outputs.size(); ++i) {
-    for (size_t j = i + 1; j < options.outputs.size(); ++j) {
-      const OutputFile &a = options.outputs[i], &b = options.outputs[j];
-      if (SameFile(a.path, b.path)) return std::string(a.option) + " and " + b.option + " name the same file: " + b.path;
-    }
-  }
-  return {};
+  return CheckFilesApart(options);
 }
 
 std::string HelpText() {

@@ -49,7 +49,7 @@ struct Assignment {
   std::string text;
 };
 
-// A file an option writes (a row of the option table marked writes).
+// A file an option writes or reads (a row of the option table marked writes or reads).
 struct OutputFile {
   const char* option;  // the option's name in the table
   const char* path;
@@ -79,6 +79,7 @@ struct Options {
   EstimateOptions estimate;              // --estimate's options (cli/estimate.h)
   uint64_t given = 0;                    // bit i: row i of the option table was given
   std::vector<OutputFile> outputs;       // the files options write, each option's last
+  std::vector<OutputFile> inputs;        // the files options read, each option's last
 
   std::vector<Assignment> assignments;   // assignmentTexts, checked
   bool hasTally = false;
@@ -94,7 +95,8 @@ struct Options {
 std::string ParseArguments(int argc, char** argv, Options& options);
 
 // Checks parsed options that ask to run: every option goes with the mode, the values
-// are in form, no two files written are one; fills the checked fields. Reads no file.
+// are in form, no two files written are one and none is a file read (the INI, preset or
+// records file); fills the checked fields. Reads no file.
 // Returns the problem of a usage error, or an empty text.
 std::string ValidateOptions(Options& options);
 

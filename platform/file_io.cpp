@@ -5,15 +5,13 @@
 #include <cstdio>
 #include <ctime>
 #include <new>
+#include <system_error>
 #include <string>
 #include <utility>
 
 #include "platform/native.h"
 
 namespace platform {
-
-thread_local long long gWriteLimitForTests = -1;
-thread_local bool (*gFlushForTests)(intptr_t file) = nullptr;
 
 namespace {
 
@@ -31,21 +29,57 @@ uint64_t NameNumber(unsigned attempt) {
   return x ^ (x >> 31);
 }
 
-// Creates "reelbo-<12 hex digits>.tmp" exclusively in target's folder; a name that is
-// taken is passed over for another. The name is short whatever the target's is, so a
+// A temporary's name: "reelbo-" and 12 hex digits, the first 6 the creating process's id
+// (000000 when it needs more), the other 6 from NameNumber, then ".tmp".
+constexpr unsigned long kLargestNamedProcess = 0xFFFFFF;
+constexpr size_t kTemporaryNameSize = 23;
+
+bool ParseTemporaryName(const std::string& name, unsigned long& process) {
+  if (name.size() != kTemporaryNameSize || name.rfind("reelbo-", 0) != 0 || name.substr(19) != ".tmp") return false;
+  process = 0;
+  for (size_t i = 7; i < 19; ++i) {
+    const char c = name[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    if (i < 13) process = process * 16 + static_cast<unsigned long>(digit);
+  }
+  return true;
+}
+
+// Removes the temporaries that runs killed before they could clean up left in folder:
+// those whose process is gone. One of a process that still runs (or may: another
+// user's, or one whose id the name cannot hold) is never touched.
+void RemoveLeftTemporaries(Files& files, const std::filesystem::path& folder) {
+  const int error = errno;
+  for (const std::string& name : files.RegularFileNames(folder)) {
+    unsigned long process = 0;
+    if (!ParseTemporaryName(name, process) || process == 0 || process == files.ProcessId() ||
+        !files.ProcessGone(process)) {
+      continue;
+    }
+    files.Remove(folder / std::filesystem::path(std::u8string(name.begin(), name.end())));
+  }
+  errno = error;
+}
+
+// Creates a temporary file (the name above) exclusively in target's folder; a name that
+// is taken is passed over for another. The name is short whatever the target's is, so a
 // target whose name is near the file system's limit still gets one.
-bool CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temp, native::File& file) {
+bool CreateTemporary(Files& files, const std::filesystem::path& target, std::filesystem::path& temp,
+                     FileHandle& file) {
   char name[32];
+  const unsigned long self = files.ProcessId();
+  const unsigned long process = self <= kLargestNamedProcess ? self : 0;
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    std::snprintf(name, sizeof name, "reelbo-%012llx.tmp",
-                  static_cast<unsigned long long>(NameNumber(attempt) & 0xFFFFFFFFFFFFull));
+    std::snprintf(name, sizeof name, "reelbo-%06lx%06llx.tmp", process,
+                  static_cast<unsigned long long>(NameNumber(attempt) & 0xFFFFFFull));
     temp = target.parent_path() / name;
-    switch (native::CreateNew(temp, file)) {
-      case native::CreateResult::kCreated:
+    switch (files.CreateNew(temp, file)) {
+      case CreateResult::kCreated:
         return true;
-      case native::CreateResult::kExists:
+      case CreateResult::kExists:
         continue;
-      case native::CreateResult::kFailed:
+      case CreateResult::kFailed:
         return false;
     }
   }
@@ -53,54 +87,79 @@ bool CreateTemporary(const std::filesystem::path& target, std::filesystem::path&
   return false;
 }
 
-// Writes bytes to an open file, within the test seam's limit.
-bool WriteLimited(native::File file, std::string_view bytes) {
-  size_t want = bytes.size();
-  if (gWriteLimitForTests >= 0 && static_cast<unsigned long long>(gWriteLimitForTests) < want) {
-    want = static_cast<size_t>(gWriteLimitForTests);
-  }
-  if (!native::WriteAll(file, bytes.data(), want)) return false;
-  if (want < bytes.size()) {
-    errno = ENOSPC;
-    return false;
-  }
-  return true;
-}
-
 // Removes a file, keeping errno as the failure that led here set it.
-void RemoveKeepingErrno(const std::filesystem::path& path) {
+void RemoveKeepingErrno(Files& files, const std::filesystem::path& path) {
   const int error = errno;
-  native::Remove(path);
+  files.Remove(path);
   errno = error;
 }
 
 // Writes bytes into a new temporary file beside target; false (nothing left) on failure.
-bool WriteTemporary(const std::filesystem::path& target, std::string_view bytes, std::filesystem::path& temp) {
-  native::File file;
-  if (!CreateTemporary(target, temp, file)) return false;
-  bool ok = WriteLimited(file, bytes);
+bool WriteTemporary(Files& files, const std::filesystem::path& target, std::string_view bytes,
+                    std::filesystem::path& temp) {
+  FileHandle file;
+  if (!CreateTemporary(files, target, temp, file)) return false;
+  bool ok = files.Write(file, bytes.data(), bytes.size());
   if (ok) {
-    native::CopyPermissions(target, file);
-    ok = gFlushForTests != nullptr ? gFlushForTests(file) : FlushFileToDisk(file);
+    files.CopyPermissions(target, file);
+    ok = files.Flush(file);
   }
-  if (!native::Close(file)) ok = false;
-  if (!ok) RemoveKeepingErrno(temp);
+  if (!files.Close(file)) ok = false;
+  if (!ok) RemoveKeepingErrno(files, temp);
   return ok;
 }
 
-bool WriteInPlace(const std::filesystem::path& target, std::string_view bytes) {
-  native::File file;
-  if (!native::OpenExisting(target, file)) return false;
-  bool ok = WriteLimited(file, bytes);
-  if (!native::Close(file) && ok) ok = false;
+bool WriteInPlace(Files& files, const std::filesystem::path& target, std::string_view bytes) {
+  FileHandle file;
+  if (!files.OpenExisting(target, file)) return false;
+  bool ok = files.Write(file, bytes.data(), bytes.size());
+  if (!files.Close(file) && ok) ok = false;
   return ok;
 }
+
+// The computer's file system, through the platform's own calls.
+class Disk final : public Files {
+ public:
+  bool Read(const std::filesystem::path& path, std::string& out, size_t limit) override;
+  TargetKind KindOf(const std::filesystem::path& path) override { return native::KindOf(path); }
+  std::filesystem::path FollowLinks(const std::filesystem::path& path) override { return native::FollowLinks(path); }
+  CreateResult CreateNew(const std::filesystem::path& path, FileHandle& file) override {
+    return native::CreateNew(path, file);
+  }
+  bool OpenExisting(const std::filesystem::path& path, FileHandle& file) override {
+    return native::OpenExisting(path, file);
+  }
+  bool Write(FileHandle file, const char* data, size_t size) override { return native::WriteAll(file, data, size); }
+  void CopyPermissions(const std::filesystem::path& model, FileHandle file) override {
+    native::CopyPermissions(model, file);
+  }
+  bool Flush(FileHandle file) override { return native::FlushToDisk(file); }
+  bool Close(FileHandle file) override { return native::Close(file); }
+  bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return native::RenameOver(from, to);
+  }
+  void Remove(const std::filesystem::path& path) override { native::Remove(path); }
+  std::vector<std::string> RegularFileNames(const std::filesystem::path& folder) override {
+    return native::RegularFileNames(folder);
+  }
+  unsigned long ProcessId() override { return native::ProcessId(); }
+  bool ProcessGone(unsigned long id) override { return native::ProcessGone(id); }
+  unsigned DeferInterrupts() override { return native::DeferInterrupts(); }
+  void AllowInterrupts(unsigned before) override { native::AllowInterrupts(before); }
+};
 
 }  // namespace
 
-bool FlushFileToDisk(intptr_t file) { return native::FlushToDisk(file); }
+Files& DiskFiles() {
+  static Disk disk;  // holds no state
+  return disk;
+}
 
-bool ReadFileBytes(const std::filesystem::path& path, std::string& out, size_t limit) {
+bool ReadFileBytes(Files& files, const std::filesystem::path& path, std::string& out, size_t limit) {
+  return files.Read(path, out, limit);
+}
+
+bool Disk::Read(const std::filesystem::path& path, std::string& out, size_t limit) {
   out.clear();
   std::FILE* f = native::OpenForReading(path);
   if (f == nullptr) return false;
@@ -135,11 +194,27 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& out, size_t l
 }
 
 bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view bytes) {
-  switch (native::KindOf(path)) {
-    case native::TargetKind::kFolder:
+  if (!deferring_) {
+    interruptsBefore_ = files_.DeferInterrupts();
+    deferring_ = true;
+  }
+  const bool ok = StageOne(path, bytes);
+  if (staged_.empty()) AllowInterruptsAgain();
+  return ok;
+}
+
+void StagedFiles::AllowInterruptsAgain() {
+  if (!deferring_) return;
+  deferring_ = false;
+  files_.AllowInterrupts(interruptsBefore_);
+}
+
+bool StagedFiles::StageOne(const std::filesystem::path& path, std::string_view bytes) {
+  switch (files_.KindOf(path)) {
+    case TargetKind::kFolder:
       errno = EISDIR;
       return false;
-    case native::TargetKind::kInPlace:
+    case TargetKind::kInPlace:
       try {
         staged_.push_back({path, {}, std::string(bytes)});
       } catch (const std::bad_alloc&) {
@@ -147,23 +222,24 @@ bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view byte
         return false;
       }
       return true;
-    case native::TargetKind::kReplaceable:
+    case TargetKind::kReplaceable:
       break;
   }
   Staged entry;
   try {
-    entry.target = native::FollowLinks(path);
+    entry.target = files_.FollowLinks(path);
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
     return false;
   }
   if (entry.target.empty()) return false;
-  if (!WriteTemporary(entry.target, bytes, entry.temp)) return false;
+  RemoveLeftTemporaries(files_, entry.target.parent_path());
+  if (!WriteTemporary(files_, entry.target, bytes, entry.temp)) return false;
   try {
     staged_.push_back(std::move(entry));
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
-    native::Remove(entry.temp);
+    files_.Remove(entry.temp);
     return false;
   }
   return true;
@@ -172,7 +248,7 @@ bool StagedFiles::Stage(const std::filesystem::path& path, std::string_view byte
 bool StagedFiles::Commit() {
   bool ok = true;
   for (const Staged& s : staged_) {
-    if (s.temp.empty() && !WriteInPlace(s.target, s.bytes)) {
+    if (s.temp.empty() && !WriteInPlace(files_, s.target, s.bytes)) {
       ok = false;
       break;
     }
@@ -180,7 +256,7 @@ bool StagedFiles::Commit() {
   for (Staged& s : staged_) {
     if (!ok) break;
     if (s.temp.empty()) continue;
-    if (!native::RenameOver(s.temp, s.target)) {
+    if (!files_.RenameOver(s.temp, s.target)) {
       ok = false;
       break;
     }
@@ -192,16 +268,17 @@ bool StagedFiles::Commit() {
 
 void StagedFiles::Discard() {
   for (const Staged& s : staged_) {
-    if (!s.temp.empty()) RemoveKeepingErrno(s.temp);
+    if (!s.temp.empty()) RemoveKeepingErrno(files_, s.temp);
   }
   staged_.clear();
+  AllowInterruptsAgain();
 }
 
-void RemoveFile(const std::filesystem::path& path) { native::Remove(path); }
+void RemoveFile(const std::filesystem::path& path) { DiskFiles().Remove(path); }
 
-bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
-  StagedFiles files;
-  return files.Stage(path, bytes) && files.Commit();
+bool WriteFileReplacing(Files& files, const std::filesystem::path& path, std::string_view bytes) {
+  StagedFiles staged(files);
+  return staged.Stage(path, bytes) && staged.Commit();
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/file_io.h"
+#include "platform/files.h"
 #include "platform/native.h"
 
 namespace platform {
@@ -22,15 +23,8 @@ namespace native {
 
 namespace {
 
-// The files by name, and the files open for writing by their number. One page runs one
-// program, as one computer has one disk.
-struct MemoryFiles {
-  std::map<std::string, std::string, std::less<>> files;
-  std::map<File, std::string> writing;  // number -> the name written
-  File next = 3;
-};
-
-MemoryFiles& Files() {
+// The page's files. One page runs one program, as one computer has one disk.
+MemoryFiles& Store() {
   static MemoryFiles files;
   return files;
 }
@@ -57,21 +51,13 @@ int CloseReading(void* cookie) {
 }  // namespace
 
 std::FILE* OpenForReading(const std::filesystem::path& path) {
-  auto it = Files().files.find(path.native());
-  if (it == Files().files.end()) {
-    errno = ENOENT;
-    return nullptr;
-  }
   Reading* reading = new (std::nothrow) Reading;
   if (reading == nullptr) {
     errno = ENOMEM;
     return nullptr;
   }
-  try {
-    reading->bytes = it->second;
-  } catch (const std::bad_alloc&) {
+  if (!Store().Read(path, reading->bytes, std::string().max_size())) {
     delete reading;
-    errno = ENOMEM;
     return nullptr;
   }
   cookie_io_functions_t io = {ReadSome, nullptr, nullptr, CloseReading};
@@ -80,96 +66,39 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
   return f;
 }
 
-CreateResult CreateNew(const std::filesystem::path& path, File& file) {
-  MemoryFiles& m = Files();
-  bool made = false;
-  try {
-    if (!m.files.emplace(path.native(), std::string()).second) return CreateResult::kExists;
-    made = true;
-    m.writing.emplace(m.next, path.native());
-  } catch (const std::bad_alloc&) {
-    if (made) m.files.erase(path.native());
-    errno = ENOMEM;
-    return CreateResult::kFailed;
-  }
-  file = m.next++;
-  return CreateResult::kCreated;
-}
+CreateResult CreateNew(const std::filesystem::path& path, File& file) { return Store().CreateNew(path, file); }
 
-TargetKind KindOf(const std::filesystem::path&) { return TargetKind::kReplaceable; }
+TargetKind KindOf(const std::filesystem::path& path) { return Store().KindOf(path); }
 
-bool OpenExisting(const std::filesystem::path& path, File& file) {
-  MemoryFiles& m = Files();
-  if (m.files.find(path.native()) == m.files.end()) {
-    errno = ENOENT;
-    return false;
-  }
-  try {
-    m.writing.emplace(m.next, path.native());
-  } catch (const std::bad_alloc&) {
-    errno = ENOMEM;
-    return false;
-  }
-  file = m.next++;
-  return true;
-}
+bool OpenExisting(const std::filesystem::path& path, File& file) { return Store().OpenExisting(path, file); }
 
-bool WriteAll(File file, const char* data, size_t size) {
-  MemoryFiles& m = Files();
-  auto open = m.writing.find(file);
-  if (open == m.writing.end()) {
-    errno = EBADF;
-    return false;
-  }
-  auto it = m.files.find(open->second);
-  if (it == m.files.end()) {
-    errno = ENOENT;  // removed while open
-    return false;
-  }
-  try {
-    it->second.append(data, size);
-  } catch (const std::bad_alloc&) {
-    errno = ENOSPC;  // memory is the disk here
-    return false;
-  }
-  return true;
-}
+bool WriteAll(File file, const char* data, size_t size) { return Store().Write(file, data, size); }
 
 void CopyPermissions(const std::filesystem::path&, File) {}
 
-bool FlushToDisk(File) { return true; }
+bool FlushToDisk(File file) { return Store().Flush(file); }
 
-bool Close(File file) {
-  if (Files().writing.erase(file) == 0) {
-    errno = EBADF;
-    return false;
-  }
-  return true;
-}
+bool Close(File file) { return Store().Close(file); }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-  MemoryFiles& m = Files();
-  auto it = m.files.find(from.native());
-  if (it == m.files.end()) {
-    errno = ENOENT;
-    return false;
-  }
-  if (from.native() == to.native()) return true;
-  try {
-    m.files[to.native()].swap(it->second);
-  } catch (const std::bad_alloc&) {
-    errno = ENOMEM;
-    return false;
-  }
-  m.files.erase(it);
-  return true;
+  return Store().RenameOver(from, to);
 }
 
-void Remove(const std::filesystem::path& path) { Files().files.erase(path.native()); }
+void Remove(const std::filesystem::path& path) { Store().Remove(path); }
 
 std::filesystem::path FollowLinks(const std::filesystem::path& path) { return path; }
 
 unsigned long ProcessId() { return 1; }
+
+std::vector<std::string> RegularFileNames(const std::filesystem::path& folder) {
+  return Store().RegularFileNames(folder);
+}
+
+bool ProcessGone(unsigned long) { return false; }
+
+unsigned DeferInterrupts() { return 0; }
+
+void AllowInterrupts(unsigned) {}
 
 }  // namespace native
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <system_error>
 #include <string>
 
 #include "platform/file_io.h"
@@ -143,6 +145,30 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) {
 }
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }
+
+std::vector<std::string> RegularFileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+  std::filesystem::directory_iterator it(where, ec), end;
+  try {
+    for (; !ec && it != end; it.increment(ec)) {
+      std::error_code kindError;
+      if (!it->is_regular_file(kindError) || kindError) continue;
+      const std::u8string name = it->path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
+    }
+  } catch (const std::bad_alloc&) {
+    names.clear();  // no cleaning this time
+  }
+  return names;
+}
+
+bool ProcessGone(unsigned long) { return false; }
+
+unsigned DeferInterrupts() { return 0; }
+
+void AllowInterrupts(unsigned) {}
 
 }  // namespace native
 }  // namespace platform

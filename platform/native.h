@@ -6,16 +6,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace platform::native {
 
 // A file open for writing: a HANDLE on Windows, a descriptor elsewhere.
-using File = intptr_t;
+using File = FileHandle;
 
 // fopen for binary reading, with the path as the platform spells it.
 std::FILE* OpenForReading(const std::filesystem::path& path);
 
-enum class CreateResult { kCreated, kExists, kFailed };
+using platform::CreateResult;
 
 // Creates path for writing, only when nothing exists under that name (O_EXCL,
 // CREATE_NEW), so no other process can be writing the same file.
@@ -24,7 +28,7 @@ CreateResult CreateNew(const std::filesystem::path& path, File& file);
 // What a write to path meets: a regular file, nothing yet, or a name that cannot be
 // looked at (the write will say why) are replaced through a temporary file; any other
 // file (a FIFO, a device) is written in place; a folder is refused.
-enum class TargetKind { kReplaceable, kInPlace, kFolder };
+using platform::TargetKind;
 TargetKind KindOf(const std::filesystem::path& path);
 
 // Opens an existing file for writing in place, neither creating nor truncating it.
@@ -52,6 +56,24 @@ void Remove(const std::filesystem::path& path);
 std::filesystem::path FollowLinks(const std::filesystem::path& path);
 
 unsigned long ProcessId();
+
+// The names of the regular files in folder, in UTF-8; none when it cannot be listed.
+std::vector<std::string> RegularFileNames(const std::filesystem::path& folder);
+
+// Whether the system says no process of this id runs (a process of another user, or an
+// answer the platform cannot give, counts as running). Keeps errno.
+bool ProcessGone(unsigned long id);
+
+// Holds back, on this thread, the signals that end a program from outside and can be
+// caught (interrupt, terminate, hang-up, quit, a broken pipe, a file too large), so that
+// files written together are all in place or all removed before one ends it. Returns
+// which of them were held back already, for AllowInterrupts; nothing on Windows and the
+// web.
+unsigned DeferInterrupts();
+
+// Lets the signals DeferInterrupts held back through again (those held back before it
+// stay so); one that came meanwhile acts now. Keeps errno.
+void AllowInterrupts(unsigned before);
 
 // The path of the running program's file, or empty when it cannot be found.
 std::filesystem::path ModuleFilePath();

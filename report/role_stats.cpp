@@ -47,7 +47,7 @@ const char* EntryStatsProblem(EntryStatsResult result) {
       return "the judge sub-role rates of this setting decide nothing: each must lie strictly between 0 and 1 "
              "and the two must differ";
     case EntryStatsResult::kBadOptions:
-      return "the statistics' options are out of range: 0 < prior < 1, 0 < alpha, beta < 0.5, "
+      return "the statistics' options are out of range: 0 < prior < 1, 1e-300 <= alpha, beta < 0.5, "
              "1 <= max-trials <= 2^53";
     case EntryStatsResult::kBadTally: break;
   }

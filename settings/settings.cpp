@@ -57,6 +57,21 @@ Utf16 Utf16Of(std::string_view file) {
   return Utf16::kNone;
 }
 
+// An INI text with nothing of old but its form: its byte-order mark (UTF-8 or UTF-16),
+// or for UTF-8 without one, our section's name in UTF-8; empty for Shift-JIS.
+std::string FreshFileLike(std::string_view old) {
+  if (Utf16Of(old) != Utf16::kNone) return std::string(old.substr(0, kUtf16MarkSize));
+  const FileForm form = FormOf(old);
+  if (form.bom) return std::string(kBom);
+  std::string fresh;
+  if (form.encoding == platform::IniEncoding::kUtf8) {
+    fresh += '[';
+    fresh += kSectionUtf8;
+    fresh += "]\r\n";
+  }
+  return fresh;
+}
+
 }  // namespace
 
 std::filesystem::path SettingsFilePath() {
@@ -70,22 +85,26 @@ void LoadSettings(Settings& s) { LoadSettingsFile(SettingsFilePath(), s); }
 
 bool SaveSettings(const Settings& s) { return SaveSettingsFile(SettingsFilePath(), s); }
 
-bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes) {
-  return platform::ReadFileBytes(path, bytes, kMaxSettingsFileBytes);
+bool ReadSettingsFile(platform::Files& files, const std::filesystem::path& path, std::string& bytes) {
+  return platform::ReadFileBytes(files, path, bytes, kMaxSettingsFileBytes);
 }
 
-void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
+void LoadSettingsFile(platform::Files& files, const std::filesystem::path& path, Settings& s) {
   std::string file;
-  if (path.empty() || !ReadSettingsFile(path, file)) file.clear();
+  if (path.empty() || !ReadSettingsFile(files, path, file)) file.clear();
   ReadSettingsText(file, s);
 }
 
-void ReadSettingsText(std::string_view file, Settings& s) {
+bool ReadSettingsText(std::string_view file, Settings& s) {
   std::string utf8;
   FileForm form;
+  bool wellFormed = true;
   if (const Utf16 utf16 = Utf16Of(file); utf16 != Utf16::kNone) {
     // One that is no well-formed UTF-16 reads as an empty file.
-    platform::Utf16ToUtf8(file.substr(kUtf16MarkSize), utf16 == Utf16::kBigEndian, utf8);
+    if (!platform::Utf16ToUtf8(file.substr(kUtf16MarkSize), utf16 == Utf16::kBigEndian, utf8)) {
+      utf8.clear();
+      wellFormed = false;
+    }
     file = utf8;
     form = kUtf8Form;
   } else {
@@ -108,6 +127,7 @@ void ReadSettingsText(std::string_view file, Settings& s) {
     std::memset(s.szPreset, 0, sizeof s.szPreset);
     std::memcpy(s.szPreset, preset.data(), preset.size());
   }
+  return wellFormed;
 }
 
 bool WriteSettingsText(std::string& file, const Settings& s) {
@@ -158,10 +178,10 @@ void HoldAsDialog(Settings& s) {
   }
 }
 
-bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
+bool SaveSettingsFile(platform::Files& files, const std::filesystem::path& path, const Settings& s) {
   if (path.empty()) return false;
   std::string old;
-  if (!ReadSettingsFile(path, old)) {
+  if (!ReadSettingsFile(files, path, old)) {
     // A file that is there but cannot be read is not ours to overwrite: its contents
     // (other sections, comments) would be lost. Only a file that is not there is made.
     if (errno != ENOENT) return false;
@@ -170,7 +190,14 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
   std::string file = old;
   if (!WriteSettingsText(file, s)) return false;
   if (file == old) return true;  // nothing changed: the file already holds it
-  return platform::WriteFileReplacing(path, file);
+  if (file.size() > kMaxSettingsFileBytes) {
+    // The file has grown past what the reader takes, which would lose every setting at
+    // the next start: our section alone is written then, in the file's own form, and
+    // the other text of the file is dropped.
+    file = FreshFileLike(old);
+    if (!WriteSettingsText(file, s)) return false;
+  }
+  return platform::WriteFileReplacing(files, path, file);
 }
 
 }  // namespace settings

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace settings {
 
 constexpr int kPresetTextSize = 260;
@@ -132,15 +134,28 @@ constexpr size_t kMaxSettingsFileBytes = size_t{2} << 20;
 // Reads an INI file's bytes for ReadSettingsText (the command line's --ini, the page).
 // False when it cannot be read (errno tells why) or holds more than
 // kMaxSettingsFileBytes (errno EFBIG); bytes is then empty.
-bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes);
+bool ReadSettingsFile(platform::Files& files, const std::filesystem::path& path, std::string& bytes);
+inline bool ReadSettingsFile(const std::filesystem::path& path, std::string& bytes) {
+  return ReadSettingsFile(platform::DiskFiles(), path, bytes);
+}
 
 // LoadSettings and SaveSettings on a file named by the caller (the command line's --ini,
 // the tests). A missing, unreadable or too large file loads as defaults. Saving builds the whole new
 // file in memory and replaces the old one in one rename; it refuses (false) to replace a
 // file that exists but cannot be read (or is too large, or is UTF-16 that is not
-// well-formed), and skips the write when nothing would change.
-void LoadSettingsFile(const std::filesystem::path& path, Settings& s);
-bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
+// well-formed), and skips the write when nothing would change. A save never writes a
+// file larger than kMaxSettingsFileBytes, which the next load would refuse: when keeping
+// the file's other text would pass the bound, only our section is written (in the
+// file's encoding), so the settings are kept and the other text is dropped.
+// Each through files (the disk unless another is given).
+void LoadSettingsFile(platform::Files& files, const std::filesystem::path& path, Settings& s);
+bool SaveSettingsFile(platform::Files& files, const std::filesystem::path& path, const Settings& s);
+inline void LoadSettingsFile(const std::filesystem::path& path, Settings& s) {
+  LoadSettingsFile(platform::DiskFiles(), path, s);
+}
+inline bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s) {
+  return SaveSettingsFile(platform::DiskFiles(), path, s);
+}
 
 // The same on the INI text in memory. Reading sets every field (numbers: optional sign
 // and leading digits, else the default; szPreset at most 259 bytes, cut at a whole
@@ -152,9 +167,9 @@ bool SaveSettingsFile(const std::filesystem::path& path, const Settings& s);
 // mark kept; szPreset is converted to and from the record's Shift-JIS. A file that
 // opens with a UTF-16 byte-order mark (Notepad's "Unicode", little- or big-endian) is
 // read and written back as UTF-16 in its byte order, mark kept; one that is no
-// well-formed UTF-16 reads as an empty file, and writing leaves it untouched and returns
-// false (true otherwise).
-void ReadSettingsText(std::string_view file, Settings& s);
+// well-formed UTF-16 reads as an empty file (reading returns false for it, true for every
+// other text), and writing leaves it untouched and returns false (true otherwise).
+bool ReadSettingsText(std::string_view file, Settings& s);
 bool WriteSettingsText(std::string& file, const Settings& s);
 
 }  // namespace settings

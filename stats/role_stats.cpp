@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "stats/numerics.h"
+
 namespace stats {
 
 namespace {
@@ -20,140 +22,9 @@ int32_t TruncateClamped(double v, int32_t lo, int32_t hi) {
 int64_t FloorDiv100(int64_t v) { return v >= 0 ? v / 100 : -((-v + 99) / 100); }
 int64_t CeilDiv100(int64_t v) { return -FloorDiv100(-v); }
 
-// ---------------------------------------------------------------------------
-// Binomial terms in log space (the saddle-point form: Stirling's remainder plus a
-// deviance term, which keeps full precision for counts in the billions)
-
-// ln(n!) - ln(sqrt(2 pi n) (n/e)^n) for n >= 1.
-double StirlingError(double n) {
-  static constexpr double kSmall[16] = {
-      0.0,
-      0.08106146679532726,   0.0413406959554093,    0.02767792568499834,  0.020790672103765093,
-      0.016644691189821193,  0.013876128823070748,  0.01189670994589177,  0.010411265261972096,
-      0.009255462182712733,  0.00833056343336287,   0.007573675487951841, 0.00694284010720953,
-      0.006408994188004207,  0.0059513701127588475, 0.005554733551962801,
-  };
-  if (n <= 15) return kSmall[static_cast<int>(n)];
-  // The Stirling series 1/12n - 1/360n^3 + 1/1260n^5 - 1/1680n^7 + 1/1188n^9; the
-  // terms left out are below 1e-17 for the counts where each form is used.
-  constexpr double s0 = 1.0 / 12, s1 = 1.0 / 360, s2 = 1.0 / 1260, s3 = 1.0 / 1680, s4 = 1.0 / 1188;
-  const double nn = n * n;
-  if (n > 500) return (s0 - s1 / nn) / n;
-  if (n > 80) return (s0 - (s1 - s2 / nn) / nn) / n;
-  if (n > 35) return (s0 - (s1 - (s2 - s3 / nn) / nn) / nn) / n;
-  return (s0 - (s1 - (s2 - (s3 - s4 / nn) / nn) / nn) / nn) / n;
-}
-
-// x ln(x / mean) + mean - x, without the cancellation of the plain form near x = mean.
-double Deviance(double x, double mean) {
-  if (std::fabs(x - mean) < 0.1 * (x + mean)) {
-    double v = (x - mean) / (x + mean);
-    double s = (x - mean) * v;
-    double ej = 2 * x * v;
-    const double v2 = v * v;
-    for (int j = 1; j < 1000; ++j) {
-      ej *= v2;
-      const double next = s + ej / (2 * j + 1);
-      if (next == s) break;
-      s = next;
-    }
-    return s;
-  }
-  return x * std::log(x / mean) + mean - x;
-}
-
-constexpr double kLn2Pi = 1.8378770664093456;
-
 // The least divergence between two rates that keeps every expected trial count (at most
 // ln(19) / divergence from any point between the bounds) far inside the double range.
 constexpr double kLeastDivergence = 1e-300;
-
-// P(X = x) for X ~ Binomial(n, p), q = 1 - p, 0 <= x <= n.
-double BinomialTerm(double n, double x, double p, double q) {
-  if (x == 0) return std::exp(n * std::log1p(-p));
-  if (x == n) return std::exp(n * std::log(p));
-  const double lc = StirlingError(n) - StirlingError(x) - StirlingError(n - x) - Deviance(x, n * p) -
-                    Deviance(n - x, n * q);
-  const double lf = kLn2Pi + std::log(x) + std::log1p(-x / n);
-  return std::exp(lc - 0.5 * lf);
-}
-
-// The continued fraction of the regularised incomplete beta function I_x(a, b), without
-// its leading factor (modified Lentz). Converges fast for x < (a + 1) / (a + b + 2);
-// near that point it takes on the order of sqrt(a + b) steps.
-double BetaContinuedFraction(double a, double b, double x) {
-  constexpr double kTiny = 1e-300;
-  auto guard = [](double v) { return std::fabs(v) < kTiny ? kTiny : v; };
-  const double qab = a + b, qap = a + 1, qam = a - 1;
-  double c = 1.0;
-  double d = 1.0 / guard(1.0 - qab * x / qap);
-  double h = d;
-  for (double m = 1; m < 1e7; ++m) {
-    const double m2 = 2 * m;
-    double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
-    d = 1.0 / guard(1.0 + aa * d);
-    c = guard(1.0 + aa / c);
-    h *= d * c;
-    aa = -(a + m) * (qab + m) * x / ((a + m2) * (qap + m2));
-    d = 1.0 / guard(1.0 + aa * d);
-    c = guard(1.0 + aa / c);
-    const double del = d * c;
-    h *= del;
-    if (std::fabs(del - 1.0) < 1e-16) break;
-  }
-  return h;
-}
-
-// P(X <= k) summed term by term from k downward, for k below the bulk, where the terms
-// fall off. False when maxTerms terms are not enough to reach the sum's last digit.
-bool SumLowerTail(double n, double k, double p, double q, int maxTerms, double& sum) {
-  double term = BinomialTerm(n, k, p, q);
-  const double ratio = q / p;
-  sum = term;
-  for (double j = k; j > 0 && term > sum * 1e-17; --j) {
-    if (maxTerms-- == 0) return false;
-    term *= j / (n - j + 1) * ratio;
-    sum += term;
-  }
-  return true;
-}
-
-// ---------------------------------------------------------------------------
-// Logarithms of rate ratios
-
-// ln(x / y) for positive x and y, given d = x - y as exactly as the caller knows it;
-// stays precise when x and y are a hair apart and when their ratio would overflow.
-double LogRatio(double x, double y, double d) {
-  if (std::fabs(d) <= 0.5 * y) return std::log1p(d / y);
-  const double r = x / y;
-  if (std::isnormal(r) && std::isfinite(r)) return std::log(r);
-  return std::log(x) - std::log(y);
-}
-
-// ln(1 + u) - u for |u| <= 0.25: -u^2 / (2 + u) + 2 (r^3/3 + r^5/5 + ...), r = u / (2 + u).
-double Log1pMinusX(double u) {
-  const double r = u / (2 + u), r2 = r * r;
-  double term = r * r2, sum = 0.0;
-  for (int k = 3; k < 60; k += 2) {
-    const double next = sum + term / k;
-    if (next == sum) break;
-    sum = next;
-    term *= r2;
-  }
-  return -u * u / (2 + u) + 2 * sum;
-}
-
-// The Kullback-Leibler divergence x ln(x/y) + (1-x) ln((1-x)/(1-y)) for x != y in
-// (0, 1). For close rates the two terms nearly cancel; their first orders are summed
-// by hand, d^2 / (y (1 - y)), and only the small remainders are added.
-double Divergence(double x, double y) {
-  const double d = x - y;
-  const double u = d / y, v = -d / (1 - y);
-  if (std::fabs(u) <= 0.25 && std::fabs(v) <= 0.25) {
-    return d * d / (y * (1 - y)) + x * Log1pMinusX(u) + (1 - x) * Log1pMinusX(v);
-  }
-  return x * LogRatio(x, y, d) + (1 - x) * LogRatio(1 - x, 1 - y, -d);
-}
 
 // Wald's expected further trials from sum s (strictly between the bounds) when the
 // per-trial drift is drift and theta is the root of E[e^(theta step)] = 1 under that
@@ -258,12 +129,12 @@ VerdictChances ComputeVerdictChances(const RoleCriterion& c, int64_t n, double p
 }
 
 bool IsValidOptions(const StatsOptions& o) {
-  return o.prior > 0 && o.prior < 1 && o.alpha > 0 && o.alpha < 0.5 && o.beta > 0 && o.beta < 0.5 &&
+  return o.prior > 0 && o.prior < 1 && o.alpha >= kLeastLevel && o.alpha < 0.5 && o.beta >= kLeastLevel && o.beta < 0.5 &&
          o.maxTrials >= 0 && o.maxTrials <= kMaxSprtTrials;
 }
 
 bool ComputeSprt(double a, double b, double alpha, double beta, SprtFigures& out) {
-  if (!IsDecidable(a, b) || !(alpha > 0 && alpha < 0.5 && beta > 0 && beta < 0.5)) return false;
+  if (!IsDecidable(a, b) || !(alpha >= kLeastLevel && alpha < 0.5 && beta >= kLeastLevel && beta < 0.5)) return false;
   SprtFigures f;
   f.hitStep = LogRatio(b, a, b - a);
   f.missStep = LogRatio(1 - b, 1 - a, a - b);
@@ -308,20 +179,30 @@ namespace {
 
 // P(X = j), P(X <= j) and P(X > j) for X ~ Binomial(n, p), moved along n and j by their
 // recurrences (a few operations a step) and set anew from the exact tails now and then,
-// before the rounding of the recurrences adds up.
+// before the rounding of the recurrences adds up. Each figure carries a bound of its
+// absolute error: a tail far out, smaller than the terms taken from it, loses its digits
+// long before the next setting anew, and its bound says so.
 struct TailTrack {
+  static constexpr double kSetError = 1e-12;  // the exact tails' relative error
+  static constexpr double kStep = 4 * DBL_EPSILON;  // what one step of a recurrence adds
   double p, q;
   double term = 0, atMost = 0, above = 1;
+  double termError = 0;  // relative
+  double atMostError = 0, aboveError = 0;  // absolute
 
   void Set(int64_t n, int64_t j) {
+    termError = kSetError;
     if (j < 0) {
       term = 0, atMost = 0, above = 1;
+      atMostError = aboveError = 0;
       return;
     }
     const BinomialTails t = BinomialCdf(n, p, j);
     atMost = t.atMost;
     above = t.above;
     term = j > n ? 0 : BinomialTerm(static_cast<double>(n), static_cast<double>(j), p, q);
+    atMostError = kSetError * atMost;
+    aboveError = kSetError * above;
   }
   // From n to n + 1 trials at the same j.
   void NextTrial(int64_t n, int64_t j) {
@@ -329,7 +210,9 @@ struct TailTrack {
     const double move = p * term;
     atMost = std::max(atMost - move, 0.0);
     above = std::min(above + move, 1.0);
+    Moved(move, termError + kStep);
     term *= q * static_cast<double>(n + 1) / static_cast<double>(n + 1 - j);
+    termError += kStep;
   }
   // The term at j + 1 for n trials, without moving.
   double TermAbove(int64_t n, int64_t j) const {
@@ -337,18 +220,27 @@ struct TailTrack {
     if (j >= n) return 0.0;
     return term * static_cast<double>(n - j) / static_cast<double>(j + 1) * (p / q);
   }
+  double TermAboveError(int64_t j) const { return j < 0 ? kSetError : termError + kStep; }
   void NextCut(int64_t n, int64_t j) {
+    termError = TermAboveError(j);
     term = TermAbove(n, j);
     atMost = std::min(atMost + term, 1.0);
     above = std::max(above - term, 0.0);
+    Moved(term, termError);
+  }
+  // Both tails moved by amount, of relative error error.
+  void Moved(double amount, double error) {
+    atMostError += amount * error + kStep * atMost;
+    aboveError += amount * error + kStep * above;
   }
 };
 
-// Whether value <= level, deciding from the exact figure when the tracked one is too close
-// to tell.
+// Whether value <= level, deciding from the exact figure when the tracked one (within
+// its error bound) is too close to tell; exactUsed is set then.
 template <typename Exact>
-bool AtMostLevel(double tracked, double level, Exact exact) {
-  if (std::fabs(tracked - level) > 1e-7 * level) return tracked <= level;
+bool AtMostLevel(double tracked, double error, double level, Exact exact, bool& exactUsed) {
+  if (std::fabs(tracked - level) > 1e-7 * level + 2 * error) return tracked <= level;
+  exactUsed = true;
   return exact() <= level;
 }
 
@@ -365,9 +257,12 @@ DesignedRule ComputeDesign(double a, double b, double alpha, double beta) {
   int64_t lastSet = 0;
   tb.Set(0, j);
   ta.Set(0, j);
+  // Set when a decision needed the exact tails: the tracked ones are set anew next.
+  bool exactUsed = false;
   for (int64_t n = 1; n <= kMaxDesignTrials; ++n) {
     const int64_t sinceSet = n - lastSet;
-    if (sinceSet >= 64 && sinceSet * 16 >= n) {
+    if ((sinceSet >= 64 && sinceSet * 16 >= n) || exactUsed) {
+      exactUsed = false;
       tb.Set(n, j);
       ta.Set(n, j);
       lastSet = n;
@@ -377,32 +272,47 @@ DesignedRule ComputeDesign(double a, double b, double alpha, double beta) {
     }
     if (d.passHigh) {
       // The largest j with P_b(X <= j) <= beta.
-      while (j + 1 < n && AtMostLevel(tb.atMost + tb.TermAbove(n, j), beta,
-                                      [&] { return BinomialCdf(n, b, j + 1).atMost; })) {
+      while (j + 1 < n && AtMostLevel(tb.atMost + tb.TermAbove(n, j),
+                                      tb.atMostError + tb.TermAbove(n, j) * tb.TermAboveError(j), beta,
+                                      [&] { return BinomialCdf(n, b, j + 1).atMost; }, exactUsed)) {
         tb.NextCut(n, j);
         ta.NextCut(n, j);
         ++j;
         if (j == 0) tb.Set(n, j), ta.Set(n, j);
       }
-      if (!AtMostLevel(ta.above, alpha, [&] { return BinomialCdf(n, a, j).above; })) continue;
+      if (!AtMostLevel(ta.above, ta.aboveError, alpha, [&] { return BinomialCdf(n, a, j).above; }, exactUsed)) {
+        continue;
+      }
       d.cut = j + 1;
       d.errorTarget = BinomialCdf(n, b, j).atMost;
       d.errorCompared = BinomialCdf(n, a, j).above;
+      if (!(d.errorTarget <= beta && d.errorCompared <= alpha)) {
+        // Beyond the error bounds (never seen): start anew from the exact tails.
+        exactUsed = true;
+        continue;
+      }
     } else {
       // The smallest j with P_b(X > j) <= beta.
       if (j < 0) {
         tb.NextCut(n, j), ta.NextCut(n, j), ++j;
         tb.Set(n, j), ta.Set(n, j);
       }
-      while (j < n && !AtMostLevel(tb.above, beta, [&] { return BinomialCdf(n, b, j).above; })) {
+      while (j < n && !AtMostLevel(tb.above, tb.aboveError, beta, [&] { return BinomialCdf(n, b, j).above; },
+                                   exactUsed)) {
         tb.NextCut(n, j);
         ta.NextCut(n, j);
         ++j;
       }
-      if (!AtMostLevel(ta.atMost, alpha, [&] { return BinomialCdf(n, a, j).atMost; })) continue;
+      if (!AtMostLevel(ta.atMost, ta.atMostError, alpha, [&] { return BinomialCdf(n, a, j).atMost; }, exactUsed)) {
+        continue;
+      }
       d.cut = j;
       d.errorTarget = BinomialCdf(n, b, j).above;
       d.errorCompared = BinomialCdf(n, a, j).atMost;
+      if (!(d.errorTarget <= beta && d.errorCompared <= alpha)) {
+        exactUsed = true;  // as above
+        continue;
+      }
     }
     d.trials = n;
     d.found = true;

@@ -70,15 +70,21 @@ struct VerdictChances {
 // and alpha = beta = 0.05.
 struct StatsOptions {
   double prior = 0.5;     // 0 < prior < 1
-  double alpha = 0.05;    // the chance to pass a machine of the compared setting, 0 < alpha < 0.5
-  double beta = 0.05;     // the chance to fail a machine of the target setting, 0 < beta < 0.5
+  double alpha = 0.05;    // the chance to pass a machine of the compared setting, kLeastLevel <= alpha < 0.5
+  double beta = 0.05;     // the chance to fail a machine of the target setting, kLeastLevel <= beta < 0.5
   int64_t maxTrials = 0;  // the sequential test ends undecided after this many; 0: 3 x minTrials
 };
+
+// The least error level: the chances the figures compare with a level must stay normal
+// doubles (above 2.2e-308), with room for the tails a little below the level; below it
+// they would lose their digits, and ln((1 - beta) / alpha) would pass the double range.
+constexpr double kLeastLevel = 1e-300;
 
 // The largest limit of the sequential test (2^53: every count stays exact in a double).
 constexpr int64_t kMaxSprtTrials = int64_t{1} << 53;
 
-// Whether every option lies in its range (maxTrials 0, or 1..kMaxSprtTrials).
+// Whether every option lies in its range (alpha and beta from kLeastLevel to below 0.5,
+// maxTrials 0, or 1..kMaxSprtTrials).
 bool IsValidOptions(const StatsOptions& o);
 
 constexpr double kSprtAlpha = 0.05;
@@ -106,7 +112,9 @@ struct SprtEnding {
 
 // The exact endings under rate b and rate a, by dynamic programming over the trials that
 // have not yet ended. Not computed (computed false) when the work, the limit times the
-// width of the band of hits that keeps the sum between the bounds, passes kSprtExactWork.
+// width of the band of hits that keeps the sum between the bounds, passes kSprtExactWork:
+// about 5e7 steps for each rate, some 0.1 s in an optimised build and under a second
+// without optimisation, so that any options give their figures at once.
 struct SprtExact {
   bool computed = false;
   int64_t maxTrials = 0;
@@ -115,7 +123,7 @@ struct SprtExact {
   double work = 0.0;    // the limit times the band's width
 };
 
-constexpr double kSprtExactWork = 1e9;
+constexpr double kSprtExactWork = 5e7;
 
 // The smallest fixed rule that meets the error levels: after trials trials it passes at
 // cut or more appearances when b > a (passHigh), at cut or fewer when b < a.

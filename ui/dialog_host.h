@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "presets/presets.h"
 
 namespace ui {
@@ -131,6 +132,9 @@ class DialogHost {
   // the confirmed path, or nothing when the user cancelled. The dialog takes no input
   // while the prompt is open.
   virtual std::optional<std::filesystem::path> PromptSaveFile(const SaveFilePrompt& prompt) = 0;
+
+  // The files the report is saved to: the disk unless the host keeps its own.
+  virtual platform::Files& FileStore() { return platform::DiskFiles(); }
 
   // Ends the dialog with an end code: the host closes the window, calls ui::OnDestroy
   // once it is gone and returns the code from the dialog's run.

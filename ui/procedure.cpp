@@ -76,7 +76,8 @@ void SaveProcedure(DialogHost& host, DialogRecord& dialog) {
 bool WriteProcedureFile(DialogHost& host, DialogRecord& dialog, const std::filesystem::path& path) {
   report::Generation made = GenerateProcedure(host, dialog);
   if (!made.text) return false;
-  return platform::WriteFileReplacing(path, std::string_view(made.text.get(), std::strlen(made.text.get())));
+  return platform::WriteFileReplacing(host.FileStore(), path,
+                                     std::string_view(made.text.get(), std::strlen(made.text.get())));
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "platform/cp932.h"
 #include "platform/file_io.h"
 #include "support/golden.h"
 #include "support/scratch_dir.h"
@@ -153,6 +154,49 @@ TEST_F(CliConventions, TheReportAndTheChartCannotGoToOneFile) {
   EXPECT_TRUE(fs::exists(Path("twice")));
 }
 
+// No output replaces a file the program reads: the INI file, the preset file (the one
+// beside the program too) and the records file, however the two are spelled. A device
+// both read and written replaces nothing.
+TEST_F(CliConventions, NoOutputReplacesAnInput) {
+  const std::string ini = sj<"[リール坊]\r\nuCR=12\r\n">;
+  Put("a.ini", ini);
+  std::string presets;
+  ASSERT_TRUE(platform::ReadFileBytes(kSamplePresets, presets));
+  Put("p.dat", presets);
+  Put("r.json", "{}");
+  ASSERT_EQ(link(Path("a.ini").c_str(), Path("hard.ini").c_str()), 0);
+  fs::create_symlink(Path("p.dat"), Path("soft.dat"));
+  const std::string entry = "szPreset=サンプル機A設定6";
+  const struct {
+    std::vector<std::string> args;
+    const char* problem;
+  } cases[] = {
+      {{"--ini", Path("a.ini"), "-o", Path("a.ini")}, "-o and --ini name the same file"},
+      {{"--ini", Path("a.ini"), "-o", Path("hard.ini")}, "-o and --ini name the same file"},
+      {{"--ini", Path("hard.ini"), "--svg", (dir_ / "." / "a.ini").string()}, "--svg and --ini name the same file"},
+      {{"--presets", Path("p.dat"), "-o", Path("soft.dat")}, "-o and --presets name the same file"},
+      {{"--presets", Path("soft.dat"), "--svg", Path("p.dat"), "-o", Path("out")}, "--svg and --presets name the same file"},
+      {{"--stats", "--presets", Path("p.dat"), "bPreset=1", entry, "--svg-oc", Path("p.dat")},
+       "--svg-oc and --presets name the same file"},
+      {{"--stats", "--ini", Path("a.ini"), "--presets", kSamplePresets, "bPreset=1", entry, "-o", Path("hard.ini")},
+       "-o and --ini name the same file"},
+      {{"--stats", "--records", Path("r.json"), "--entry", "サンプル機A設定6", "--ini", Path("a.ini"), "-o",
+        Path("a.ini")},
+       "-o and --ini name the same file"},
+      {{"bSlogai=1", "-o", kSamplePresets}, "-o and the preset file name the same file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_TRUE(IsUsageError(RunCli(c.args), c.problem));
+    EXPECT_EQ(Slurp(Path("a.ini")), ini);
+    EXPECT_EQ(Slurp(Path("p.dat")), presets);
+    EXPECT_EQ(Slurp(kSamplePresets), presets);
+    EXPECT_FALSE(fs::exists(Path("out")));
+  }
+  testsupport::CliResult r = RunCli({"--ini", "/dev/null", "bSlogai=1", "-o", "/dev/null"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 // An INI file above its bound (an endless device) is refused at once, as a file that
 // cannot be read.
 TEST_F(CliConventions, AnIniFileTooLargeIsRefused) {
@@ -160,6 +204,28 @@ TEST_F(CliConventions, AnIniFileTooLargeIsRefused) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "reelbo-report: cannot read the INI file /dev/zero: larger than 2 MiB\n");
+}
+
+// An INI file that cannot be read as settings is exit 1 with the reason, as one over its
+// bound is: never the defaults in silence.
+TEST_F(CliConventions, AnIniFileThatCannotBeReadIsAFailure) {
+  Put("odd.ini", std::string("\xFF\xFE[\0x", 5));
+  Put("lone.ini", std::string("\xFE\xFF\xD8\x00", 4));
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {Path("odd.ini"), "not well-formed UTF-16"},
+      {Path("lone.ini"), "not well-formed UTF-16"},
+      {Path("missing.ini"), "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testsupport::CliResult r = RunCli({"--ini", c.path, "bSlogai=1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "reelbo-report: cannot read the INI file " + c.path + ": " + c.reason + "\n");
+  }
 }
 
 }  // namespace

@@ -12,7 +12,13 @@
 #include "support/golden.h"
 #include "support/scratch_dir.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace {
 
@@ -55,6 +61,61 @@ TEST(CliOutput, AFullDeviceIsAFailure) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A run stopped from outside while it waits to write a FIFO with no reader (its report
+// staged beside report.txt) ends at once, leaving report.txt as it was and no temporary.
+TEST(CliOutput, ATerminatedRunLeavesNoTemporaryAndNothingHalfDone) {
+  const testsupport::ScratchDir scratch("reelbo-cli-output");
+  const fs::path fifo = scratch.path() / "chart", report = scratch.path() / "report.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    std::ofstream(report, std::ios::binary) << "old";
+  }
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // As a terminal would deliver it, whatever this test process inherited.
+      ::signal(sig, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      execl(REELBO_REPORT_EXE, REELBO_REPORT_EXE, "bSlogai=1", "--svg", fifo.c_str(), "-o", report.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Waits until the report is staged: a temporary beside it.
+    auto temporaries = [&] {
+      int n = 0;
+      for (const fs::directory_entry& e : fs::directory_iterator(scratch.path())) {
+        n += e.path().extension() == ".tmp";
+      }
+      return n;
+    };
+    for (int i = 0; i < 1000 && temporaries() == 0; ++i) ::usleep(10 * 1000);
+    ASSERT_EQ(temporaries(), 1);
+    ::usleep(50 * 1000);
+    ASSERT_EQ(::kill(pid, sig), 0);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 1000 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++i) ::usleep(10 * 1000);
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      FAIL() << "the run did not end";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(temporaries(), 0);
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(report, bytes));
+    EXPECT_EQ(bytes, "old");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+  }
 }
 
 }  // namespace

@@ -263,6 +263,41 @@ TEST(StatsCli, BadValuesOfTheNewOptionsAreUsageErrors) {
   }
 }
 
+// Levels below the least the figures hold are usage errors naming the bound; the least
+// is taken.
+TEST(StatsCli, LevelsBelowTheLeastAreUsageErrors) {
+  const std::vector<std::string> entry = {"--stats", "bPreset=1", "szPreset=サンプル機A設定6", "--presets",
+                                          SamplePresets().string()};
+  for (const auto& [option, value] : {std::pair{"--alpha", "9.99e-301"}, std::pair{"--beta", "1e-320"},
+                                      std::pair{"--alpha", "4.9e-324"}}) {
+    SCOPED_TRACE(std::string(option) + " " + value);
+    std::vector<std::string> args = entry;
+    args.insert(args.end(), {option, value});
+    EXPECT_TRUE(testsupport::IsUsageError(testsupport::RunCli(args),
+                                          std::string(option) + " is below 1e-300, the least level the figures "
+                                                                "can be computed for: " + value));
+  }
+  std::vector<std::string> args = entry;
+  args.insert(args.end(), {"--alpha", "1e-300", "--beta", "1e-300"});
+  testsupport::CliResult r = testsupport::RunCli(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"upper\":690.7755278982137"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"design\":{\"trials\":269185,\"cut\":113581,"), std::string::npos) << r.out;
+}
+
+// The exact figures of the sequential test are left out past their work bound, and the
+// object says why: 209260 trials times a band 4776.6 wide at levels of 1e-300.
+TEST(StatsCli, TheExactFiguresPastTheirBoundAreLeftOutWithTheReason) {
+  testsupport::CliResult r = testsupport::RunCli({"--stats", "bPreset=1", "szPreset=サンプル機A設定6", "--presets",
+                                                  SamplePresets().string(), "--alpha", "1e-300", "--beta", "1e-300",
+                                                  "--max-trials", "209260"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"sprtExact\":null,\"sprtExactSkipped\":\"the exact figures would take 1e+09 steps (209260 "
+                       "trials times the band's width), more than 5e+07\""),
+            std::string::npos)
+      << r.out;
+}
+
 // --svg-oc writes the picture beside the object; a picture that cannot be written leaves
 // nothing behind.
 TEST(StatsCli, WritesThePictureOfTheRules) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -13,7 +14,13 @@
 #include "support/scratch_dir.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "support/fifo_reader.h"
 #endif
@@ -38,7 +45,6 @@ std::set<std::string> Names(const fs::path& dir) {
 
 class SafeSave : public ::testing::Test {
  protected:
-  void TearDown() override { platform::gFlushForTests = nullptr; }
   // Makes a symbolic link, or skips the test where the system or the user cannot.
   bool Link(const fs::path& to, const fs::path& link) {
     std::error_code ec;
@@ -49,75 +55,99 @@ class SafeSave : public ::testing::Test {
   const fs::path dir_ = scratch_.path();
 };
 
-// What the flush hook saw of the folder while the save was under way.
-struct FlushSeen {
-  FlushSeen(fs::path d, fs::path t) : dir(std::move(d)), target(std::move(t)) {}
-  fs::path dir, target;
-  int calls = 0;
+// The names of the files in a memory store, without their folder.
+std::set<std::string> Names(const platform::MemoryFiles& files) {
   std::set<std::string> names;
-  std::string targetBytes, tempBytes;
-  bool fail = false;
-} gSeen({}, {});
-
-bool RecordFlush(intptr_t file) {
-  ++gSeen.calls;
-  gSeen.names = Names(gSeen.dir);
-  gSeen.targetBytes = Read(gSeen.target);
-  for (const std::string& name : gSeen.names) {
-    if (name != gSeen.target.filename().string()) gSeen.tempBytes = Read(gSeen.dir / name);
-  }
-  if (gSeen.fail) return false;
-  return platform::FlushFileToDisk(file);
+  for (const auto& [name, bytes] : files.files) names.insert(fs::path(name).filename().string());
+  return names;
 }
 
-// The data is flushed to the disk once, when the temporary file holds all of it and
-// before the target is replaced; a failed flush fails the save and keeps the old file.
-TEST_F(SafeSave, FlushesTheWholeTemporaryFileBeforeTheRename) {
-  const fs::path target = dir_ / "reelbo.ini";
-  Write(target, "old");
-  gSeen = FlushSeen(dir_, target);
-  platform::gFlushForTests = RecordFlush;
-  ASSERT_TRUE(platform::WriteFileReplacing(target, "new bytes"));
-  EXPECT_EQ(gSeen.calls, 1);
-  EXPECT_EQ(gSeen.targetBytes, "old");
-  EXPECT_EQ(gSeen.tempBytes, "new bytes");
-  ASSERT_EQ(gSeen.names.size(), 2u);
-  const std::string temp = *gSeen.names.begin() == "reelbo.ini" ? *gSeen.names.rbegin() : *gSeen.names.begin();
+// The data is flushed once, when the temporary file holds all of it and before the
+// target is replaced; a failed flush, a full disk or a failed rename fails the save and
+// keeps the old file, and no temporary stays behind.
+TEST(SafeSaveFaults, FlushesTheWholeTemporaryFileBeforeTheRename) {
+  platform::MemoryFiles files;
+  const fs::path target = "/m/reelbo.ini";
+  files.files[target.string()] = "old";
+  int flushes = 0;
+  std::set<std::string> namesAtFlush;
+  std::string targetAtFlush, tempAtFlush;
+  files.onFlush = [&] {
+    ++flushes;
+    namesAtFlush = Names(files);
+    targetAtFlush = files.files.at(target.string());
+    for (const auto& [name, bytes] : files.files) {
+      if (name != target.string()) tempAtFlush = bytes;
+    }
+  };
+  ASSERT_TRUE(platform::WriteFileReplacing(files, target, "new bytes"));
+  EXPECT_EQ(flushes, 1);
+  EXPECT_EQ(targetAtFlush, "old");
+  EXPECT_EQ(tempAtFlush, "new bytes");
+  ASSERT_EQ(namesAtFlush.size(), 2u);
+  const std::string temp = *namesAtFlush.begin() == "reelbo.ini" ? *namesAtFlush.rbegin() : *namesAtFlush.begin();
   EXPECT_EQ(temp.size(), 23u) << temp;  // "reelbo-" 12 hex digits ".tmp", whatever the target's name
   EXPECT_EQ(temp.rfind("reelbo-", 0), 0u) << temp;
   EXPECT_EQ(temp.substr(temp.size() - 4), ".tmp") << temp;
-  EXPECT_EQ(Read(target), "new bytes");
-  EXPECT_EQ(Names(dir_), std::set<std::string>{"reelbo.ini"});
+  EXPECT_EQ(files.files.at(target.string()), "new bytes");
+  EXPECT_EQ(Names(files), std::set<std::string>{"reelbo.ini"});
 
-  gSeen = FlushSeen(dir_, target);
-  gSeen.fail = true;
-  EXPECT_FALSE(platform::WriteFileReplacing(target, "newer"));
-  EXPECT_EQ(gSeen.calls, 1);
-  EXPECT_EQ(Read(target), "new bytes");
-  EXPECT_EQ(Names(dir_), std::set<std::string>{"reelbo.ini"}) << "no temporary file stays behind";
+  const struct {
+    const char* name;
+    long long writeLimit;
+    bool failFlush, failRename;
+    int error;
+  } faults[] = {
+      {"a failed flush", -1, true, false, EIO},
+      {"a full disk", 0, false, false, ENOSPC},
+      {"a disk full after 3 bytes", 3, false, false, ENOSPC},
+      {"a failed rename", -1, false, true, EIO},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.name);
+    files.writeLimit = f.writeLimit;
+    files.failFlush = f.failFlush;
+    files.failRename = f.failRename;
+    flushes = 0;
+    errno = 0;
+    EXPECT_FALSE(platform::WriteFileReplacing(files, target, "newer"));
+    EXPECT_EQ(errno, f.error);
+    EXPECT_EQ(files.files.at(target.string()), "new bytes");
+    EXPECT_EQ(Names(files), std::set<std::string>{"reelbo.ini"}) << "no temporary file stays behind";
+  }
 }
 
 // Each save writes a file of its own: a temporary file of another program (here under
 // the plain name "<file>.tmp"), or of another save, is never written into or taken.
-TEST_F(SafeSave, TemporaryNamesAreUniqueAndCreatedExclusively) {
-  const fs::path target = dir_ / "reelbo.ini";
-  Write(dir_ / "reelbo.ini.tmp", "another program's save");
-  gSeen = FlushSeen(dir_, target);
-  std::set<std::string> temps;
-  platform::gFlushForTests = [](intptr_t file) {
-    gSeen.names = Names(gSeen.dir);
-    return platform::FlushFileToDisk(file);
-  };
+TEST(SafeSaveFaults, TemporaryNamesAreUniqueAndCreatedExclusively) {
+  platform::MemoryFiles files;
+  const fs::path target = "/m/reelbo.ini";
+  files.files["/m/reelbo.ini.tmp"] = "another program's save";
+  std::set<std::string> namesAtFlush, temps;
+  files.onFlush = [&] { namesAtFlush = Names(files); };
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(platform::WriteFileReplacing(target, "save " + std::to_string(i)));
-    for (const std::string& name : gSeen.names) {
+    ASSERT_TRUE(platform::WriteFileReplacing(files, target, "save " + std::to_string(i)));
+    for (const std::string& name : namesAtFlush) {
       if (name != "reelbo.ini" && name != "reelbo.ini.tmp") temps.insert(name);
     }
   }
   EXPECT_EQ(temps.size(), 3u) << "one new name for every save";
-  EXPECT_EQ(Read(dir_ / "reelbo.ini.tmp"), "another program's save");
-  EXPECT_EQ(Read(target), "save 2");
-  EXPECT_EQ(Names(dir_), (std::set<std::string>{"reelbo.ini", "reelbo.ini.tmp"}));
+  EXPECT_EQ(files.files.at("/m/reelbo.ini.tmp"), "another program's save");
+  EXPECT_EQ(files.files.at(target.string()), "save 2");
+  EXPECT_EQ(Names(files), (std::set<std::string>{"reelbo.ini", "reelbo.ini.tmp"}));
+}
+
+// Files staged together through one store appear together: a commit whose rename fails
+// leaves every target as it was.
+TEST(SafeSaveFaults, AFailedRenameLeavesEveryTargetAsItWas) {
+  platform::MemoryFiles files;
+  files.files["/m/report.txt"] = "old report";
+  platform::StagedFiles staged(files);
+  ASSERT_TRUE(staged.Stage("/m/report.txt", "new report"));
+  ASSERT_TRUE(staged.Stage("/m/chart.svg", "new chart"));
+  files.failRename = true;
+  EXPECT_FALSE(staged.Commit());
+  EXPECT_EQ(files.files, (std::map<std::string, std::string, std::less<>>{{"/m/report.txt", "old report"}}));
 }
 
 // Saving through a symbolic link replaces the file it points to, in that file's folder,
@@ -278,5 +308,86 @@ TEST_F(SafeSave, ReadsWithinItsBound) {
   }
 #endif
 }
+
+#ifndef _WIN32
+// What the signal handler of the test saw when it ran (async-signal-safe calls only):
+// whether the chart was there and the report's first bytes.
+struct SignalSeen {
+  volatile sig_atomic_t count = 0;
+  volatile sig_atomic_t chartThere = 0;
+  char report[32] = {};
+  char reportPath[4096] = {}, chartPath[4096] = {};
+} gSignalSeen;
+
+void RecordSignal(int) {
+  const int error = errno;
+  gSignalSeen.count = gSignalSeen.count + 1;
+  gSignalSeen.chartThere = ::access(gSignalSeen.chartPath, F_OK) == 0;
+  const int fd = ::open(gSignalSeen.reportPath, O_RDONLY);
+  if (fd >= 0) {
+    const ssize_t n = ::read(fd, gSignalSeen.report, sizeof gSignalSeen.report - 1);
+    gSignalSeen.report[n > 0 ? n : 0] = '\0';
+    ::close(fd);
+  }
+  errno = error;
+}
+
+// A signal that would end the program, come while files are staged, acts only once they
+// are all in place (or all removed): never between two renames, never with a temporary
+// left.
+TEST_F(SafeSave, AnInterruptWaitsUntilTheFilesAreInPlaceOrRemoved) {
+  const fs::path report = dir_ / "report.txt", chart = dir_ / "chart.svg";
+  std::snprintf(gSignalSeen.reportPath, sizeof gSignalSeen.reportPath, "%s", report.c_str());
+  std::snprintf(gSignalSeen.chartPath, sizeof gSignalSeen.chartPath, "%s", chart.c_str());
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (bool commit : {true, false}) {
+      SCOPED_TRACE(std::to_string(sig) + (commit ? " commit" : " discard"));
+      Write(report, "old report");
+      fs::remove(chart);
+      struct sigaction action {}, old {};
+      action.sa_handler = RecordSignal;
+      sigemptyset(&action.sa_mask);
+      ASSERT_EQ(sigaction(sig, &action, &old), 0);
+      gSignalSeen.count = 0;
+      {
+        platform::StagedFiles files;
+        ASSERT_TRUE(files.Stage(report, "new report"));
+        ASSERT_EQ(raise(sig), 0);
+        ASSERT_TRUE(files.Stage(chart, "new chart"));
+        EXPECT_EQ(gSignalSeen.count, 0) << "held back while staged";
+        if (commit) {
+          ASSERT_TRUE(files.Commit());
+        }
+      }
+      EXPECT_EQ(gSignalSeen.count, 1);
+      EXPECT_EQ(gSignalSeen.chartThere, commit ? 1 : 0) << "when the signal acted";
+      EXPECT_STREQ(gSignalSeen.report, commit ? "new report" : "old report") << "when the signal acted";
+      const std::set<std::string> expected =
+          commit ? std::set<std::string>{"chart.svg", "report.txt"} : std::set<std::string>{"report.txt"};
+      EXPECT_EQ(Names(dir_), expected);
+      ASSERT_EQ(sigaction(sig, &old, nullptr), 0);
+    }
+  }
+}
+
+// A run killed outright leaves its temporary; the next save in that folder removes those
+// of processes that are gone, and never one of a process that runs.
+TEST_F(SafeSave, TemporariesOfGoneProcessesAreRemovedByTheNextSave) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  char gone[32], running[32];
+  std::snprintf(gone, sizeof gone, "reelbo-%06lxabc123.tmp", static_cast<unsigned long>(child));
+  std::snprintf(running, sizeof running, "reelbo-%06lxabc123.tmp", static_cast<unsigned long>(getppid()));
+  const std::set<std::string> kept = {running, "reelbo-000000abc123.tmp", "reelbo-x.tmp", "reelbo-ABC123abc123.tmp"};
+  Write(dir_ / gone, "left by a killed run");
+  for (const std::string& name : kept) Write(dir_ / name, "not ours to remove");
+  ASSERT_TRUE(platform::WriteFileReplacing(dir_ / "reelbo.ini", "saved"));
+  std::set<std::string> expected = kept;
+  expected.insert("reelbo.ini");
+  EXPECT_EQ(Names(dir_), expected);
+}
+#endif
 
 }  // namespace

@@ -37,10 +37,7 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override { platform::OverrideProgramFilePath(dir_ / "reelbo"); }
-  void TearDown() override {
-    platform::gWriteLimitForTests = -1;
-    platform::OverrideProgramFilePath({});
-  }
+  void TearDown() override { platform::OverrideProgramFilePath({}); }
   testsupport::ScratchDir scratch_{"reelbo-settings"};
   const fs::path dir_ = scratch_.path();
   const fs::path ini_ = dir_ / "reelbo.ini";
@@ -223,22 +220,30 @@ TEST_F(SettingsFile, OtherSectionsKeysAndCommentsSurviveASave) {
   EXPECT_EQ(ReadAll(ini_), expected);
 }
 
-TEST_F(SettingsFile, AFailedSaveLeavesThePreviousFileByteForByte) {
+TEST(SettingsFileFaults, AFailedSaveLeavesThePreviousFileByteForByte) {
   const std::string before = sj<"; mine\r\n[リール坊]\r\nuCR=12\r\n">;
-  WriteAll(ini_, before);
+  platform::MemoryFiles files;
+  const fs::path ini = "/m/reelbo.ini";
+  files.files[ini.string()] = before;
   Settings s;
   s.uCR = 44;
   for (long long limit : {0LL, 1LL, 10LL, 100LL}) {  // the disk fills up after limit bytes
-    platform::gWriteLimitForTests = limit;
-    EXPECT_FALSE(settings::SaveSettings(s)) << limit;
-    EXPECT_EQ(ReadAll(ini_), before) << limit;
+    files.writeLimit = limit;
+    EXPECT_FALSE(settings::SaveSettingsFile(files, ini, s)) << limit;
+    EXPECT_EQ(files.files.at(ini.string()), before) << limit;
   }
-  platform::gWriteLimitForTests = -1;
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
-      << "no temporary file stays behind";
-  ASSERT_TRUE(settings::SaveSettings(s));
+  files.writeLimit = -1;
+  for (bool flush : {true, false}) {  // a failed flush, a failed rename
+    files.failFlush = flush;
+    files.failRename = !flush;
+    EXPECT_FALSE(settings::SaveSettingsFile(files, ini, s)) << flush;
+    EXPECT_EQ(files.files.at(ini.string()), before) << flush;
+  }
+  files.failFlush = files.failRename = false;
+  EXPECT_EQ(files.files.size(), 1u) << "no temporary file stays behind";
+  ASSERT_TRUE(settings::SaveSettingsFile(files, ini, s));
   Settings back;
-  settings::LoadSettings(back);
+  settings::LoadSettingsFile(files, ini, back);
   EXPECT_EQ(back.uCR, 44);
 }
 
@@ -404,6 +409,63 @@ TEST_F(SettingsFile, Utf16FilesAreReadAndSavedAsUtf16) {
     EXPECT_FALSE(settings::SaveSettings(s));
     EXPECT_EQ(ReadAll(ini_), bad);
   }
+}
+
+// A save never writes a file its reader refuses: a file at the bound whose save would
+// pass it keeps our section alone, in the file's own encoding, and the settings with it.
+TEST_F(SettingsFile, ASaveThatWouldPassTheBoundKeepsTheSettingsReadable) {
+  const size_t limit = size_t{2} * 1024 * 1024;
+  const std::string shiftJis = sj<"[リール坊]\r\nuCR=12\r\n; ">;
+  const struct {
+    const char* name;
+    std::string head;  // the file's start; a comment of 'x' fills it to the bound
+    std::string tail;
+    std::string mark;  // what the saved file starts with
+  } cases[] = {
+      {"Shift-JIS", shiftJis, "\r\n", ""},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + U8(u8"[リール坊]\r\nuCR=12\r\n; "), "\r\n", "\xEF\xBB\xBF"},
+      {"UTF-8", U8(u8"[リール坊]\r\nuCR=12\r\n; "), "\r\n", "["},
+      {"UTF-16", Utf16File(u"[リール坊]\r\nuCR=12\r\n;", false), std::string("\r\0\n\0", 4), "\xFF\xFE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = c.head;
+    while (file.size() + c.tail.size() < limit) file += c.mark == "\xFF\xFE" ? std::string("x\0", 2) : "x";
+    file += c.tail;
+    ASSERT_EQ(file.size(), limit);
+    WriteAll(ini_, file);
+    Settings s;
+    settings::LoadSettings(s);
+    ASSERT_EQ(s.uCR, 12);
+    s.uCR = 44;
+    std::memcpy(s.szPreset, sj<"サンプル機A設定6">, std::strlen(sj<"サンプル機A設定6">) + 1);
+    ASSERT_TRUE(settings::SaveSettings(s));
+    const std::string saved = ReadAll(ini_);
+    EXPECT_LE(saved.size(), limit);
+    EXPECT_EQ(saved.substr(0, c.mark.size()), c.mark);
+    Settings back;
+    settings::LoadSettings(back);
+    EXPECT_TRUE(SameSettings(back, s));
+    if (c.mark.empty()) {
+      std::string expected = kDefaultFile;
+      expected.replace(expected.find("uCR=30"), 6, "uCR=44");
+      expected.replace(expected.find("szPreset="), 9, std::string("szPreset=") + sj<"サンプル機A設定6">);
+      EXPECT_EQ(saved, expected);
+    }
+  }
+}
+
+// The text of a UTF-16 file that is not well-formed reads as defaults and says so; every
+// other text reads.
+TEST(SettingsText, ReadingTellsAMalformedUtf16Text) {
+  Settings s;
+  EXPECT_FALSE(settings::ReadSettingsText(std::string("\xFF\xFE[\0x", 5), s));
+  EXPECT_TRUE(SameSettings(s, Settings{}));
+  EXPECT_FALSE(settings::ReadSettingsText(std::string("\xFE\xFF\xD8\x00", 4), s));
+  EXPECT_TRUE(settings::ReadSettingsText(std::string("\xFF\xFE[\0]\0", 6), s));
+  EXPECT_TRUE(settings::ReadSettingsText(sj<"[リール坊]\r\nuCR=12\r\n">, s));
+  EXPECT_EQ(s.uCR, 12);
+  EXPECT_TRUE(settings::ReadSettingsText("", s));
 }
 
 // Which form a file that lacks our section gets: UTF-8 when its other text is UTF-8,

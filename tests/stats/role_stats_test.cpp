@@ -382,6 +382,7 @@ TEST(RoleStats, OptionsOutOfRangeGiveNoFigures) {
       {0.0, 0.05, 0.05, 0}, {1.0, 0.05, 0.05, 0}, {nan, 0.05, 0.05, 0}, {0.5, 0.0, 0.05, 0},
       {0.5, 0.5, 0.05, 0},  {0.5, 0.05, 0.5, 0},  {0.5, 0.05, -0.1, 0}, {0.5, nan, 0.05, 0},
       {0.5, 0.05, 0.05, -1}, {0.5, 0.05, 0.05, stats::kMaxSprtTrials + 1},
+      {0.5, 9.9e-301, 0.05, 0}, {0.5, 0.05, 1e-320, 0}, {0.5, 4.9e-324, 4.9e-324, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.prior << " " << c.alpha << " " << c.beta << " " << c.maxTrials);
@@ -392,6 +393,37 @@ TEST(RoleStats, OptionsOutOfRangeGiveNoFigures) {
     EXPECT_FALSE(stats::ComputeRoleStats(0.25, 0.40, o, s));
     EXPECT_EQ(s.criterion.minTrials, -7);
   }
+}
+
+// At the least levels the designed rule still meets them and is the smallest: the
+// trials and cuts here were checked with 40-digit binomial tails (one trial fewer meets
+// the levels with no cut). The bounds of the sequential test stay finite.
+TEST(RoleStats, TheLeastLevelsGiveTheSmallestRuleThatMeetsThem) {
+  const double a = 0.386986301369863, b = 0.45742753623188404;  // サンプル機A
+  const struct {
+    double level;
+    int64_t trials, cut;
+  } cases[] = {{1e-300, 269185, 113581}, {1e-250, 224063, 94542}, {1e-227, 203304, 85783}};
+  for (const auto& c : cases) {
+    for (bool high : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.level << (high ? " b > a" : " b < a"));
+      const stats::DesignedRule d = high ? stats::ComputeDesign(a, b, c.level, c.level)
+                                         : stats::ComputeDesign(b, a, c.level, c.level);
+      ASSERT_TRUE(d.found);
+      EXPECT_EQ(d.trials, c.trials);
+      EXPECT_EQ(d.cut, high ? c.cut : c.cut - 1);  // passing at cut or more, or at cut - 1 or fewer
+      EXPECT_LE(d.errorTarget, c.level);
+      EXPECT_LE(d.errorCompared, c.level);
+      EXPECT_GT(d.errorCompared, c.level / 2);
+    }
+  }
+  stats::StatsOptions o;
+  o.alpha = o.beta = stats::kLeastLevel;
+  stats::RoleStats s;
+  ASSERT_TRUE(stats::ComputeRoleStats(a, b, o, s));
+  EXPECT_NEAR(s.sprt.upper, 690.77552789821368, 1e-9);  // 300 ln 10
+  EXPECT_NEAR(s.sprt.lower, -690.77552789821368, 1e-9);
+  EXPECT_TRUE(std::isfinite(s.sprt.expectedTrialsTarget) && s.sprt.expectedTrialsTarget > 0);
 }
 
 // The figures of a limit of one trial and of a far limit, and the designed rule's

@@ -377,17 +377,18 @@ TEST_F(Dialog, SavedFileHoldsExactlyTheReport) {
 TEST_F(Dialog, FailedSaveKeepsTheOldFileAndSaysSo) {
   StartSlogai();
   const std::filesystem::path path = Dir() / "report.txt";
-  {
-    std::ofstream(path, std::ios::binary) << "old contents\r\n";
-  }
+  platform::MemoryFiles disk;  // full after 100 bytes
+  disk.files[path.string()] = "old contents\r\n";
+  disk.writeLimit = 100;
+  host.files = &disk;
   host.AnswerSavePrompt(path);
-  platform::gWriteLimitForTests = 100;
   ASSERT_TRUE(host.Click(IDC_SAVE));
-  EXPECT_EQ(ReadAll(path), "old contents\r\n");
+  EXPECT_EQ(disk.files.at(path.string()), "old contents\r\n");
   ASSERT_EQ(host.errorBoxes().size(), 1u);
   EXPECT_SAME_TEXT(host.errorBoxes()[0].text, sj<"保存に失敗しました。">);
   EXPECT_EQ(host.errorBoxes()[0].owner, ui::ErrorBoxOwner::kDialog);
-  EXPECT_FALSE(std::filesystem::exists(Dir() / "report.txt.tmp"));
+  EXPECT_EQ(disk.files.count((Dir() / "report.txt.tmp").string()), 0u);
+  EXPECT_EQ(disk.files.size(), 1u) << "no temporary file stays behind";
 }
 
 TEST_F(Dialog, SaveWithoutAReportWritesNothing) {

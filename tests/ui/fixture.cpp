@@ -18,12 +18,10 @@ void DialogFixture::SetUp() {
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   platform::OverrideProgramFilePath(dir_ / "reelbo.exe");
-  platform::gWriteLimitForTests = -1;
 }
 
 void DialogFixture::TearDown() {
   platform::OverrideProgramFilePath({});
-  platform::gWriteLimitForTests = -1;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }

@@ -39,6 +39,10 @@ class MemoryHost : public ui::DialogHost {
   void ShowError(const char* text, ui::ErrorBoxOwner owner) override;
   std::optional<std::filesystem::path> PromptSaveFile(const ui::SaveFilePrompt& prompt) override;
   void EndDialog(int code) override;
+  platform::Files& FileStore() override { return *files; }
+
+  // Where the report is saved: the disk unless a test gives a store of its own.
+  platform::Files* files = &platform::DiskFiles();
 
   // --- the run of the dialog ---
 
