@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,10 +80,14 @@ int WriteRecordStats(const Options& options, const settings::Settings& s, const 
     return Fail(report::EntryStatsProblem(r));
   }
   std::string text;
+  // The figures of a tally depend on its counts alone: each is formatted once.
+  std::map<std::pair<int64_t, int64_t>, std::string> formatted;
   for (const records::Record& record : file.records) {
     if (!record.entry || *record.entry != entry) continue;
     const stats::Tally tally{records::TallyHits(record.tally), static_cast<int64_t>(record.tally.size())};
-    const std::string json = stats::FormatRoleStatsJson(figures, &tally);
+    auto [found, fresh] = formatted.try_emplace({tally.hits, tally.trials});
+    if (fresh) found->second = stats::FormatRoleStatsJson(figures, &tally);
+    const std::string& json = found->second;
     if (json.empty()) {
       return Fail("record " + record.id + ": " + report::EntryStatsProblem(report::EntryStatsResult::kBadTally));
     }

@@ -1,7 +1,7 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, isPercent, parseExport } from './records.js';
+import { exportText, importInto, isPercent, parseExport, tallyHits } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 import { PRESET_PRIORS } from './judge.js';
 
@@ -78,7 +78,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       head.append(name, remove);
       const meta = document.createElement('p');
       meta.className = 'record-meta';
-      const hits = r.tally.split('1').length - 1;
+      const hits = tallyHits(r.tally);
       meta.textContent = `${localTime(r.created)}　${r.variant === 'keep' ? 'CRを落とさない' : r.variant === 'drop' ? 'CRを落とす' : ''}` +
         `　集計 ${r.tally.length}回中 ${hits}回出現${r.conflict ? '　※別の端末の記録と食い違い' : ''}`;
       const readings = document.createElement('p');
@@ -117,14 +117,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
-    let text;
-    try {
-      text = new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
-    } catch {
-      showMessage('記録ファイルとして読めません（UTF-8ではありません）。');
-      return;
-    }
-    const parsed = parseExport(text);
+    const parsed = parseExport(new Uint8Array(await file.arrayBuffer()));
     if (!parsed.doc) {
       showMessage(parsed.problem);
       return;
