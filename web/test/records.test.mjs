@@ -105,6 +105,7 @@ forEachEngine('an export is the documented bytes; two devices merge alike in eit
 
 // The player exports a backup, marks twice more, and imports the backup: the record is
 // not forked (no conflict), the panel shows the newer tally and the next mark goes there.
+// A copy changed elsewhere is a conflict, and the panel follows the copy holding more.
 forEachEngine('an older backup imported after more marks keeps the newer copy, and the marks follow it', async (engine) => {
   const { page, close } = await engine.freshPage(PHONE);
   const dir = mkdtempSync(path.join(tmpdir(), 'reelbo-records-'));
@@ -113,7 +114,7 @@ forEachEngine('an older backup imported after more marks keeps the newer copy, a
     await act(page, ['pick', 'サンプル機A設定6']);
     await page.tap('#tally-hit');
     await page.tap('#tally-miss');
-    const backup = await page.evaluate(async () => {
+    const exported = () => page.evaluate(async () => {
       let made = null;
       const original = URL.createObjectURL;
       URL.createObjectURL = (blob) => {
@@ -124,16 +125,19 @@ forEachEngine('an older backup imported after more marks keeps the newer copy, a
       URL.createObjectURL = original;
       return made.text();
     });
-    await page.tap('#tally-hit');
-    await page.tap('#tally-hit');
+    // An import has been taken when the list is drawn again.
+    const importFile = async () => {
+      await page.evaluate(() => {
+        for (const li of document.querySelectorAll('#record-list li')) li.drawnBefore = true;
+      });
+      await (await page.$('#records-import')).uploadFile(file);
+      await page.waitForFunction(() => [...document.querySelectorAll('#record-list li')].some((li) => !li.drawnBefore));
+    };
     const file = path.join(dir, 'backup.json');
-    writeFileSync(file, backup);
-    // The import has been taken when the list is drawn again.
-    await page.evaluate(() => {
-      for (const li of document.querySelectorAll('#record-list li')) li.drawnBefore = true;
-    });
-    await (await page.$('#records-import')).uploadFile(file);
-    await page.waitForFunction(() => [...document.querySelectorAll('#record-list li')].some((li) => !li.drawnBefore));
+    writeFileSync(file, await exported());
+    await page.tap('#tally-hit');
+    await page.tap('#tally-hit');
+    await importFile();
     const listed = () => page.evaluate(() => ({
       records: [...document.querySelectorAll('#record-list .record')].map((li) => [li.dataset.conflict ?? null,
         li.querySelector('.record-meta').textContent.replace(/^.*　集計 /, '')]),
@@ -142,6 +146,22 @@ forEachEngine('an older backup imported after more marks keeps the newer copy, a
     assert.deepEqual(await listed(), { records: [[null, '4回中 3回出現']], count: '4回中 3回出現（75.0%）' });
     await page.tap('#tally-miss');
     assert.deepEqual(await listed(), { records: [[null, '5回中 3回出現']], count: '5回中 3回出現（60.0%）' });
+
+    // A copy that went another way (7 marks on another device) is a real conflict: both are
+    // kept and marked, and the panel and the next mark follow the copy that holds more.
+    const other = JSON.parse(await exported());
+    other.records[0].tally = '1100000';
+    writeFileSync(file, JSON.stringify(other));
+    await importFile();
+    const marked = '　※別の端末の記録と食い違い';
+    const both = await listed();
+    both.records.sort();
+    assert.deepEqual(both, {
+      records: [['1', '5回中 3回出現' + marked], ['1', '7回中 2回出現' + marked]],
+      count: '7回中 2回出現（28.6%）',
+    });
+    await page.tap('#tally-hit');
+    assert.deepEqual((await listed()).count, '8回中 3回出現（37.5%）');
   } finally {
     rmSync(dir, { recursive: true, force: true });
     await close();
