@@ -211,6 +211,10 @@ ReadError Failure(Problem problem) {
 // Checks the JSON text; on failure the error, else kNone.
 ReadError CheckJson(std::string_view& bytes) {
   ReadError error;
+  if (bytes.size() > kMaxFileBytes) {
+    error.problem = Problem::kTooLarge;
+    return error;
+  }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a byte order mark
   size_t errorAt = 0;
   bool badUtf8 = false;
@@ -290,6 +294,7 @@ ReadError ReadRecordList(std::string_view bytes, std::vector<Record>& records) {
 std::string ProblemText(const ReadError& e) {
   switch (e.problem) {
     case Problem::kNone: return {};
+    case Problem::kTooLarge: return "larger than 64 MiB";
     case Problem::kNotUtf8: return "not a JSON text (not UTF-8)";
     case Problem::kNotJson: return "not a JSON text (damaged at byte " + std::to_string(e.at) + ")";
     case Problem::kNotRecordsFile: return "not a records file of reelbo (no \"format\": \"reelbo-records\")";
@@ -309,6 +314,7 @@ std::string ProblemText(const ReadError& e) {
 std::string ProblemTextJa(const ReadError& e) {
   switch (e.problem) {
     case Problem::kNone: return {};
+    case Problem::kTooLarge: return "記録ファイルが大きすぎます（64MiBまで）。";
     case Problem::kNotUtf8: return "記録ファイルとして読めません（UTF-8ではありません）。";
     case Problem::kNotJson: return "記録ファイルとして読めません（JSONではありません）。";
     case Problem::kNotRecordsFile: return "リール坊の記録ファイルではありません。";

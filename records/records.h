@@ -18,6 +18,9 @@ namespace records {
 constexpr int kVersion = 2;
 constexpr int kOldestVersion = 1;
 
+// The largest file read: 64 MiB, the command line's bound on every file it reads.
+constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
 enum class Method { kSlomaga, kSlogai };
 enum class Variant { kNone, kDrop, kKeep };  // kNone: no reading taken (null)
 // kTarget and kCompared are the verdicts of files of version 1, kept as they stand.
@@ -65,6 +68,7 @@ struct RecordsFile {
 // What is wrong with a file that is refused.
 enum class Problem {
   kNone,
+  kTooLarge,         // more than kMaxFileBytes
   kNotUtf8,          // a byte that is no part of a UTF-8 character
   kNotJson,          // not one JSON text
   kNotRecordsFile,   // no object with "format": "reelbo-records"
@@ -84,7 +88,7 @@ struct ReadError {
   std::string value;  // kUnknownVersion, kBadPrior: the value as it stands, cut to a line
 };
 
-// Reads a records file. On success fills file (records in the file's order, priors sorted)
+// Reads a records file of at most kMaxFileBytes. On success fills file (records in the file's order, priors sorted)
 // and returns a ReadError of kNone; otherwise returns what is wrong, file unchanged. Memory
 // and time are linear in the size of the bytes.
 ReadError ReadFile(std::string_view bytes, RecordsFile& file);

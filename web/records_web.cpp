@@ -38,6 +38,11 @@ extern "C" {
 // Reads the bytes of a records file: {"file": the file as this program writes it (its
 // records merged)} or {"problem": what the page says}.
 EMSCRIPTEN_KEEPALIVE const char* reelbo_records_read(const char* bytes, int length) {
+  if (length < 0) {
+    records::ReadError tooLarge;
+    tooLarge.problem = records::Problem::kTooLarge;
+    return Problem(tooLarge);
+  }
   records::RecordsFile file;
   if (records::ReadError e = records::ReadFile(Text(bytes, length), file); e.problem != records::Problem::kNone) {
     return Problem(e);
@@ -88,6 +93,10 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_records_merge(const char* bytes, int len
   gOut = "{\"records\":" + records::WriteRecordList(records::Merge(std::move(list))) + "}";
   return gOut.c_str();
 }
+
+// The largest records file read, in bytes; a larger one is refused with the text of
+// reelbo_records_read for it, which a call with length -1 gives without any bytes.
+EMSCRIPTEN_KEEPALIVE double reelbo_records_max_bytes() { return static_cast<double>(records::kMaxFileBytes); }
 
 // The appearances in a tally (records::TallyHits).
 EMSCRIPTEN_KEEPALIVE int reelbo_tally_hits(const char* bytes, int length) {

@@ -107,6 +107,17 @@ TEST(RecordsRead, EscapesAndNumbersReadAsTheirValues) {
   EXPECT_NE(written.find(R"("name": "a\"b\\c\n\u0001)" "\xF0\x9F\x8E\xB0" R"(/")"), std::string::npos) << written;
 }
 
+TEST(RecordsRead, AFileBeyondTheBoundIsRefused) {
+  std::string bytes = Bytes(TableDir() / "good" / "canonical-example.json");
+  bytes.resize(size_t{64} << 20, ' ');  // white space after the value: still a good file
+  RecordsFile file;
+  EXPECT_EQ(records::ReadFile(bytes, file).problem, Problem::kNone);
+  bytes += ' ';
+  const records::ReadError error = records::ReadFile(bytes, file);
+  EXPECT_EQ(error.problem, Problem::kTooLarge);
+  EXPECT_EQ(records::ProblemTextJa(error), "記録ファイルが大きすぎます（64MiBまで）。");
+}
+
 // The largest whole numbers the page's JavaScript holds exactly are counts; nothing else.
 TEST(RecordsRead, CountsAreWholeNumbersUpTo2To53) {
   const struct {

@@ -1,7 +1,7 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, isPercent, parseExport, tallyHits } from './records.js';
+import { exportText, importInto, isPercent, parseFile, tallyHits } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 import { PRESET_PRIORS } from './judge.js';
 
@@ -117,16 +117,25 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
-    const parsed = parseExport(new Uint8Array(await file.arrayBuffer()));
-    if (!parsed.doc) {
-      showMessage(parsed.problem);
+    let parsed;
+    let next;
+    let state;
+    try {
+      parsed = await parseFile(file);
+      if (!parsed.doc) {
+        showMessage(parsed.problem);
+        return;
+      }
+      storeSettings();
+      state = {
+        ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+      };
+      next = importInto(state, parsed.doc);
+    } catch (error) {
+      // No memory for the file in the module: nothing has changed.
+      showMessage(`記録ファイルを読み込めません（${error.message}）。`);
       return;
     }
-    storeSettings();
-    const state = {
-      ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
-    };
-    const next = importInto(state, parsed.doc);
     if (next.differs.length > 0) {
       const what = next.differs.map((k) => (k === 'ini' ? '設定' : 'preset.dat')).join('と');
       if (window.confirm(`読み込むファイルの${what}はこのページのものと違います。置き換えますか？（記録はどちらでも統合されます）`)) {

@@ -107,6 +107,15 @@ export function parseExport(bytes) {
   return out.problem !== undefined ? { problem: out.problem } : { doc: docOf(out.file) };
 }
 
+// parseExport of a chosen file; one larger than the module reads is refused before its
+// bytes are taken.
+export async function parseFile(file) {
+  if (file.size > reelbo._reelbo_records_max_bytes()) {
+    return { problem: JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_records_read(0, -1))).problem };
+  }
+  return parseExport(new Uint8Array(await file.arrayBuffer()));
+}
+
 // The state after importing doc into state: the records merged; each of ini and
 // presetFile taken from doc only where state has none, and so each prior of an entry.
 // differs names what doc would replace (its settings or preset file differ from the

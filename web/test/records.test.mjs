@@ -167,3 +167,20 @@ forEachEngine('an older backup imported after more marks keeps the newer copy, a
     await close();
   }
 });
+
+forEachEngine('a records file beyond 64 MiB is refused with a message, nothing changed', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
+  const dir = mkdtempSync(path.join(tmpdir(), 'reelbo-records-'));
+  try {
+    const file = path.join(dir, 'large.json');
+    const good = readFileSync(path.join(TABLE, 'good', 'canonical-example.json'));
+    writeFileSync(file, Buffer.concat([good, Buffer.alloc((64 << 20) + 1 - good.length, 0x20)]));
+    await (await page.$('#records-import')).uploadFile(file);
+    await page.waitForFunction(() => document.querySelectorAll('.error').length > 0);
+    assert.deepEqual(await page.$$eval('.error p', (ps) => ps.map((p) => p.textContent)), ['記録ファイルが大きすぎます（64MiBまで）。']);
+    assert.equal(await page.$$eval('#record-list .record', (rs) => rs.length), 0);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+    await close();
+  }
+}, { engines: ['chromium'] });
