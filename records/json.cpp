@@ -18,7 +18,7 @@ int HexValue(char c) {
 
 // The code unit of the four hex digits at text[at], or -1.
 long Hex4(std::string_view text, size_t at) {
-  if (text.size() - at < 4) return -1;
+  if (at > text.size() || text.size() - at < 4) return -1;
   long unit = 0;
   for (size_t k = 0; k < 4; ++k) {
     const int v = HexValue(text[at + k]);

@@ -22,9 +22,8 @@ bool IsUtf8(std::string_view bytes);
 // The kinds of value, told by a value's first byte.
 enum class Kind { kNull, kFalse, kTrue, kNumber, kString, kArray, kObject };
 
-// A reader of a text IsValid accepted: every call expects a value (or a member, or an
-// element) to stand at the position and moves past it. Used on any other text it stays
-// within the text but reads nonsense.
+// A reader of a text IsValid accepted, and only of such a text: every call expects a value
+// (or a member, or an element) to stand at the position and moves past it.
 class Reader {
  public:
   explicit Reader(std::string_view text, size_t at = 0) : text_(text), at_(at) { SkipSpace(); }
