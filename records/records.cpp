@@ -455,7 +455,8 @@ struct Writer {
     out += std::to_string(value);
   }
 
-  void Record(const records::Record& r, int level, bool withConflict) {
+  // conflict: whether the record is written marked as in conflict.
+  void Record(const records::Record& r, int level, bool conflict) {
     out += '{';
     String("id", r.id, level + 1, true);
     String("created", r.created, level + 1);
@@ -494,7 +495,7 @@ struct Writer {
     if (!r.readings.empty()) Line(level + 1);
     out += ']';
     String("tally", r.tally, level + 1);
-    if (withConflict && r.conflict) {
+    if (conflict) {
       Name("conflict", level + 1, false);
       out += "true";
     }
@@ -530,40 +531,62 @@ bool IsOlderState(const Record& older, const Record& newer) {
          std::equal(older.readings.begin(), older.readings.end(), newer.readings.begin());
 }
 
-std::vector<Record> Merge(std::vector<Record> records) {
-  std::vector<std::string> texts(records.size());
-  for (size_t i = 0; i < records.size(); ++i) texts[i] = RecordText(records[i]);
+namespace {
+
+// The records Merge keeps, as (index, conflict) in the merged order.
+std::vector<std::pair<size_t, bool>> MergedOrder(const std::vector<Record>& records) {
+  // By id first; the texts, which order and compare the copies of one id, are made only
+  // for ids held more than once.
   std::vector<size_t> order(records.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    if (records[a].id != records[b].id) return records[a].id < records[b].id;
-    return texts[a] < texts[b];
-  });
-  order.erase(std::unique(order.begin(), order.end(), [&](size_t a, size_t b) { return texts[a] == texts[b]; }),
-              order.end());
-  std::vector<Record> merged;
-  merged.reserve(order.size());
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return records[a].id < records[b].id; });
+  std::vector<std::pair<size_t, bool>> kept;
+  kept.reserve(order.size());
+  std::vector<std::pair<std::string, size_t>> copies;  // text, index
   for (size_t from = 0; from < order.size();) {
     size_t to = from + 1;
     while (to < order.size() && records[order[to]].id == records[order[from]].id) ++to;
-    const size_t first = merged.size();
-    std::vector<bool> older(to - from, false);
-    for (size_t i = from; i < to && to - from <= kMaxCopiesCompared; ++i) {
-      for (size_t j = from; j < to && !older[i - from]; ++j) {
-        older[i - from] = j != i && IsOlderState(records[order[i]], records[order[j]]);
+    if (to - from == 1) {
+      kept.emplace_back(order[from], false);
+      from = to;
+      continue;
+    }
+    copies.clear();
+    for (size_t i = from; i < to; ++i) copies.emplace_back(RecordText(records[order[i]]), order[i]);
+    std::sort(copies.begin(), copies.end());
+    copies.erase(std::unique(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 copies.end());
+    std::vector<bool> older(copies.size(), false);
+    for (size_t i = 0; i < copies.size() && copies.size() <= kMaxCopiesCompared; ++i) {
+      for (size_t j = 0; j < copies.size() && !older[i]; ++j) {
+        older[i] = j != i && IsOlderState(records[copies[i].second], records[copies[j].second]);
       }
     }
-    for (size_t i = from; i < to; ++i) {
-      if (!older[i - from]) merged.push_back(std::move(records[order[i]]));
+    const size_t first = kept.size();
+    for (size_t i = 0; i < copies.size(); ++i) {
+      if (!older[i]) kept.emplace_back(copies[i].second, false);
     }
-    for (size_t i = first; i < merged.size(); ++i) merged[i].conflict = merged.size() - first > 1;
+    for (size_t i = first; i < kept.size(); ++i) kept[i].second = kept.size() - first > 1;
     from = to;
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<Record> Merge(std::vector<Record> records) {
+  std::vector<Record> merged;
+  const std::vector<std::pair<size_t, bool>> kept = MergedOrder(records);
+  merged.reserve(kept.size());
+  for (const auto& [index, conflict] : kept) {
+    merged.push_back(std::move(records[index]));
+    merged.back().conflict = conflict;
   }
   return merged;
 }
 
 std::string WriteFile(const RecordsFile& file) {
-  const std::vector<Record> merged = Merge(file.records);
+  const std::vector<std::pair<size_t, bool>> merged = MergedOrder(file.records);
   std::map<std::string, std::string> priors(file.priors.begin(), file.priors.end());
   std::string out;
   Writer w{out, true};
@@ -586,7 +609,7 @@ std::string WriteFile(const RecordsFile& file) {
   for (size_t i = 0; i < merged.size(); ++i) {
     if (i > 0) out += ',';
     w.Line(2);
-    w.Record(merged[i], 2, true);
+    w.Record(file.records[merged[i].first], 2, merged[i].second);
   }
   if (!merged.empty()) w.Line(1);
   out += "]\n}\n";
@@ -598,7 +621,7 @@ std::string WriteRecordList(const std::vector<Record>& records) {
   Writer w{out, false};
   for (size_t i = 0; i < records.size(); ++i) {
     if (i > 0) out += ',';
-    w.Record(records[i], 0, true);
+    w.Record(records[i], 0, records[i].conflict);
   }
   out += ']';
   return out;
