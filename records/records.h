@@ -40,8 +40,12 @@ struct Reading {
   bool operator==(const Reading&) const = default;
 };
 
-// One play record. Members a later version adds go at the end, each with a value that
-// means "absent" by default, so that a record of an older file reads and writes as before.
+// One play record. Members a later version adds (the games and counts of the machine's
+// elements, a hall prior) go at the end, each with a value that means "absent" by default
+// (std::optional, an empty list), so that a record of an older file reads and writes as
+// before: a member is read in records.cpp's RecordReader (its name in the table of
+// members, its check in the order of the table), written by its Writer after `tally`, and
+// compared by IsOlderState where it changes as the record goes on.
 struct Record {
   std::string id;       // 1 to 64 of 0-9 a-z -
   std::string created;  // YYYY-MM-DDTHH:MM:SS.sssZ
