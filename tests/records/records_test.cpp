@@ -118,6 +118,32 @@ TEST(RecordsRead, AFileBeyondTheBoundIsRefused) {
   EXPECT_EQ(records::ProblemTextJa(error), "記録ファイルが大きすぎます（64MiBまで）。");
 }
 
+// The JSON syntax as RFC 8259 has it, at the edges a reader gets wrong.
+TEST(RecordsJson, TheSyntaxOfJsonAndOfUtf8) {
+  const struct {
+    std::string_view text;
+    bool valid;
+  } cases[] = {
+      {"{}", true}, {" [ ] ", true}, {"0", true}, {"-0.5e+10", true}, {"1E3", true}, {"\"\\u00e9\"", true},
+      {"\"\\ud83c\\udfb0\"", true}, {"\"\x7f\"", true}, {"\"\xE3\x81\x82\"", true},
+      {"{\"a\":[1,{\"b\":null}],\"c\":true}", true}, {"[[[[[]]]]]", true},
+      {"", false}, {" ", false}, {"01", false}, {"-", false}, {"1.", false}, {".5", false}, {"1e", false},
+      {"+1", false}, {"tru", false}, {"nul", false}, {"[1,]", false}, {"{\"a\":1,}", false}, {"{\"a\"}", false},
+      {"{1:2}", false}, {"[1 2]", false}, {"[", false}, {"]", false}, {"[]]", false}, {"{}{}", false},
+      {"\"a", false}, {"\"\\x\"", false}, {"\"\\u12\"", false}, {"\"\\udfb0\"", false},
+      {"\"\\ud83c\"", false}, {"\"\\ud83c\\u0041\"", false}, {"\"a\nb\"", false}, {"'a'", false},
+      {"\"\xC0\x80\"", false}, {"\"\xE0\x80\xAF\"", false}, {"\"\xED\xA0\x80\"", false},
+      {"\"\xF4\x90\x80\x80\"", false}, {"\"\xE3\x81\"", false}, {"\"\x81\"", false},
+      {std::string_view("[0,\0]", 5), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    size_t at = 0;
+    bool badUtf8 = false;
+    EXPECT_EQ(records::json::IsValid(c.text, &at, &badUtf8), c.valid);
+  }
+}
+
 // The largest whole numbers the page's JavaScript holds exactly are counts; nothing else.
 TEST(RecordsRead, CountsAreWholeNumbersUpTo2To53) {
   const struct {
