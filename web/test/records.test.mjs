@@ -90,6 +90,20 @@ forEachEngine('an export is the documented bytes; two devices merge alike in eit
         stable: m.exportText(again) === file && m.exportText(m.importInto(again, m.parseExport(file).doc)) === file,
         own: [own.ini, own.presetFile, own.differs, own.priors],
         percents: ['25', '12.5', '１２．５', ' 50 ', '0', '100', 'x', ''].map((t) => m.typedPercent(t)),
+        // Any entry text is an entry, also one that names a property of every object.
+        proto: (() => {
+          const odd = m.parseExport('{"format": "reelbo-records", "version": 2, "ini": null, "presetFile": null, ' +
+            '"priors": {"__proto__": "10"}, "records": []}').doc;
+          return [Object.entries(m.importInto(empty, odd).priors), /"__proto__": "10"/.test(m.exportText(odd))];
+        })(),
+        // A file of version 1 keeps the verdicts of its time, written again as this version.
+        version1: (() => {
+          const v1 = JSON.parse(m.exportText({ records: [record('a1', { readings: [{ play: 24, display: 30, verdict: 'target' }, { play: 25, display: 29, verdict: 'compared' }] })] }));
+          v1.version = 1;
+          delete v1.priors;
+          const again = JSON.parse(m.exportText(m.parseExport(JSON.stringify(v1)).doc));
+          return [again.version, again.records[0].readings.map((x) => x.verdict)];
+        })(),
       };
     });
     assert.equal(got.one, readFileSync(path.join(TABLE, 'good', 'canonical-example.json'), 'utf8'));
@@ -98,6 +112,8 @@ forEachEngine('an export is the documented bytes; two devices merge alike in eit
     assert.ok(got.stable);
     assert.deepEqual(got.own, ['CCCC', 'BBBB', ['ini'], { A: '10', B: '33.3' }]);
     assert.deepEqual(got.percents, ['25', '12.5', '12.5', '50', null, null, null, null]);
+    assert.deepEqual(got.proto, [[['__proto__', '10']], true]);
+    assert.deepEqual(got.version1, [2, ['target', 'compared']]);
   } finally {
     await close();
   }
