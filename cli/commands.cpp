@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,9 @@
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "report/plays.h"
+#include "records/json.h"
+#include "records/records.h"
 #include "report/role_stats.h"
-
-#if REELBO_RECORDS
-#include <nlohmann/json.hpp>
-
-#include "cli/records.h"
-#endif
 
 namespace cli {
 
@@ -58,22 +55,24 @@ int WritePlays(const Options& options, const settings::Settings& s, const report
 
 int WriteRecordStats(const Options& options, const settings::Settings& s, const report::PresetSelection& selection,
                      StandardOutput& out) {
-#if REELBO_RECORDS
   const char* path = options.recordsPath;
   std::string bytes;
   if (!platform::ReadFileBytes(path, bytes)) {
     return Fail(std::string("cannot read the records file ") + path + ": " + std::strerror(errno));
   }
-  RecordsFile file;
-  if (std::string problem = ReadRecords(bytes, file); !problem.empty()) {
-    return Fail(std::string(path) + ": " + problem);
+  records::RecordsFile file;
+  if (const records::ReadError error = records::ReadFile(bytes, file); error.problem != records::Problem::kNone) {
+    return Fail(std::string(path) + ": " + records::ProblemText(error));
   }
+  bytes = std::string();  // the records hold what is needed
   const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
   // One set of figures for the entry under the options given; each record adds its tally.
   // The prior is --prior's, else the one the page's panel kept for the entry, else 0.5.
   stats::StatsOptions statsOptions = options.statsOptions;
-  if (auto kept = file.priors.find(entry); options.priorText == nullptr && kept != file.priors.end()) {
-    statsOptions.prior = kept->second;
+  if (options.priorText == nullptr) {
+    for (const auto& [priorEntry, percent] : file.priors) {
+      if (priorEntry == entry) records::PriorProbability(percent, statsOptions.prior);
+    }
   }
   stats::RoleStats figures;
   if (report::EntryStatsResult r = report::ComputeEntryRoleStats(s, selection, statsOptions, figures);
@@ -81,17 +80,24 @@ int WriteRecordStats(const Options& options, const settings::Settings& s, const 
     return Fail(report::EntryStatsProblem(r));
   }
   std::string text;
-  for (const PlayRecord& record : file.records) {
-    if (!record.hasEntry || record.entry != entry) continue;
-    const int64_t hits = std::count(record.tally.begin(), record.tally.end(), '1');
-    const stats::Tally tally{hits, static_cast<int64_t>(record.tally.size())};
-    const std::string json = stats::FormatRoleStatsJson(figures, &tally);
+  // The figures of a tally depend on its counts alone: each is formatted once.
+  std::map<std::pair<int64_t, int64_t>, std::string> formatted;
+  for (const records::Record& record : file.records) {
+    if (!record.entry || *record.entry != entry) continue;
+    const stats::Tally tally{records::TallyHits(record.tally), static_cast<int64_t>(record.tally.size())};
+    auto [found, fresh] = formatted.try_emplace({tally.hits, tally.trials});
+    if (fresh) found->second = stats::FormatRoleStatsJson(figures, &tally);
+    const std::string& json = found->second;
     if (json.empty()) {
       return Fail("record " + record.id + ": " + report::EntryStatsProblem(report::EntryStatsResult::kBadTally));
     }
-    text += "{\"id\":" + nlohmann::json(record.id).dump() + ",\"created\":" + nlohmann::json(record.created).dump() +
-            ",\"name\":" + nlohmann::json(record.name).dump() + ",\"conflict\":" + (record.conflict ? "true" : "false") +
-            ",\"stats\":" + json + "}\n";
+    text += "{\"id\":";
+    records::json::AppendString(record.id, text);
+    text += ",\"created\":";
+    records::json::AppendString(record.created, text);
+    text += ",\"name\":";
+    records::json::AppendString(record.name, text);
+    text += std::string(",\"conflict\":") + (record.conflict ? "true" : "false") + ",\"stats\":" + json + "}\n";
   }
   if (text.empty()) return Fail(std::string(path) + " holds no record of the entry " + entry);
   // The picture of the rules is the entry's, under the same options as the lines; the
@@ -107,12 +113,6 @@ int WriteRecordStats(const Options& options, const settings::Settings& s, const 
   if (!StageFiles(files, staged)) return kExitFailed;
   if (options.outPath == nullptr && !WriteStdout(out, text)) return kExitFailed;
   return CommitFiles(files, staged) ? kExitOk : kExitFailed;
-#else
-  (void)s;
-  (void)selection;
-  (void)out;
-  return Fail(std::string(options.recordsPath) + ": this build of reelbo-report reads no records files");
-#endif
 }
 
 }  // namespace cli

@@ -10,9 +10,7 @@
 #include "platform/file_io.h"
 #include "platform/text.h"
 
-#if REELBO_RECORDS
-#include "cli/records.h"
-#endif
+#include "records/records.h"
 
 namespace cli {
 
@@ -93,18 +91,17 @@ std::string Prior(const EstimateOptions& e, const presets::PresetMachine& m, dou
   return {};
 }
 
-#if REELBO_RECORDS
 // What a play record gives the estimate: the machine of its entry and its judge tally.
 // The games and counts of a record are not in the records this program reads yet.
-std::string RecordInput(const PlayRecord& record, const presets::MemorySelector& selector, estimate::Input& input) {
-  if (!record.hasEntry) return "a record of manual input has no machine";
+std::string RecordInput(const records::Record& record, const presets::MemorySelector& selector, estimate::Input& input) {
+  if (!record.entry) return "a record of manual input has no machine";
   std::string entry;
-  if (!platform::Utf8ToCp932(record.entry, entry)) return "no preset entry is named " + record.entry;
+  if (!platform::Utf8ToCp932(*record.entry, entry)) return "no preset entry is named " + *record.entry;
   const int at = FindEntry(selector, entry);
-  if (at < 0) return "no preset entry is named " + record.entry;
+  if (at < 0) return "no preset entry is named " + *record.entry;
   const presets::PresetChoice* choice = selector.ItemData(at);
   input.machine = choice->machine;
-  const int64_t hits = std::count(record.tally.begin(), record.tally.end(), '1');
+  const int64_t hits = records::TallyHits(record.tally);
   input.judges.push_back({choice, selector.ItemText(at), hits, static_cast<int64_t>(record.tally.size())});
   return {};
 }
@@ -115,12 +112,14 @@ int WriteRecordEstimates(const Options& options, const presets::MemorySelector& 
   if (!platform::ReadFileBytes(path, bytes)) {
     return Fail(std::string("cannot read the records file ") + path + ": " + std::strerror(errno));
   }
-  RecordsFile file;
-  if (std::string problem = ReadRecords(bytes, file); !problem.empty()) return Fail(std::string(path) + ": " + problem);
+  records::RecordsFile file;
+  if (const records::ReadError error = records::ReadFile(bytes, file); error.problem != records::Problem::kNone) {
+    return Fail(std::string(path) + ": " + records::ProblemText(error));
+  }
   if (file.records.empty()) return Fail(std::string(path) + " holds no record");
   const EstimateOptions& e = options.estimate;
   std::string text;
-  for (const PlayRecord& record : file.records) {
+  for (const records::Record& record : file.records) {
     estimate::Input input;
     input.hasPlayOn = e.hasPlayOn;
     input.playOn = e.playOn;
@@ -138,7 +137,6 @@ int WriteRecordEstimates(const Options& options, const presets::MemorySelector& 
   }
   return WriteStdout(out, text) ? kExitOk : kExitFailed;
 }
-#endif
 
 }  // namespace
 
@@ -223,11 +221,7 @@ int WriteEstimate(const Options& options, const settings::Settings& s, const pre
                   const presets::MemorySelector& selector, StandardOutput& out) {
   const EstimateOptions& e = options.estimate;
   if (options.recordsPath != nullptr) {
-#if REELBO_RECORDS
     return WriteRecordEstimates(options, selector, out);
-#else
-    return Fail(std::string(options.recordsPath) + ": this build of reelbo-report reads no records files");
-#endif
   }
   estimate::Input input;
   if (std::string problem = FindMachine(e, s, store, selector, input.machine); !problem.empty()) {

@@ -12,7 +12,7 @@ ensure_packages cmake make "${CLANG_PACKAGES[@]}"
 
 seconds=${FUZZ_SECONDS:-30}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(presets_fuzz ini_fuzz report_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(presets_fuzz ini_fuzz report_fuzz records_fuzz)
 
 echo "== fuzz"
 cmake --preset fuzz >/dev/null

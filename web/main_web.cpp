@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "presets/memory_selector.h"
 #include "presets/presets.h"
+#include "records/records.h"
 #include "report/report.h"
 #include "settings/settings.h"
 #include "ui/control_ids.h"
@@ -257,15 +258,21 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_entry() {
   return gText.c_str();
 }
 
-// The panel's texts for that entry, a tally of hits in trials and the prior probability
-// of the target setting (web/judge_panel.h); null when there is no such entry.
-EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(double hits, double trials, double prior) {
+// The panel's texts for that entry, the tally (one mark a trial, "1" an appearance) and
+// the prior as a percent text, each of the given length ("25"; one that is no percent counts as the even prior)
+// (web/judge_panel.h); null when there is no such entry.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_judge_panel(const char* marks, int marksLength, const char* percent,
+                                                    int percentLength) {
+  double prior = 0.5;
+  records::PriorProbability(std::string_view(percent, static_cast<size_t>(percentLength)), prior);
   const stats::RoleStats* figures = SelectedEntryStats(prior);
   if (figures == nullptr) return nullptr;
-  // Counts from the page's storage that are no tally count as none.
+  // Marks from the page's storage that are no tally count as none.
   stats::Tally tally;
-  if (hits >= 0 && trials >= hits && trials <= static_cast<double>(stats::kMaxTallyTrials)) {
-    tally = {static_cast<int64_t>(hits), static_cast<int64_t>(trials)};
+  const std::string_view text(marks, static_cast<size_t>(marksLength));
+  if (text.find_first_not_of("01") == std::string_view::npos &&
+      text.size() <= static_cast<size_t>(stats::kMaxTallyTrials)) {
+    tally = {records::TallyHits(text), static_cast<int64_t>(text.size())};
   }
   gText = web::JudgePanelJson(*figures, tally);
   return gText.c_str();

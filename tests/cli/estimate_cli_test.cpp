@@ -167,10 +167,10 @@ TEST(EstimateCli, NullsWithoutPayoutOrPlayOnAndAFourSettingMachine) {
 TEST(EstimateCli, EachRecordOfARecordsFile) {
   Files files;
   const std::string presets = files.Write("p.dat", kPresets);
-  const std::string records = files.Write("r.json", R"({"format": "reelbo-records", "version": 2, "records": [
-    {"id": "a1", "created": "2026-12-20T10:00:00.000Z", "name": "", "entry": "T設定4", "tally": "0110"},
-    {"id": "b2", "created": "2026-12-20T11:00:00.000Z", "name": "", "entry": null, "tally": "1"},
-    {"id": "c3", "created": "2026-12-20T12:00:00.000Z", "name": "", "entry": "T設定5", "tally": "111"}]})");
+  const std::string records = files.Write("r.json", R"({"format": "reelbo-records", "version": 2, "ini": null, "presetFile": null, "priors": {}, "records": [
+    {"id": "a1", "created": "2026-12-20T10:00:00.000Z", "name": "", "entry": "T設定4", "manual": null, "method": "slomaga", "variant": null, "readings": [], "tally": "0110"},
+    {"id": "b2", "created": "2026-12-20T11:00:00.000Z", "name": "", "entry": null, "manual": {"add": 256, "target": 100, "compared": 99}, "method": "slomaga", "variant": null, "readings": [], "tally": "1"},
+    {"id": "c3", "created": "2026-12-20T12:00:00.000Z", "name": "", "entry": "T設定5", "manual": null, "method": "slomaga", "variant": null, "readings": [], "tally": "111"}]})");
   const CliResult r = RunCli(Args(presets, {"--records", records, "--prior-pattern", "event"}));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> lines;

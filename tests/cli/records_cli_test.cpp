@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,40 @@ TEST(RecordsCli, DamagedOrForeignFilesAreRefused) {
       {"--stats", "--records", file, "--entry", "サンプル機A設定4", "--presets", SamplePresets()});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("no record of the entry"), std::string::npos) << none.err;
+}
+
+// The table of good and bad files every reader walks: a bad file is refused with its
+// reason and nothing on standard output; a good one is taken (its records of the entry
+// judged, or none there).
+TEST(RecordsCli, TheTableOfGoodAndBadFiles) {
+  const fs::path table = fs::path(testsupport::DataDir()) / "records";
+  for (const char* kind : {"good", "bad"}) {
+    std::map<std::string, std::string> says;
+    if (std::string(kind) == "bad") {
+      std::string lines = testsupport::ReadTestData("records/bad/expected.txt");
+      for (size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = lines.substr(at, end - at);
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
+        says[line.substr(0, tab)] = line.substr(tab + 1, second - tab - 1);
+      }
+    }
+    for (const auto& e : fs::directory_iterator(table / kind)) {
+      if (e.path().extension() != ".json") continue;
+      const std::string name = e.path().filename().string();
+      SCOPED_TRACE(name);
+      testsupport::CliResult r = testsupport::RunCli(
+          {"--stats", "--records", e.path().string(), "--entry", "サンプル機A設定6", "--presets", SamplePresets()});
+      if (std::string(kind) == "good") {
+        EXPECT_TRUE(r.exitCode == 0 || r.err.find("holds no record of the entry") != std::string::npos) << r.err;
+        continue;
+      }
+      ASSERT_TRUE(says.count(name)) << "not in bad/expected.txt";
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_TRUE(r.out.empty());
+      EXPECT_NE(r.err.find(says[name]), std::string::npos) << r.err;
+    }
+  }
 }
 
 TEST(RecordsCli, OptionsThatDoNotGoTogetherAreUsageErrors) {

@@ -74,9 +74,13 @@ std::string Show(std::string_view line, bool cp932) {
   return Compare(actual, expected, false);
 }
 
-std::string ReadTestData(const std::string& relative) {
+std::string DataDir() {
   const char* root = std::getenv("REELBO_TEST_DATA");
-  std::filesystem::path path = std::filesystem::path(root != nullptr ? root : REELBO_TEST_DATA_DIR) / relative;
+  return root != nullptr ? root : REELBO_TEST_DATA_DIR;
+}
+
+std::string ReadTestData(const std::string& relative) {
+  std::filesystem::path path = std::filesystem::path(DataDir()) / relative;
   std::string bytes;
   EXPECT_TRUE(platform::ReadFileBytes(path, bytes)) << "cannot read " << path.string();
   return bytes;

@@ -18,6 +18,8 @@ namespace testsupport {
 
 // The bytes of tests/data/<relative>; fails the test when the file cannot be read.
 std::string ReadTestData(const std::string& relative);
+// The folder of the test data (tests/data, or $REELBO_TEST_DATA).
+std::string DataDir();
 
 // The rows of a whitespace-separated table in tests/data/<relative>, each split into
 // its fields; empty lines and lines starting with "#" are left out.

@@ -8,6 +8,7 @@ import { createChart } from './chart.js';
 import { createJournal } from './journal.js';
 import { createRunner } from './runner.js';
 import { createRecordList } from './record_list.js';
+import { useModule } from './records.js';
 
 const DIR = '/reelbo';
 
@@ -31,6 +32,7 @@ try {
   showMessage(`このブラウザではリール坊を動かせません（${error}）。`);
   throw error;
 }
+useModule(reelbo);
 // Puts bytes into the program's files under path.
 function putFile(path, bytes) {
   const at = reelbo._malloc(Math.max(bytes.length, 1));

@@ -49,10 +49,15 @@ export function createJournal() {
   }
   if (records.length > 0) persist();
 
-  // The newest record of the inputs, or null.
+  // The newest record of the inputs, or null. Of copies of one record in conflict (one
+  // time of making), the one that holds more marks and readings.
   function current(inputs) {
     let best = null;
-    for (const r of records) if (sameInputs(r, inputs) && (best === null || r.created > best.created)) best = r;
+    const held = (r) => r.tally.length + r.readings.length;
+    for (const r of records) {
+      if (!sameInputs(r, inputs)) continue;
+      if (best === null || r.created > best.created || (r.created === best.created && held(r) > held(best))) best = r;
+    }
     return best;
   }
 

@@ -4,17 +4,9 @@
 // target setting in percent: "50", "25", "10", or a typed one after a "t"); the texts and the picture
 // of the rules come from the C++ side.
 import * as storage from './storage.js';
+import { callWithTexts, typedPercent } from './records.js';
 
 export const PRESET_PRIORS = ['50', '25', '10'];
-
-// A typed percent: half- or full-width digits with an optional decimal point, strictly
-// between 0 and 100; null otherwise.
-function typedPercent(text) {
-  const ascii = text.trim().replace(/[０-９．]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0));
-  if (!/^(\d+(\.\d*)?|\.\d+)$/.test(ascii)) return null;
-  const value = Number(ascii);
-  return value > 0 && value < 100 ? ascii : null;
-}
 
 export function createJudgePanel(reelbo, journal) {
   const panel = document.getElementById('judge');
@@ -64,11 +56,8 @@ export function createJudgePanel(reelbo, journal) {
       note.textContent = '';
     }
     key = entryKey;
-    const tally = marks();
-    const hits = tally.split('1').length - 1;
     const stored = prior();
-    const percent = Number(stored.replace(/^t/, ''));
-    const texts = JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_judge_panel(hits, tally.length, percent / 100)));
+    const texts = JSON.parse(callWithTexts('reelbo_judge_panel', marks(), stored.replace(/^t/, '')));
     for (const [name, value] of Object.entries(texts)) {
       const e = document.getElementById('judge-' + name);
       if (e && typeof value === 'string') e.textContent = value;

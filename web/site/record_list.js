@@ -1,7 +1,7 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, isPercent, parseExport } from './records.js';
+import { exportText, importInto, isPercent, parseFile, tallyHits } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 import { PRESET_PRIORS } from './judge.js';
 
@@ -78,7 +78,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       head.append(name, remove);
       const meta = document.createElement('p');
       meta.className = 'record-meta';
-      const hits = r.tally.split('1').length - 1;
+      const hits = tallyHits(r.tally);
       meta.textContent = `${localTime(r.created)}　${r.variant === 'keep' ? 'CRを落とさない' : r.variant === 'drop' ? 'CRを落とす' : ''}` +
         `　集計 ${r.tally.length}回中 ${hits}回出現${r.conflict ? '　※別の端末の記録と食い違い' : ''}`;
       const readings = document.createElement('p');
@@ -117,23 +117,25 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
-    let text;
+    let parsed;
+    let next;
+    let state;
     try {
-      text = new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
-    } catch {
-      showMessage('記録ファイルとして読めません（UTF-8ではありません）。');
+      parsed = await parseFile(file);
+      if (!parsed.doc) {
+        showMessage(parsed.problem);
+        return;
+      }
+      storeSettings();
+      state = {
+        ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+      };
+      next = importInto(state, parsed.doc);
+    } catch (error) {
+      // No memory for the file in the module: nothing has changed.
+      showMessage(`記録ファイルを読み込めません（${error.message}）。`);
       return;
     }
-    const parsed = parseExport(text);
-    if (!parsed.doc) {
-      showMessage(parsed.problem);
-      return;
-    }
-    storeSettings();
-    const state = {
-      ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
-    };
-    const next = importInto(state, parsed.doc);
     if (next.differs.length > 0) {
       const what = next.differs.map((k) => (k === 'ini' ? '設定' : 'preset.dat')).join('と');
       if (window.confirm(`読み込むファイルの${what}はこのページのものと違います。置き換えますか？（記録はどちらでも統合されます）`)) {
