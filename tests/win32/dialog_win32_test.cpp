@@ -320,6 +320,7 @@ TEST_F(DialogWin32Test, ExtensionLinesLeaveTheListAndTheReportAsTheyWere) {
   for (const char* file : {plain, extended}) {
     WritePresets(file);
     WriteIni({"bPreset=1", sj<"szPreset=Bマシン設定3">});
+    run_ = RunState{};  // each run of the dialog starts its script afresh
     std::string shown;
     int count = 0;
     int code = RunDialog(run_, [&](HWND dialog) {
