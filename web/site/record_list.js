@@ -113,7 +113,15 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   });
 
+  // An import's message stands next to 読み込み, in place of the one before.
+  let importMessage = null;
+  function importProblem(text) {
+    importMessage?.remove();
+    importMessage = showMessage(text, $('records-import'));
+  }
+
   $('records-import').addEventListener('change', async (event) => {
+    importMessage?.remove();
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
@@ -121,12 +129,12 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     try {
       text = new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
     } catch {
-      showMessage('記録ファイルとして読めません（UTF-8ではありません）。');
+      importProblem('記録ファイルとして読めません（UTF-8ではありません）。');
       return;
     }
     const parsed = parseExport(text);
     if (!parsed.doc) {
-      showMessage(parsed.problem);
+      importProblem(parsed.problem);
       return;
     }
     storeSettings();

@@ -13,7 +13,7 @@ import { showMessage } from './page.js';
 const $ = (id) => document.getElementById(id);
 
 // The run as kept: { inputs, record (the current record's id, or null), variant,
-// plays: { drop, keep }, shown }. Every storage call of the mode is here.
+// plays: { drop, keep: { procedure (procedureKey), play } }, shown }. Every storage call of the mode is here.
 const RUN_KEY = 'run';
 const runStore = {
   load() {
@@ -28,6 +28,8 @@ const runStore = {
 };
 
 const sameInputs = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+// A play number belongs to its procedure: other settings (another 判別CR) start again.
+const procedureKey = (p) => [p.judgePlay, p.title, ...p.steps].join('\n');
 const playOf = (n, last) => (Number.isSafeInteger(n) ? Math.min(Math.max(n, 1), last) : 1);
 
 export function createRunner(reelbo, journal) {
@@ -61,7 +63,9 @@ export function createRunner(reelbo, journal) {
   const recordId = () => journal.current(inputs)?.id ?? null;
 
   function saveRun(shown = !root.hidden) {
-    runStore.save({ inputs, record: recordId(), variant: current().variant, plays, shown });
+    const reached = {};
+    for (const p of data.procedures) reached[p.variant] = { procedure: procedureKey(p), play: plays[p.variant] };
+    runStore.save({ inputs, record: recordId(), variant: current().variant, plays: reached, shown });
   }
 
   // The kept run when it is one of these inputs and of their current record (a record
@@ -89,7 +93,10 @@ export function createRunner(reelbo, journal) {
     inputs = opened.inputs;
     const run = keptRun();
     plays = {};
-    for (const p of data.procedures) plays[p.variant] = playOf(run?.plays?.[p.variant], p.plays);
+    for (const p of data.procedures) {
+      const kept = run?.plays?.[p.variant];
+      plays[p.variant] = kept?.procedure === procedureKey(p) ? playOf(kept.play, p.plays) : 1;
+    }
     procedure = Math.max(0, data.procedures.findIndex((p) => p.variant === run?.variant));
     play = plays[current().variant];
     opener = document.activeElement;
