@@ -28,8 +28,13 @@ const runStore = {
 };
 
 const sameInputs = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-// A play number belongs to its procedure: other settings (another 判別CR) start again.
-const procedureKey = (p) => [p.judgePlay, p.title, ...p.steps].join('\n');
+// A play number belongs to its procedure: other settings (another 判別CR) start again. A
+// procedure is known by a hash (FNV-1a) of its judge play, title and steps.
+function procedureKey(p) {
+  let h = 0x811c9dc5;
+  for (const c of [p.judgePlay, p.title, ...p.steps].join('\n')) h = Math.imul(h ^ c.codePointAt(0), 0x01000193) >>> 0;
+  return h.toString(16);
+}
 const playOf = (n, last) => (Number.isSafeInteger(n) ? Math.min(Math.max(n, 1), last) : 1);
 
 export function createRunner(reelbo, journal) {
@@ -64,7 +69,7 @@ export function createRunner(reelbo, journal) {
 
   function saveRun(shown = !root.hidden) {
     const reached = {};
-    for (const p of data.procedures) reached[p.variant] = { procedure: procedureKey(p), play: plays[p.variant] };
+    for (const p of data.procedures) reached[p.variant] = { procedure: p.key, play: plays[p.variant] };
     runStore.save({ inputs, record: recordId(), variant: current().variant, plays: reached, shown });
   }
 
@@ -94,8 +99,9 @@ export function createRunner(reelbo, journal) {
     const run = keptRun();
     plays = {};
     for (const p of data.procedures) {
+      p.key = procedureKey(p);
       const kept = run?.plays?.[p.variant];
-      plays[p.variant] = kept?.procedure === procedureKey(p) ? playOf(kept.play, p.plays) : 1;
+      plays[p.variant] = kept?.procedure === p.key ? playOf(kept.play, p.plays) : 1;
     }
     procedure = Math.max(0, data.procedures.findIndex((p) => p.variant === run?.variant));
     play = plays[current().variant];
@@ -127,18 +133,34 @@ export function createRunner(reelbo, journal) {
 
   // 閉じる and Escape close the mode and leave its history entry behind (forward opens it
   // again); the back gesture has left it already.
+  // Going back is asynchronous: until it has landed, a second close goes back no further
+  // and an opening puts the mode's entry back once it has.
+  let backPending = false;
+  let pushAfterBack = false;
+  const pushEntry = () => history.pushState({ ...(history.state ?? {}), runner: true }, '');
   function close() {
     if (data === null) return;
     hide();
-    if (history.state?.runner === true) history.back();
+    pushAfterBack = false;
+    if (history.state?.runner === true && !backPending) {
+      backPending = true;
+      history.back();
+    }
   }
 
   function enter() {
     if (!open()) return;
-    if (history.state?.runner !== true) history.pushState({ ...(history.state ?? {}), runner: true }, '');
+    if (backPending) pushAfterBack = true;
+    else if (history.state?.runner !== true) pushEntry();
   }
 
   window.addEventListener('popstate', (event) => {
+    if (backPending) {
+      backPending = false;
+      if (pushAfterBack) pushEntry();
+      pushAfterBack = false;
+      return;
+    }
     if (event.state?.runner === true) open();
     else hide();
   });
@@ -299,7 +321,7 @@ export function createRunner(reelbo, journal) {
   const left = runStore.load();
   if (history.state?.runner === true || left?.shown === true) {
     if (open()) {
-      if (history.state?.runner !== true) history.pushState({ ...(history.state ?? {}), runner: true }, '');
+      if (history.state?.runner !== true) pushEntry();
       root.dataset.warmed = '1';
     } else if (history.state?.runner === true) {
       history.replaceState({ ...history.state, runner: false }, '');

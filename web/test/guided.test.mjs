@@ -268,3 +268,51 @@ forEachEngine('the first visit downloads each file once', async (engine) => {
     await server.stop();
   }
 }, { engines: ['chromium', 'firefox'] });
+
+// The time from a finger's tap to the frame that shows its result (Event Timing's
+// duration, 16 ms where the browser reports none), median over the taps, at 4× CPU
+// throttling.
+async function tapToPaint(page, selector, taps) {
+  await page.evaluate(() => {
+    window.tapTimes = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (e.interactionId) window.tapTimes.push({ id: e.interactionId, duration: e.duration });
+    }).observe({ type: 'event', durationThreshold: 16 });
+  });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  for (let i = 0; i < taps; ++i) {
+    const at = await page.$eval(selector, (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await page.touchscreen.touchStart(at.x, at.y);
+    await new Promise((resolve) => setTimeout(resolve, 80));
+    await page.touchscreen.touchEnd();
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 250))));
+  }
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await cdp.detach();
+  const byTap = new Map();
+  for (const e of await page.evaluate(() => window.tapTimes)) byTap.set(e.id, Math.max(byTap.get(e.id) ?? 0, e.duration));
+  const durations = [...byTap.values()];
+  while (durations.length < taps) durations.push(16);
+  return durations.sort((a, b) => a - b)[taps >> 1];
+}
+
+forEachEngine('a tap in the mode paints within a frame of a trivial page\'s tap at 4× CPU throttling', async (engine) => {
+  const { page, context, close } = await engine.freshPage(PHONE);
+  try {
+    await page.tap('#runner-start');
+    await next(page, 23);
+    const mode = await tapToPaint(page, '#runner-next', 20);
+    const plain = await context.newPage();
+    await plain.setViewport(PHONE);
+    await plain.setContent('<button id="b" style="width:200px;height:80px">0</button><script>b.onclick = () => { b.textContent = Number(b.textContent) + 1; };</script>');
+    const trivial = await tapToPaint(plain, '#b', 20);
+    console.log(`tap to paint, 4x throttled: the mode's 次のプレイ median ${mode} ms, a trivial page's ${trivial} ms`);
+    assert.ok(mode <= trivial + 17, `the mode ${mode} ms, a trivial page ${trivial} ms`);
+  } finally {
+    await close();
+  }
+}, { engines: ['chromium'] });
