@@ -4,7 +4,8 @@
 // read and marked on any screen; the mode holds the focus. Also the page around it: the
 // messages of an import and the first visit's downloads.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { PHONE, act, forEachEngine, reload, useSite } from './support.mjs';
@@ -196,23 +197,36 @@ for (const viewport of [{ ...PHONE, width: 844, height: 390 }, { ...PHONE, width
   });
 }
 
-forEachEngine('the focus stays in the mode, the page behind is inert', async (engine) => {
-  const { page, close } = await engine.freshPage(PHONE);
-  try {
-    await page.tap('#runner-start');
-    await next(page, 23);  // the keypad shown too
-    const left = [];
-    for (let i = 0; i < 30; ++i) {
-      await page.keyboard.press('Tab');
-      const where = await page.evaluate(() => (document.getElementById('runner').contains(document.activeElement) ? '' : document.activeElement?.id || document.activeElement?.tagName));
-      if (where !== '') left.push(where);
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+forEachEngine('the focus stays in the mode, the page behind is inert; axe finds nothing in the mode', async (engine) => {
+  for (const dark of [false, true]) {
+    const { page, close } = await engine.freshPage(PHONE, { dark });
+    try {
+      await page.tap('#runner-start');
+      await next(page, 23);  // the judge play, the keypad shown too
+      await keys(page, '9', '9');  // and a refusal
+      const found = await page.evaluate(async (source) => {
+        if (!window.axe) (0, eval)(source);
+        const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+        const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags }, resultTypes: ['violations'] });
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+      }, axeSource);
+      assert.deepEqual(found, [], dark ? 'dark' : 'light');
+      if (dark) continue;
+      const left = [];
+      for (let i = 0; i < 30; ++i) {
+        await page.keyboard.press('Tab');
+        const where = await page.evaluate(() => (document.getElementById('runner').contains(document.activeElement) ? '' : document.activeElement?.id || document.activeElement?.tagName));
+        if (where !== '') left.push(where);
+      }
+      assert.deepEqual(left, []);
+      assert.equal(await page.evaluate(() => document.querySelector('main').inert), true);
+      await page.tap('#runner-close');
+      assert.equal(await page.evaluate(() => document.querySelector('main').inert), false);
+    } finally {
+      await close();
     }
-    assert.deepEqual(left, []);
-    assert.equal(await page.evaluate(() => document.querySelector('main').inert), true);
-    await page.tap('#runner-close');
-    assert.equal(await page.evaluate(() => document.querySelector('main').inert), false);
-  } finally {
-    await close();
   }
 });
 
