@@ -12,8 +12,9 @@ import { showMessage } from './page.js';
 
 const $ = (id) => document.getElementById(id);
 
-// The run as kept: { inputs, record (the current record's id, or null), variant,
-// plays: { drop, keep: { procedure (procedureKey), play } }, shown }. Every storage call of the mode is here.
+// The run as kept: { inputs, record (the current record's id, or null), variant, plays:
+// { drop, keep: { procedure (procedureKey), play } }, shown }. Every storage call of the
+// mode is here.
 const RUN_KEY = 'run';
 const runStore = {
   load() {
@@ -51,7 +52,7 @@ export function createRunner(reelbo, journal) {
   let inputs = null;
   let wakeLock = null;
   let opener = null;
-  let replaced = null;  // { play, variant, reading }: the reading the last one replaced
+  let replaced = null;  // { play, variant, reading, text }: the reading the last one replaced
 
   async function keepAwake() {
     try {
@@ -132,9 +133,8 @@ export function createRunner(reelbo, journal) {
   }
 
   // 閉じる and Escape close the mode and leave its history entry behind (forward opens it
-  // again); the back gesture has left it already.
-  // Going back is asynchronous: until it has landed, a second close goes back no further
-  // and an opening puts the mode's entry back once it has.
+  // again); the back gesture has left it already. Going back is asynchronous: until it has
+  // landed, a second close goes back no further and an opening puts the entry back after.
   let backPending = false;
   let pushAfterBack = false;
   const pushEntry = () => history.pushState({ ...(history.state ?? {}), runner: true }, '');
