@@ -57,6 +57,12 @@ std::string Trials(double n) {
 
 std::string PriorText(double prior) { return Format("%.3g%%", 100.0 * prior); }
 
+std::string TallyCountText(stats::Tally t) {
+  std::string count = Format("%.0f回中 ", static_cast<double>(t.trials)) + Format("%.0f回出現", static_cast<double>(t.hits));
+  if (t.trials > 0) count += "（" + Percent(static_cast<double>(t.hits) / static_cast<double>(t.trials)) + "）";
+  return count;
+}
+
 std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
   stats::TallyFigures f;
   if (!stats::ComputeTally(s, t, f)) {
@@ -64,9 +70,7 @@ std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t) {
     stats::ComputeTally(s, t, f);
   }
   const stats::SprtFigures& sprt = s.sprt;
-  std::string count = Format("%.0f回中 ", static_cast<double>(t.trials)) +
-                      Format("%.0f回出現", static_cast<double>(t.hits));
-  if (t.trials > 0) count += "（" + Percent(static_cast<double>(t.hits) / static_cast<double>(t.trials)) + "）";
+  const std::string count = TallyCountText(t);
 
   const char* kind = stats::VerdictName(f.verdict);
   std::string verdict = f.verdict == stats::SprtVerdict::kPass   ? "合格：高設定と見てよい"

@@ -18,6 +18,9 @@ namespace web {
 // between the test's lower and upper bound, 0 to 1). An invalid tally counts as none.
 std::string JudgePanelJson(const stats::RoleStats& s, stats::Tally t);
 
+// A tally's count as the player reads it: "3回中 2回出現（66.7%）", "0回中 0回出現".
+std::string TallyCountText(stats::Tally t);
+
 // The panel's share text of a prior: "50%", "12.5%".
 std::string PriorText(double prior);
 

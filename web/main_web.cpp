@@ -320,9 +320,23 @@ EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_play(int p, double play) {
 }
 
 // What a display read at a play tells (web::RunnerReadingJson).
-EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_reading(int p, double play, int display) {
+// previous: the play's reading kept so far, or -1.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_runner_reading(int p, double play, double display, double previous) {
   if (!gRunner) return nullptr;
-  gText = web::RunnerReadingJson(*gRunner, p, static_cast<int64_t>(play), display);
+  // A number beyond any display is refused as any display the machine cannot show.
+  const auto whole = [](double x) { return x >= -1 && x < 1e6 ? static_cast<int64_t>(x) : int64_t{1000000}; };
+  gText = web::RunnerReadingJson(*gRunner, p, static_cast<int64_t>(play), whole(display), whole(previous));
+  return gText.c_str();
+}
+
+// A tally's count as the guided mode shows it (web::TallyCountText); counts that are no
+// tally count as none.
+EMSCRIPTEN_KEEPALIVE const char* reelbo_tally_text(double hits, double trials) {
+  stats::Tally tally;
+  if (hits >= 0 && trials >= hits && trials <= static_cast<double>(stats::kMaxTallyTrials)) {
+    tally = {static_cast<int64_t>(hits), static_cast<int64_t>(trials)};
+  }
+  gText = web::TallyCountText(tally);
   return gText.c_str();
 }
 

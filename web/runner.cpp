@@ -95,11 +95,13 @@ std::string RunnerJson(const Runner& runner) {
     json += ",\"title\":" + Quoted(r.lines.empty() ? "" : r.lines[0]) + ",\"steps\":[";
     // Lines 2.. are the steps and the repeat list; step n is entry n - 1.
     for (size_t i = 2; i < r.lines.size(); ++i) json += (i > 2 ? "," : "") + Quoted(r.lines[i]);
-    json += "],\"fixedSteps\":" + std::to_string(r.fixedSteps) + ",\"judgePlay\":" + std::to_string(r.judgePlay) +
+    json += "],\"switchText\":";
+    json += r.procedure.drop ? Quoted("CRを落とさない手順へ") : Quoted("CRを落とす手順へ");
+    json += ",\"fixedSteps\":" + std::to_string(r.fixedSteps) + ",\"judgePlay\":" + std::to_string(r.judgePlay) +
             ",\"judgeCredit\":" + std::to_string(runner.ctx.judgeCredit) +
             ",\"keypadFrom\":" + std::to_string(r.keypadFrom) + ",\"plays\":" + std::to_string(r.plays.size()) + "}";
   }
-  return json + "]}";
+  return json + "],\"maxDisplay\":" + std::to_string(kMaxCreditDisplay) + "}";
 }
 
 std::string RunnerPlayJson(const Runner& runner, int p, int64_t play) {
@@ -124,14 +126,39 @@ std::string RunnerPlayJson(const Runner& runner, int p, int64_t play) {
   json += play >= r.judgePlay ? "true" : "false";
   json += ",\"keypad\":";
   json += play >= r.keypadFrom ? "true" : "false";
-  json += ",\"toJudge\":" + std::to_string(std::max<int64_t>(0, r.judgePlay - play)) + "}";
+  const int64_t toJudge = std::max<int64_t>(0, r.judgePlay - play);
+  json += ",\"toJudge\":" + std::to_string(toJudge);
+  json += ",\"playText\":" + Quoted(std::to_string(play) + "P目");
+  json += ",\"toJudgeText\":" + Quoted(toJudge > 0 ? "判別Pまであと" + std::to_string(toJudge) + "P"
+                                                      : "判別P（" + std::to_string(r.judgePlay) + "P目）以降");
+  json += ",\"nextText\":";
+  json += play < static_cast<int64_t>(r.plays.size()) ? Quoted("次：" + Action(runner, r, r.plays[play])) : "\"\"";
+  // The CR to compare with the display, only where a reading is taken.
+  std::string judgeText, startText;
+  if (x.judged && play >= r.keypadFrom) {
+    judgeText = "判別CR=" + std::to_string(x.judgeLow);
+    if (x.judgeHigh != x.judgeLow) judgeText += "～" + std::to_string(x.judgeHigh);
+    std::string displays;
+    for (int d = 0; d < engine::kCreditDisplays; ++d) {
+      if ((x.judgeStartFor >> d & 1) == 0) continue;
+      displays += (displays.empty() ? "" : ",") + std::to_string(d);
+    }
+    if (!displays.empty()) startText = "CR=" + displays + "の判別開始";
+  }
+  json += ",\"judgeText\":" + Quoted(judgeText) + ",\"startText\":" + Quoted(startText) + "}";
   return json;
 }
 
-std::string RunnerReadingJson(const Runner& runner, int p, int64_t play, int64_t display) {
+std::string RunnerReadingJson(const Runner& runner, int p, int64_t play, int64_t display, int64_t previous) {
   if (p < 0 || static_cast<size_t>(p) >= runner.procedures.size()) return "null";
   const RunnerProcedure& r = runner.procedures[p];
   if (play < 1 || play > static_cast<int64_t>(r.plays.size())) return "null";
+  if (display < 0 || display > kMaxCreditDisplay) {
+    const std::string text = display > 99 ? "CR表示は2桁までです"
+                                          : "CR表示は" + std::to_string(kMaxCreditDisplay) + "までです（" +
+                                                std::to_string(display) + "は表示されません）";
+    return "{\"refused\":" + Quoted(text) + "}";
+  }
   const report::Reading reading = report::JudgeReading(r.procedure, r.plays[play - 1], display);
   const char* verdict = "notYet";
   std::string text;
@@ -147,8 +174,12 @@ std::string RunnerReadingJson(const Runner& runner, int p, int64_t play, int64_t
                                   : "この表示では判別できません";
       break;
   }
+  std::string replaced;
+  if (previous >= 0 && previous != display) {
+    replaced = std::to_string(play) + "P目のCR" + std::to_string(previous) + "を" + std::to_string(display) + "に置き換えました";
+  }
   return std::string("{\"verdict\":\"") + verdict + "\",\"text\":" + Quoted(text) +
-         ",\"from\":" + std::to_string(reading.fromPlay) + "}";
+         ",\"from\":" + std::to_string(reading.fromPlay) + ",\"replacedText\":" + Quoted(replaced) + "}";
 }
 
 }  // namespace web

@@ -34,6 +34,9 @@ struct Runner {
   ~Runner() { engine::FreeResults(ctx); }
 };
 
+// The largest credit display the machine shows: a reading above it is refused.
+constexpr int64_t kMaxCreditDisplay = engine::kCreditDisplays - 1;
+
 // Plays walked ahead beyond the latest judge play of the listed displays.
 constexpr int64_t kRunnerPlaysAhead = 300;
 
@@ -42,19 +45,23 @@ constexpr int64_t kRunnerPlaysAhead = 300;
 int OpenRunner(const settings::Settings& s, const report::PresetSelection& selection, Runner& runner);
 
 // The procedures as a JSON object: {"procedures":[{"variant","title","steps":[...],
-// "fixedSteps","judgePlay","judgeCredit","keypadFrom","plays"}]}.
+// "switchText" (the button to the other variant), "fixedSteps","judgePlay","judgeCredit",
+// "keypadFrom","plays"}], "maxDisplay"}.
 std::string RunnerJson(const Runner& runner);
 
 // Play `play` (from 1) of procedure p as a JSON object: "play", "action", "next" (the next
 // play's action, or null), "steps" [first, last] (step numbers covering the play),
 // "judgeCr" [low, high] or null, "startFor" (displays whose judge play this is), "judge"
 // (from the judge play of J on), "keypad" (readings are taken), "toJudge" (plays left to
-// the judge play). Null for a play not walked.
+// the judge play), and the texts shown: "playText", "toJudgeText", "nextText", "judgeText"
+// and "startText" (the CR to compare with and the displays whose judge play this is, both
+// empty where no reading is taken). Null for a play not walked.
 std::string RunnerPlayJson(const Runner& runner, int p, int64_t play);
 
 // What display, read at play `play` of procedure p, tells (report::JudgeReading), as
-// {"verdict": "judge" | "notYet", "text": ..., "from": the display's later judge play or 0}.
-// Null for a play not walked.
-std::string RunnerReadingJson(const Runner& runner, int p, int64_t play, int64_t display);
+// {"verdict": "judge" | "notYet", "text": ..., "from": the display's later judge play or 0,
+// "replacedText": what replacing the play's previous reading (-1: none) says, or ""};
+// {"refused": message} for a display the machine cannot show. Null for a play not walked.
+std::string RunnerReadingJson(const Runner& runner, int p, int64_t play, int64_t display, int64_t previous = -1);
 
 }  // namespace web

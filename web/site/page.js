@@ -169,7 +169,7 @@ export function setOrigin(element) { origin = element; }
 
 // Where a message about element goes: after the group of controls that holds it.
 function placeNear(element, box) {
-  const group = element?.closest('.files, .actions, .number, .choice, .tally, select, fieldset');
+  const group = element?.closest('.files, .actions, .record-actions, .number, .choice, .tally, select, fieldset');
   if (group) group.after(box);
   else document.getElementById('errors').append(box);
   box.scrollIntoView({ block: 'nearest' });
@@ -194,11 +194,12 @@ function button(text, action) {
 }
 
 // A message next to the control that caused it (near, by default the last one acted
-// on), scrolled into view, until closed.
+// on), scrolled into view, until closed. Returns the message's box.
 export function showMessage(text, near = origin) {
   const box = messageBox(text);
   box.append(button('閉じる', () => box.remove()));
   placeNear(near, box);
+  return box;
 }
 
 // A question next to near with two answers; resolves true for yes.

@@ -113,7 +113,15 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   });
 
+  // An import's message stands next to 読み込み, in place of the one before.
+  let importMessage = null;
+  function importProblem(text) {
+    importMessage?.remove();
+    importMessage = showMessage(text, $('records-import'));
+  }
+
   $('records-import').addEventListener('change', async (event) => {
+    importMessage?.remove();
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
@@ -123,7 +131,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     try {
       parsed = await parseFile(file);
       if (!parsed.doc) {
-        showMessage(parsed.problem);
+        importProblem(parsed.problem);
         return;
       }
       storeSettings();
@@ -133,7 +141,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       next = importInto(state, parsed.doc);
     } catch (error) {
       // No memory for the file in the module: nothing has changed.
-      showMessage(`記録ファイルを読み込めません（${error.message}）。`);
+      importProblem(`記録ファイルを読み込めません（${error.message}）。`);
       return;
     }
     if (next.differs.length > 0) {

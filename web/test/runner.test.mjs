@@ -51,7 +51,7 @@ function screen(page) {
       action: t('runner-action'),
       next: t('runner-next-action'),
       steps: [...document.querySelectorAll('#runner-steps li')].map((li) => li.textContent),
-      judgeInfo: t('runner-judge-info'),
+      judgeInfo: document.getElementById('runner-judge-info').hidden ? '' : t('runner-judge-info'),
       keypad: !document.getElementById('runner-reading').hidden,
       verdict: t('runner-verdict'),
     };
@@ -61,6 +61,8 @@ function screen(page) {
 // Taps next from play 1 to play `last`, checking every screen against the plays.
 async function tapThrough(page, lines, text, last) {
   const judgePlay = judgePlayOf(text);
+  // Readings are taken from the earliest judge play of the displays the report lists.
+  const keypadFrom = Math.min(...[...text.matchAll(/(\d+)P目以降でCR表示が/g)].map((m) => Number(m[1])));
   for (let i = 1; i <= last; ++i) {
     const s = await screen(page);
     const play = lines[i - 1];
@@ -68,13 +70,15 @@ async function tapThrough(page, lines, text, last) {
     assert.equal(s.action, action(play, text), `action of play ${i}`);
     assert.equal(s.next, `次：${action(lines[i], text)}`, `next of play ${i}`);
     assert.equal(s.judge, i >= judgePlay ? '1' : null, `data-judge at play ${i}`);
+    // The CR to compare with shows only where a reading is taken.
     let info = '';
-    if (play.judgeCr !== null) {
+    if (play.judgeCr !== null && s.keypad) {
       const [low, high] = play.judgeCr;
       info = low === high ? `判別CR=${low}` : `判別CR=${low}～${high}`;
-      if (play.judgeStartFor.length > 0) info += `　CR=${play.judgeStartFor.join(',')}の判別開始`;
+      if (play.judgeStartFor.length > 0) info += `CR=${play.judgeStartFor.join(',')}の判別開始`;
     }
     assert.equal(s.judgeInfo, info, `judge CR of play ${i}`);
+    assert.equal(s.keypad, i >= keypadFrom, `keypad at play ${i}`);
     // The step shown is a step line of the report.
     for (const step of s.steps) assert.ok(text.includes(step), `step "${step}" of play ${i}`);
     if (i < last) await page.tap('#runner-next');
@@ -201,6 +205,8 @@ forEachEngine('the tally of the judge panel is the current record\'s, and the re
     await act(page, ['click', 1021]);
     await act(page, ['pick', 'サンプル機A設定6']);
     await page.tap('#runner-start');
+    // Marks are taken on the judge play.
+    while (await page.$eval('#runner', (r) => r.dataset.judge === undefined)) await page.tap('#runner-next');
     await page.tap('#runner-tally-hit');
     await page.tap('#runner-tally-miss');
     await page.tap('#runner-tally-hit');
