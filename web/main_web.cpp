@@ -7,6 +7,7 @@
 // usable. A replacement preset.dat that cannot be loaded leaves the previous one in use.
 #include <emscripten.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -162,9 +163,15 @@ EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
   std::string fresh;
   std::string previous;
   bool readable = presets::ReadPresetFile(path, fresh);
+  if (!readable) {
+    // Too large (or gone): said as the loader says it, and the dialog stays as it is.
+    const char* error = errno == EFBIG ? presets::kErrorTooMany : presets::kErrorNotFound;
+    if (gHost) gHost->ShowError(error, ui::ErrorBoxOwner::kDialog);
+    return 0;
+  }
   presets::ReadPresetFile(presets::PresetFilePath(), previous);
   CloseDialog();
-  bool loaded = readable && platform::WriteFileReplacing(presets::PresetFilePath(), fresh) &&
+  bool loaded = platform::WriteFileReplacing(presets::PresetFilePath(), fresh) &&
                 StartDialog();
   if (!loaded) {
     platform::WriteFileReplacing(presets::PresetFilePath(), previous);
