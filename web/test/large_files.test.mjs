@@ -74,14 +74,55 @@ forEachEngine('a preset.dat at or over its size bound gets the program\'s messag
   const { page, close } = await engine.freshPage();
   try {
     const before = listedEntries(SAMPLE_PRESETS);
+    // Exactly at the bound, the file's millions of entries are more than the module's
+    // memory holds, or than the loader takes.
     for (const [name, file, expected] of [
-      ['over the bound by a byte', presetFile('over.dat', 1, 64 * 1024 * 1024 + 1), [tooMany()]],
+      ['over the bound by a byte', presetFile('over.dat', 1, 64 * 1024 * 1024 + 1), [[tooMany()]]],
+      ['at the bound', presetFile('full.dat', 1900000, 64 * 1024 * 1024), [[tooMany()], ['メモリ不足です。\n']]],
     ]) {
       await choosePresets(page, file);
-      assert.deepEqual(await messages(page), expected, name);
+      const shown = await messages(page);
+      assert.ok(expected.some((m) => JSON.stringify(m) === JSON.stringify(shown)),
+        `${name}: ${JSON.stringify(shown)}`);
       assert.deepEqual(await listEntries(page), before, name);
       await page.$$eval('.error button', (bs) => bs.forEach((b) => b.click()));
     }
+  } finally {
+    await close();
+  }
+});
+
+// A records file of count records of one machine, written out as the page writes one.
+function recordsFile(name, count) {
+  const records = [];
+  for (let i = 0; i < count; ++i) {
+    const created = new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString();
+    records.push(`{"id":"r${i}","created":"${created}","name":"${i}番台","entry":"サンプル機A設定6","manual":null,` +
+      `"method":"slomaga","variant":"drop","readings":[],"tally":"01"}`);
+  }
+  const file = path.join(scratch, name);
+  writeFileSync(file, `{"format":"reelbo-records","version":2,"ini":null,"presetFile":null,"priors":{},` +
+    `"records":[${records.join(',')}]}\n`);
+  return file;
+}
+
+forEachEngine('a records file of 250,000 records is listed a page at a time, and the rest follows at 続きを表示', async (engine) => {
+  const { page, close } = await engine.freshPage();
+  try {
+    const input = await page.$('#records-import');
+    await input.uploadFile(recordsFile('many.json', 250000));
+    await page.waitForFunction(() => document.querySelector('#record-list .record-more'), { timeout: 60000 });
+    const shown = () => page.evaluate(() => ({
+      records: document.querySelectorAll('#record-list .record').length,
+      more: document.querySelector('#record-list .record-more button')?.textContent ?? null,
+      newest: document.querySelector('#record-list .record input').value,
+    }));
+    // The newest first: 249999番台 was made last.
+    assert.deepEqual(await shown(), { records: 200, more: '続きを表示（残り249800件）', newest: '249999番台' });
+    await page.click('#record-list .record-more button');
+    assert.deepEqual(await shown(), { records: 400, more: '続きを表示（残り249600件）', newest: '249999番台' });
+    const last = await page.evaluate(() => [...document.querySelectorAll('#record-list .record input')].pop().value);
+    assert.equal(last, '249600番台');
   } finally {
     await close();
   }
