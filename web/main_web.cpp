@@ -224,6 +224,37 @@ bool SelectedEntryRates(double& a, double& b) {
   return selected >= 0 && report::ChoiceRoleRates(list.ItemData(selected), a, b) == report::EntryStatsResult::kOk;
 }
 
+// The page works out the exact figures of the sequential test only for the picture of the
+// rules, which draws them at every one of its rates (chart::kOcPoints) besides the two
+// rates of the entry. On the main thread, with the page waiting, that work is bounded far
+// below the command line's: an entry of two close rates took seconds of a desktop core.
+// Beyond the bound the figures are left out and the picture says so (計算量が多く省略).
+// The bound counts the limit times the band's width for each of those rates; at the
+// bound a desktop core takes about 0.15 s, a phone's a few times that.
+constexpr double kPageExactSteps = 1.5e8;
+
+// The figures of rates a and b under options as ComputeRoleStats gives them, with the exact
+// figures of the sequential test computed only within kPageExactSteps.
+bool ComputePageStats(double a, double b, const stats::StatsOptions& options, stats::RoleStats& out) {
+  // The test's limit reaches no figure but the exact ones: with a limit of one trial they
+  // cost nothing, and the limit asked for is put back after.
+  stats::StatsOptions quick = options;
+  quick.maxTrials = 1;
+  if (!stats::ComputeRoleStats(a, b, quick, out)) return false;
+  const int64_t limit = options.maxTrials != 0 ? options.maxTrials : 3 * int64_t{out.criterion.minTrials};
+  out.options.maxTrials = limit;
+  stats::SprtExact& x = out.sprtExact;
+  x = {};
+  x.maxTrials = limit;
+  x.work = stats::SprtExactWork(out.sprt, limit);
+  if (x.work <= stats::kSprtExactWork && x.work * (chart::kOcPoints + 2) <= kPageExactSteps) {
+    x.target = stats::ComputeSprtEnding(out.sprt, b, limit);
+    x.compared = stats::ComputeSprtEnding(out.sprt, a, limit);
+    x.computed = true;
+  }
+  return true;
+}
+
 // The figures of the last rates and prior asked for: every tap asks again for the same.
 struct StatsCache {
   bool valid = false;
@@ -243,7 +274,7 @@ const stats::RoleStats* SelectedEntryStats(double prior) {
     // Only the tally's posterior reads the prior: the rest stands.
     gStats.figures.options.prior = options.prior;
   } else {
-    gStats.valid = stats::ComputeRoleStats(a, b, options, gStats.figures);
+    gStats.valid = ComputePageStats(a, b, options, gStats.figures);
     gStats.a = a, gStats.b = b;
   }
   return gStats.valid ? &gStats.figures : nullptr;

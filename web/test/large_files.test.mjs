@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, test } from 'node:test';
 import {
   REPORT, SAMPLE_PRESETS, act, box, expectedBox, forEachEngine, freshPage, listEntries, listedEntries, messages,
@@ -123,6 +124,42 @@ forEachEngine('a records file of 250,000 records is listed a page at a time, and
     assert.deepEqual(await shown(), { records: 400, more: '続きを表示（残り249600件）', newest: '249999番台' });
     const last = await page.evaluate(() => [...document.querySelectorAll('#record-list .record input')].pop().value);
     assert.equal(last, '249600番台');
+  } finally {
+    await close();
+  }
+});
+
+// An entry whose two sub-role rates are close (1/2 and 1/1.99472266): the exact figures of
+// its sequential test would hold the page for seconds.
+const CLOSE_RATES = path.join(path.dirname(fileURLToPath(import.meta.url)), 'data', 'close_rates.dat');
+
+test('choosing an entry of two close rates holds the page less than a second, and its picture says what was left out', async (t) => {
+  const { page, close } = await freshPage(site);
+  try {
+    await choosePresets(page, CLOSE_RATES);
+    // A heartbeat every 20 ms: the longest gap between two beats is how long the page was held.
+    await page.evaluate(() => {
+      window.beats = { last: performance.now(), longest: 0 };
+      setInterval(() => {
+        const now = performance.now();
+        beats.longest = Math.max(beats.longest, now - beats.last);
+        beats.last = now;
+      }, 20);
+    });
+    // The preset input chooses the first entry; every entry has the same two rates.
+    await act(page, ['click', 1021]);
+    for (const entry of ['サンプル機A設定2', 'サンプル機A設定6']) {
+      if (entry !== 'サンプル機A設定2') await act(page, ['pick', entry]);
+      await page.waitForFunction(() => !document.getElementById('judge').hidden &&
+        document.getElementById('judge-oc').complete, { timeout: 30000 });
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      assert.equal(await box(page), expectedBox(['--presets', CLOSE_RATES, 'bPreset=1', `szPreset=${entry}`]), entry);
+    }
+    const longest = await page.evaluate(() => beats.longest);
+    t.diagnostic(`the page was held at most ${Math.round(longest)} ms`);
+    assert.ok(longest < 1000, `${Math.round(longest)} ms`);
+    const picture = await page.evaluate(() => fetch(document.getElementById('judge-oc').src).then((r) => r.text()));
+    assert.match(picture, /逐次検定（上限888780回）：計算量が多く省略/);
   } finally {
     await close();
   }
