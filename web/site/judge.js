@@ -16,7 +16,7 @@ function typedPercent(text) {
   return value > 0 && value < 100 ? ascii : null;
 }
 
-export function createJudgePanel(reelbo, journal) {
+export function createJudgePanel(bridge, journal) {
   const panel = document.getElementById('judge');
   const typedRadio = document.getElementById('judge-prior-typed');
   const typedValue = document.getElementById('judge-prior-value');
@@ -44,21 +44,20 @@ export function createJudgePanel(reelbo, journal) {
     const made = `${key}\n${texts.heading}\n${texts.design}\n${texts.chancesTarget}`;
     if (made === ocShown) return;
     ocShown = made;
-    const at = reelbo._reelbo_judge_oc();
+    const svg = bridge.judgeOc();
     if (ocUrl) URL.revokeObjectURL(ocUrl);
-    ocUrl = at === 0 ? null : URL.createObjectURL(new Blob([reelbo.UTF8ToString(at)], { type: 'image/svg+xml' }));
+    ocUrl = svg === null ? null : URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
     if (ocUrl) oc.src = ocUrl;
     else oc.removeAttribute('src');
   }
 
   function show() {
-    const entry = reelbo._reelbo_judge_entry();
-    if (entry === 0) {
+    const entryKey = bridge.judgeEntry();
+    if (entryKey === null) {
       key = null;
       panel.hidden = true;
       return;
     }
-    const entryKey = reelbo.UTF8ToString(entry);
     if (entryKey !== key) {
       typedValue.removeAttribute('aria-invalid');
       note.textContent = '';
@@ -68,7 +67,7 @@ export function createJudgePanel(reelbo, journal) {
     const hits = tally.split('1').length - 1;
     const stored = prior();
     const percent = Number(stored.replace(/^t/, ''));
-    const texts = JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_judge_panel(hits, tally.length, percent / 100)));
+    const texts = bridge.judgePanel(hits, tally.length, percent / 100);
     for (const [name, value] of Object.entries(texts)) {
       const e = document.getElementById('judge-' + name);
       if (e && typeof value === 'string') e.textContent = value;

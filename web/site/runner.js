@@ -5,12 +5,10 @@ import { showMessage } from './page.js';
 
 const $ = (id) => document.getElementById(id);
 
-export function createRunner(reelbo, journal, tally) {
+export function createRunner(bridge, journal, tally) {
   const root = $('runner');
-  const call = (name, ...args) => {
-    const at = reelbo['_reelbo_' + name](...args);
-    return at === 0 ? null : JSON.parse(reelbo.UTF8ToString(at));
-  };
+  const calls = { runner_open: bridge.runnerOpen, runner_play: bridge.runnerPlay, runner_reading: bridge.runnerReading };
+  const call = (name, ...args) => calls[name](...args);
   let data = null;
   let procedure = 0;
   let play = 1;
@@ -52,7 +50,7 @@ export function createRunner(reelbo, journal, tally) {
   function close() {
     if (data === null) return;
     data = null;
-    reelbo._reelbo_runner_close();
+    bridge.runnerClose();
     root.hidden = true;
     document.body.classList.remove('running');
     wakeLock?.release().catch(() => {});
@@ -158,7 +156,7 @@ export function createRunner(reelbo, journal, tally) {
     root.hidden = true;
     root.classList.remove('warming');
     data = null;
-    reelbo._reelbo_runner_close();
+    bridge.runnerClose();
     root.dataset.warmed = '1';
   }
   if ('requestIdleCallback' in window) requestIdleCallback(warmUp, { timeout: 3000 });
