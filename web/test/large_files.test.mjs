@@ -111,8 +111,11 @@ forEachEngine('a records file of 250,000 records is listed a page at a time, and
   const { page, close } = await engine.freshPage();
   try {
     const input = await page.$('#records-import');
-    await input.uploadFile(recordsFile('many.json', 250000));
-    await page.waitForFunction(() => document.querySelector('#record-list .record-more'), { timeout: 60000 });
+    const file = recordsFile('many.json', 250000);
+    const start = Date.now();
+    await input.uploadFile(file);
+    await page.waitForFunction(() => document.querySelector('#record-list .record-more'), { timeout: 60000, polling: 50 });
+    console.log(`${engine.name}: 250,000 records listed in ${Date.now() - start} ms`);
     const shown = () => page.evaluate(() => ({
       records: document.querySelectorAll('#record-list .record').length,
       more: document.querySelector('#record-list .record-more button')?.textContent ?? null,
