@@ -156,6 +156,15 @@ EMSCRIPTEN_KEEPALIVE int reelbo_preset_entries(const char* path) {
   return count;
 }
 
+// The most bytes of a preset file that are read: the page hands over at most one more
+// byte of a chosen file, which is then refused as too large without the rest ever read.
+EMSCRIPTEN_KEEPALIVE double reelbo_preset_bytes_max() { return static_cast<double>(presets::kMaxPresetFileBytes); }
+
+// A file the page could not put beside the program: there was no memory for it.
+EMSCRIPTEN_KEEPALIVE void reelbo_show_no_memory() {
+  if (gHost) gHost->ShowError(presets::kErrorNoMemory, ui::ErrorBoxOwner::kDialog);
+}
+
 // The page has written a newly chosen preset file to path. The dialog is closed and
 // started again on it; when it cannot be loaded, its message is shown and the dialog
 // starts again on the previous file. Returns 1 when the new file is in use.

@@ -142,7 +142,11 @@ document.getElementById('ctl-1022').addEventListener('change', (event) => {
 async function replacePresets(bytes, near) {
   clearMessages();
   const path = DIR + '/preset.new';
-  bridge.putFile(path, bytes);
+  if (!bridge.putFile(path, bytes)) {
+    setOrigin(near);
+    bridge.showNoMemory();
+    return false;
+  }
   try {
     const entries = bridge.presetEntries(path);
     if (entries === 0 && !await ask('このpreset.datには機種がありません。今のpreset.datと置き換えますか？',
@@ -162,7 +166,9 @@ presetFile.addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (!file) return;
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  // A file larger than the program reads is refused by it from the bytes past its bound;
+  // the rest is never read.
+  const bytes = new Uint8Array(await file.slice(0, bridge.presetBytesWanted()).arrayBuffer());
   if (await replacePresets(bytes, presetFile)) storage.save('preset', bytes);
 });
 

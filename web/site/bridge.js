@@ -9,20 +9,20 @@ export function createBridge(reelbo) {
   const withPath = (name, path) => reelbo.ccall(name, 'number', ['string'], [path]);
 
   return {
-    // Puts bytes into the program's files under path; throws when its memory cannot hold
+    // Puts bytes into the program's files under path; false when its memory cannot hold
     // them.
     putFile(path, bytes) {
       const at = reelbo._malloc(Math.max(bytes.length, 1));
-      if (at === 0) throw new Error('no memory for ' + path);
+      if (at === 0) return false;
       try {
         reelbo.HEAPU8.set(bytes, at);
-        if (reelbo.ccall('reelbo_put_file', 'number', ['string', 'number', 'number'], [path, at, bytes.length]) !== 1) {
-          throw new Error('no memory for ' + path);
-        }
+        return reelbo.ccall('reelbo_put_file', 'number', ['string', 'number', 'number'], [path, at, bytes.length]) === 1;
       } finally {
         reelbo._free(at);
       }
     },
+    // Says that a file could not be put in (no memory), as the program says it.
+    showNoMemory: () => reelbo._reelbo_show_no_memory(),
     removeFile: (path) => reelbo.ccall('reelbo_remove_file', null, ['string'], [path]),
 
     // The dialog and its events.
@@ -38,6 +38,8 @@ export function createBridge(reelbo) {
     // A preset file at path: its entries (-1: it cannot be loaded), and putting it in use
     // (true when it is).
     presetEntries: (path) => withPath('reelbo_preset_entries', path),
+    // The bytes of a chosen preset file worth reading: one past the most the program reads.
+    presetBytesWanted: () => reelbo._reelbo_preset_bytes_max() + 1,
     replacePresets: (path) => withPath('reelbo_replace_presets', path) === 1,
 
     // Texts out: the whole report, the procedure's chart (SVG) for a width in CSS pixels.

@@ -34,8 +34,11 @@ export async function createProgram(presetFile) {
   }
   const bridge = createBridge(reelbo);
   const ini = storage.load('ini');
-  if (ini) bridge.putFile(DIR + '/reelbo.ini', ini);
-  if (presets) bridge.putFile(DIR + '/preset.dat', presets);
+  // Stored files are within the bounds the program read them with; memory for them is
+  // there at start-up or nowhere.
+  for (const [name, bytes] of [['reelbo.ini', ini], ['preset.dat', presets]]) {
+    if (bytes && !bridge.putFile(`${DIR}/${name}`, bytes)) throw new Error('no memory for ' + name);
+  }
   setOrigin(presetFile);
   bridge.start();
   setOrigin(null);

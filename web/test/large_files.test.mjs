@@ -3,7 +3,7 @@
 // or loses what it had.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -67,6 +67,13 @@ test('a preset.dat of 100,000 entries is listed within a few seconds, in the ord
   }
 });
 
+// A preset.dat of 4 GiB: a machine line and then zero bytes (a sparse file, no disk used).
+function huge() {
+  const file = presetFile('huge.dat', 1);
+  truncateSync(file, 4 * 1024 ** 3);
+  return file;
+}
+
 // The core's message for a file over the bound, as the command line shows it.
 const tooMany = () => runReport(['--list-presets', '--presets', presetFile('over.dat', 1, 64 * 1024 * 1024 + 1)]).message
   .replace(/\r?\n$/, '');
@@ -80,6 +87,7 @@ forEachEngine('a preset.dat at or over its size bound gets the program\'s messag
     for (const [name, file, expected] of [
       ['over the bound by a byte', presetFile('over.dat', 1, 64 * 1024 * 1024 + 1), [[tooMany()]]],
       ['at the bound', presetFile('full.dat', 1900000, 64 * 1024 * 1024), [[tooMany()], ['メモリ不足です。\n']]],
+      ['4 GiB (more than the browser holds at once)', huge(), [[tooMany()]]],
     ]) {
       await choosePresets(page, file);
       const shown = await messages(page);
