@@ -7,6 +7,7 @@
 // usable. A replacement preset.dat that cannot be loaded leaves the previous one in use.
 #include <emscripten.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -156,6 +157,15 @@ EMSCRIPTEN_KEEPALIVE int reelbo_preset_entries(const char* path) {
   return count;
 }
 
+// The most bytes of a preset file that are read: the page hands over at most one more
+// byte of a chosen file, which is then refused as too large without the rest ever read.
+EMSCRIPTEN_KEEPALIVE double reelbo_preset_bytes_max() { return static_cast<double>(presets::kMaxPresetFileBytes); }
+
+// A file the page could not put beside the program: there was no memory for it.
+EMSCRIPTEN_KEEPALIVE void reelbo_show_no_memory() {
+  if (gHost) gHost->ShowError(presets::kErrorNoMemory, ui::ErrorBoxOwner::kDialog);
+}
+
 // The page has written a newly chosen preset file to path. The dialog is closed and
 // started again on it; when it cannot be loaded, its message is shown and the dialog
 // starts again on the previous file. Returns 1 when the new file is in use.
@@ -163,9 +173,15 @@ EMSCRIPTEN_KEEPALIVE int reelbo_replace_presets(const char* path) {
   std::string fresh;
   std::string previous;
   bool readable = presets::ReadPresetFile(path, fresh);
+  if (!readable) {
+    // Too large (or gone): said as the loader says it, and the dialog stays as it is.
+    const char* error = errno == EFBIG ? presets::kErrorTooMany : presets::kErrorNotFound;
+    if (gHost) gHost->ShowError(error, ui::ErrorBoxOwner::kDialog);
+    return 0;
+  }
   presets::ReadPresetFile(presets::PresetFilePath(), previous);
   CloseDialog();
-  bool loaded = readable && platform::WriteFileReplacing(presets::PresetFilePath(), fresh) &&
+  bool loaded = platform::WriteFileReplacing(presets::PresetFilePath(), fresh) &&
                 StartDialog();
   if (!loaded) {
     platform::WriteFileReplacing(presets::PresetFilePath(), previous);
@@ -218,6 +234,37 @@ bool SelectedEntryRates(double& a, double& b) {
   return selected >= 0 && report::ChoiceRoleRates(list.ItemData(selected), a, b) == report::EntryStatsResult::kOk;
 }
 
+// The page works out the exact figures of the sequential test only for the picture of the
+// rules, which draws them at every one of its rates (chart::kOcPoints) besides the two
+// rates of the entry. On the main thread, with the page waiting, that work is bounded far
+// below the command line's: an entry of two close rates took seconds of a desktop core.
+// Beyond the bound the figures are left out and the picture says so (計算量が多く省略).
+// The bound counts the limit times the band's width for each of those rates; at the
+// bound a desktop core takes about 0.15 s, a phone's a few times that.
+constexpr double kPageExactSteps = 1.5e8;
+
+// The figures of rates a and b under options as ComputeRoleStats gives them, with the exact
+// figures of the sequential test computed only within kPageExactSteps.
+bool ComputePageStats(double a, double b, const stats::StatsOptions& options, stats::RoleStats& out) {
+  // The test's limit reaches no figure but the exact ones: with a limit of one trial they
+  // cost nothing, and the limit asked for is put back after.
+  stats::StatsOptions quick = options;
+  quick.maxTrials = 1;
+  if (!stats::ComputeRoleStats(a, b, quick, out)) return false;
+  const int64_t limit = options.maxTrials != 0 ? options.maxTrials : 3 * int64_t{out.criterion.minTrials};
+  out.options.maxTrials = limit;
+  stats::SprtExact& x = out.sprtExact;
+  x = {};
+  x.maxTrials = limit;
+  x.work = stats::SprtExactWork(out.sprt, limit);
+  if (x.work <= stats::kSprtExactWork && x.work * (chart::kOcPoints + 2) <= kPageExactSteps) {
+    x.target = stats::ComputeSprtEnding(out.sprt, b, limit);
+    x.compared = stats::ComputeSprtEnding(out.sprt, a, limit);
+    x.computed = true;
+  }
+  return true;
+}
+
 // The figures of the last rates and prior asked for: every tap asks again for the same.
 struct StatsCache {
   bool valid = false;
@@ -237,7 +284,7 @@ const stats::RoleStats* SelectedEntryStats(double prior) {
     // Only the tally's posterior reads the prior: the rest stands.
     gStats.figures.options.prior = options.prior;
   } else {
-    gStats.valid = stats::ComputeRoleStats(a, b, options, gStats.figures);
+    gStats.valid = ComputePageStats(a, b, options, gStats.figures);
     gStats.a = a, gStats.b = b;
   }
   return gStats.valid ? &gStats.figures : nullptr;

@@ -6,7 +6,7 @@
 // sheet applies to it alone: an SVG image would be loaded as a document of its own on
 // every change, which takes longer than drawing it. It carries no script (the C++ side
 // writes every text escaped), and the last document shown stays readable as svgSource.
-export function createChart(reelbo) {
+export function createChart(bridge) {
   const figure = document.getElementById('chart');
   const host = document.getElementById('chart-image');
   const shadow = host.attachShadow({ mode: 'open' });
@@ -24,14 +24,13 @@ export function createChart(reelbo) {
   let drawnFor = 0;
   function show() {
     drawnFor = width();
-    const at = reelbo._reelbo_chart(drawnFor);
-    if (at === 0) {
+    const svg = bridge.chart(drawnFor);
+    if (svg === null) {
       figure.hidden = true;
       shadow.replaceChildren();
       host.svgSource = null;
       return;
     }
-    const svg = reelbo.UTF8ToString(at);
     if (svg !== host.svgSource) {
       // The picture scales to the figure's width (the desktop one is 720 units wide).
       shadow.innerHTML = '<style>svg{display:block;width:100%;height:auto}</style>' + svg;

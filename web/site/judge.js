@@ -8,7 +8,7 @@ import { callWithTexts, typedPercent } from './records.js';
 
 export const PRESET_PRIORS = ['50', '25', '10'];
 
-export function createJudgePanel(reelbo, journal) {
+export function createJudgePanel(bridge, journal) {
   const panel = document.getElementById('judge');
   const typedRadio = document.getElementById('judge-prior-typed');
   const typedValue = document.getElementById('judge-prior-value');
@@ -36,21 +36,20 @@ export function createJudgePanel(reelbo, journal) {
     const made = `${key}\n${texts.heading}\n${texts.design}\n${texts.chancesTarget}`;
     if (made === ocShown) return;
     ocShown = made;
-    const at = reelbo._reelbo_judge_oc();
+    const svg = bridge.judgeOc();
     if (ocUrl) URL.revokeObjectURL(ocUrl);
-    ocUrl = at === 0 ? null : URL.createObjectURL(new Blob([reelbo.UTF8ToString(at)], { type: 'image/svg+xml' }));
+    ocUrl = svg === null ? null : URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
     if (ocUrl) oc.src = ocUrl;
     else oc.removeAttribute('src');
   }
 
   function show() {
-    const entry = reelbo._reelbo_judge_entry();
-    if (entry === 0) {
+    const entryKey = bridge.judgeEntry();
+    if (entryKey === null) {
       key = null;
       panel.hidden = true;
       return;
     }
-    const entryKey = reelbo.UTF8ToString(entry);
     if (entryKey !== key) {
       typedValue.removeAttribute('aria-invalid');
       note.textContent = '';

@@ -92,14 +92,46 @@ function setTextOf(id, text) {
   else e.textContent = text;
 }
 
+// The selector's entries as the dialog fills it, until they are shown. The loader adds
+// its entries one by one, each with its selection: putting each into the element at once
+// costs the browser a look along the options every time, and a file of many entries
+// stalls the page. They are put in at once, in one pass, before anything else of the page
+// is touched (or at the end of the task that filled the list).
+let list = null;
+function pendingList() {
+  if (!list) {
+    const shown = element(1022);
+    list = { texts: Array.from(shown.options, (o) => o.text), selected: shown.selectedIndex };
+    queueMicrotask(showList);
+  }
+  return list;
+}
+function showList() {
+  if (!list) return;
+  const { texts, selected } = list;
+  list = null;
+  const options = document.createDocumentFragment();
+  for (const text of texts) options.append(new Option(text));
+  const shown = element(1022);
+  shown.replaceChildren(options);
+  shown.selectedIndex = selected;
+}
+
 export const page = {
   setCheck(id, checked) { element(id).checked = checked; },
   isChecked(id) { return element(id).checked === true; },
-  setText(id, text) { setTextOf(id, text); },
-  text(id) { return textOf(element(id)); },
+  setText(id, text) {
+    if (id === 1022) showList();
+    setTextOf(id, text);
+  },
+  text(id) {
+    if (id === 1022) showList();
+    return textOf(element(id));
+  },
   // Every refresh re-applies the enabling rules; an unchanged state is left untouched, so
   // nothing on the page needs its style worked out again.
   enable(id, enabled) {
+    if (id === 1022) showList();
     const e = element(id);
     if (e.getAttribute('aria-disabled') === (enabled ? null : 'true')) return;
     if ('disabled' in e) e.disabled = !enabled;
@@ -117,13 +149,17 @@ export const page = {
     buddy.setAttribute('aria-valuemax', upper);
     announceValue(buddy);
   },
-  listReset() { element(1022).replaceChildren(); },
-  listInsert(position, text) {
-    const list = element(1022);
-    const option = new Option(text);
-    list.insertBefore(option, list.options[position] ?? null);
+  listReset() {
+    list = { texts: [], selected: -1 };
+    queueMicrotask(showList);
   },
-  listSelect(position) { element(1022).selectedIndex = position; },
+  listInsert(position, text) {
+    pendingList().texts.splice(position, 0, text);
+  },
+  listSelect(position) {
+    if (list) list.selected = position;
+    else element(1022).selectedIndex = position;
+  },
   restoreTemplate() {
     for (const [id, text] of template) setTextOf(id, text);
   },

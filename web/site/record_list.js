@@ -7,6 +7,8 @@ import { PRESET_PRIORS } from './judge.js';
 
 const $ = (id) => document.getElementById(id);
 // target and compared: readings of files of version 1, judged as settings then.
+// The records drawn at once, and again at each 続きを表示.
+const RECORDS_PER_PAGE = 200;
 const VERDICT = { judge: '判別P', notYet: '未判別', target: '判別対象', compared: '比較対象' };
 
 function machineOf(r) {
@@ -41,53 +43,92 @@ function localTime(iso) {
 export function createRecordList(journal, currentInputs, storeSettings) {
   let undo = null;
 
-  function show() {
-    const records = [...journal.all()].sort((a, b) => machineOf(a).localeCompare(machineOf(b)) || (a.created < b.created ? 1 : -1));
-    $('records-empty').hidden = records.length > 0;
-    const items = [];
-    let machine = null;
-    for (const r of records) {
+  // The list shows its records a page at a time: a file of a quarter of a million records
+  // would otherwise be drawn as millions of elements before the page answers again. The
+  // rest follow at 続きを表示, as many again each time.
+  let sorted = [];
+  let drawn = 0;
+  let machine = null;
+
+  function recordItem(r) {
+    const li = document.createElement('li');
+    li.className = 'record';
+    if (r.conflict) li.dataset.conflict = '1';
+    const head = document.createElement('div');
+    head.className = 'record-head';
+    const name = document.createElement('input');
+    name.type = 'text';
+    name.value = r.name;
+    name.placeholder = '台番号';
+    name.setAttribute('aria-label', '台番号');
+    name.addEventListener('change', () => journal.rename(r, name.value));
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.className = 'record-delete';
+    remove.textContent = '削除';
+    remove.addEventListener('click', () => {
+      const putBack = journal.remove(r);
+      undo = putBack;
+      $('record-undo-text').textContent = `${localTime(r.created)}の記録を削除しました。`;
+      $('record-undo').hidden = false;
+    });
+    head.append(name, remove);
+    const meta = document.createElement('p');
+    meta.className = 'record-meta';
+    const hits = tallyHits(r.tally);
+    meta.textContent = `${localTime(r.created)}　${r.variant === 'keep' ? 'CRを落とさない' : r.variant === 'drop' ? 'CRを落とす' : ''}` +
+      `　集計 ${r.tally.length}回中 ${hits}回出現${r.conflict ? '　※別の端末の記録と食い違い' : ''}`;
+    const readings = document.createElement('p');
+    readings.className = 'record-readings';
+    readings.textContent = r.readings.map((x) => `${x.play}P CR${x.display}:${VERDICT[x.verdict]}`).join('、');
+    li.append(head, meta, readings);
+    return li;
+  }
+
+  // Appends the next page of records (each machine's heading before its first) and the
+  // button for the rest, if any remain.
+  function drawMore() {
+    const items = document.createDocumentFragment();
+    const end = Math.min(sorted.length, drawn + RECORDS_PER_PAGE);
+    for (; drawn < end; ++drawn) {
+      const r = sorted[drawn];
       if (machineOf(r) !== machine) {
         machine = machineOf(r);
         const heading = document.createElement('li');
         heading.className = 'record-machine';
         heading.textContent = machine;
-        items.push(heading);
+        items.append(heading);
       }
-      const li = document.createElement('li');
-      li.className = 'record';
-      if (r.conflict) li.dataset.conflict = '1';
-      const head = document.createElement('div');
-      head.className = 'record-head';
-      const name = document.createElement('input');
-      name.type = 'text';
-      name.value = r.name;
-      name.placeholder = '台番号';
-      name.setAttribute('aria-label', '台番号');
-      name.addEventListener('change', () => journal.rename(r, name.value));
-      const remove = document.createElement('button');
-      remove.type = 'button';
-      remove.className = 'record-delete';
-      remove.textContent = '削除';
-      remove.addEventListener('click', () => {
-        const putBack = journal.remove(r);
-        undo = putBack;
-        $('record-undo-text').textContent = `${localTime(r.created)}の記録を削除しました。`;
-        $('record-undo').hidden = false;
-      });
-      head.append(name, remove);
-      const meta = document.createElement('p');
-      meta.className = 'record-meta';
-      const hits = tallyHits(r.tally);
-      meta.textContent = `${localTime(r.created)}　${r.variant === 'keep' ? 'CRを落とさない' : r.variant === 'drop' ? 'CRを落とす' : ''}` +
-        `　集計 ${r.tally.length}回中 ${hits}回出現${r.conflict ? '　※別の端末の記録と食い違い' : ''}`;
-      const readings = document.createElement('p');
-      readings.className = 'record-readings';
-      readings.textContent = r.readings.map((x) => `${x.play}P CR${x.display}:${VERDICT[x.verdict]}`).join('、');
-      li.append(head, meta, readings);
-      items.push(li);
+      items.append(recordItem(r));
     }
-    $('record-list').replaceChildren(...items);
+    const list = $('record-list');
+    list.querySelector('.record-more')?.remove();
+    list.append(items);
+    const rest = sorted.length - drawn;
+    if (rest > 0) {
+      const li = document.createElement('li');
+      li.className = 'record-more';
+      const more = document.createElement('button');
+      more.type = 'button';
+      more.textContent = `続きを表示（残り${rest}件）`;
+      more.addEventListener('click', () => {
+        drawMore();
+        list.querySelector('.record-more button')?.focus({ preventScroll: true });
+      });
+      li.append(more);
+      list.append(li);
+    }
+  }
+
+  function show() {
+    sorted = [...journal.all()].sort((a, b) => machineOf(a).localeCompare(machineOf(b)) || (a.created < b.created ? 1 : -1));
+    $('records-empty').hidden = sorted.length > 0;
+    const shown = Math.max(drawn, RECORDS_PER_PAGE);
+    drawn = 0;
+    machine = null;
+    $('record-list').replaceChildren();
+    // A change keeps as many records in view as were drawn before it.
+    while (drawn < Math.min(shown, sorted.length)) drawMore();
   }
 
   $('record-undo-button').addEventListener('click', () => {

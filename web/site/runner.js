@@ -9,6 +9,7 @@
 // opens it again.
 import * as storage from './storage.js';
 import { showMessage } from './page.js';
+import { tallyHits } from './records.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -38,12 +39,10 @@ function procedureKey(p) {
 }
 const playOf = (n, last) => (Number.isSafeInteger(n) ? Math.min(Math.max(n, 1), last) : 1);
 
-export function createRunner(reelbo, journal) {
+export function createRunner(bridge, journal) {
   const root = $('runner');
-  const call = (name, ...args) => {
-    const at = reelbo['_reelbo_' + name](...args);
-    return at === 0 ? null : JSON.parse(reelbo.UTF8ToString(at));
-  };
+  const calls = { runner_open: bridge.runnerOpen, runner_play: bridge.runnerPlay, runner_reading: bridge.runnerReading };
+  const call = (name, ...args) => calls[name](...args);
   let data = null;
   let procedure = 0;
   let play = 1;
@@ -123,7 +122,7 @@ export function createRunner(reelbo, journal) {
     takeDigits();
     saveRun(false);
     data = null;
-    reelbo._reelbo_runner_close();
+    bridge.runnerClose();
     root.hidden = true;
     document.body.classList.remove('running');
     for (const e of background()) e.inert = false;
@@ -237,8 +236,8 @@ export function createRunner(reelbo, journal) {
 
   function showTally() {
     const marks = journal.tally(inputs);
-    const hits = marks.split('1').length - 1;
-    $('runner-tally-count').textContent = reelbo.UTF8ToString(reelbo._reelbo_tally_text(hits, marks.length));
+    const hits = tallyHits(marks);
+    $('runner-tally-count').textContent = bridge.tallyText(hits, marks.length);
     const open = judgePlay();
     $('runner-tally-hit').disabled = !open;
     $('runner-tally-miss').disabled = !open;
@@ -313,7 +312,7 @@ export function createRunner(reelbo, journal) {
     root.hidden = true;
     root.classList.remove('warming');
     data = null;
-    reelbo._reelbo_runner_close();
+    bridge.runnerClose();
     root.dataset.warmed = '1';
   }
 
