@@ -8,11 +8,12 @@ import { createChart } from './chart.js';
 import { createJournal } from './journal.js';
 import { createRunner } from './runner.js';
 import { createRecordList } from './record_list.js';
+import { createKeptSigns } from './kept.js';
 
 const DIR = '/reelbo';
 
 async function presetBytes() {
-  const stored = storage.load('preset');
+  const stored = storage.presetFile();
   if (stored) return stored;
   try {
     const response = await fetch('preset.dat');
@@ -26,7 +27,8 @@ async function presetBytes() {
 let reelbo;
 let presets;
 try {
-  [reelbo, presets] = await Promise.all([createReelbo({ page }), presetBytes()]);
+  // The stored files are read while the module compiles.
+  [reelbo, presets] = await Promise.all([createReelbo({ page }), storage.open().then(presetBytes)]);
 } catch (error) {
   showMessage(`このブラウザではリール坊を動かせません（${error}）。`);
   throw error;
@@ -44,7 +46,7 @@ function putFile(path, bytes) {
     reelbo._free(at);
   }
 }
-const ini = storage.load('ini');
+const ini = storage.settings();
 if (ini) putFile(DIR + '/reelbo.ini', ini);
 if (presets) putFile(DIR + '/preset.dat', presets);
 // A message at start-up is about the stored preset.dat.
@@ -68,6 +70,7 @@ journal.onChange(() => judge.show());
 createRunner(reelbo, journal, judge);
 createRecordList(journal, () => JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_record_inputs())),
   () => reelbo._reelbo_store());
+createKeptSigns();
 const chart = createChart(reelbo);
 const whenIdle = window.requestIdleCallback
   ? (task) => requestIdleCallback(task, { timeout: 300 })
@@ -343,7 +346,7 @@ presetFile.addEventListener('change', async (event) => {
   event.target.value = '';
   if (!file) return;
   const bytes = new Uint8Array(await file.arrayBuffer());
-  if (await replacePresets(bytes, presetFile)) storage.save('preset', bytes);
+  if (await replacePresets(bytes, presetFile)) storage.savePresetFile(bytes);
 });
 
 const sample = document.getElementById('preset-sample');
@@ -351,7 +354,7 @@ sample.addEventListener('click', async () => {
   try {
     const response = await fetch('preset.dat');
     if (!response.ok) throw new Error(response.statusText);
-    if (await replacePresets(new Uint8Array(await response.arrayBuffer()), sample)) storage.remove('preset');
+    if (await replacePresets(new Uint8Array(await response.arrayBuffer()), sample)) storage.savePresetFile(null);
   } catch {
     showMessage('サンプルのpreset.datを読み込めませんでした。', sample);
   }

@@ -1,10 +1,9 @@
-// The play records the page keeps (実戦記録): in the browser's storage after every change,
-// in the records file's canonical form (records.js). The current record of an input (a
-// preset entry, or manual values) is its newest one; marks and readings go there.
+// The play records the page keeps (実戦記録): in the browser's storage (storage.js) after
+// every change, in the records file's canonical form (records.js). The current record of
+// an input (a preset entry, or manual values) is its newest one; marks and readings go
+// there.
 import * as storage from './storage.js';
 import { mergeRecords, newRecord } from './records.js';
-
-const KEY = 'records';
 
 function sameInputs(r, inputs) {
   if (inputs.entry !== null) return r.entry === inputs.entry;
@@ -15,39 +14,28 @@ function sameInputs(r, inputs) {
 
 export function createJournal() {
   let records = [];
-  const text = storage.loadText(KEY);
-  if (text !== null) {
-    try {
-      records = mergeRecords(JSON.parse(text));
-    } catch {
-      records = [];
-    }
-  }
-  // Tallies kept per entry before there were records become records of their own.
-  for (const key of storage.keys('tally.')) {
-    const marks = storage.loadText(key) ?? '';
-    if (/^[01]+$/.test(marks)) {
-      records.push({ ...newRecord({ entry: key.slice('tally.'.length) }), tally: marks });
-    }
+  try {
+    records = mergeRecords(storage.records());
+  } catch {
+    records = [];
   }
   let asked = false;
   const listeners = [];
 
+  // Stores the records; a promise of whether they are kept (storage.js says when not).
   function persist() {
     records = mergeRecords(records);
-    // The old tallies go only once the records that took them are stored.
-    if (!storage.saveText(KEY, JSON.stringify(records))) return notify();
-    for (const key of storage.keys('tally.')) storage.remove(key);
+    const kept = storage.saveRecords(records);
     if (!asked && records.length > 0) {
       asked = true;
       navigator.storage?.persist?.().catch(() => {});
     }
     notify();
+    return kept;
   }
   function notify() {
     for (const f of listeners) f();
   }
-  if (records.length > 0) persist();
 
   // The newest record of the inputs, or null.
   function current(inputs) {
@@ -92,23 +80,26 @@ export function createJournal() {
       r.readings = [...r.readings.filter((x) => x.play !== reading.play), reading].sort((a, b) => a.play - b.play);
       persist();
     },
-    rename(record, name) {
-      record.name = name;
-      persist();
+    // A record is named by its id; the copies of a record that differ between devices
+    // share it and are renamed, deleted and put back together.
+    rename(id, name) {
+      for (const r of records) if (r.id === id) r.name = name;
+      return persist();
     },
     // Deletes the record; returns a function that puts it back.
-    remove(record) {
-      records = records.filter((r) => r !== record);
+    remove(id) {
+      const gone = records.filter((r) => r.id === id);
+      records = records.filter((r) => r.id !== id);
       persist();
       return () => {
-        records.push(record);
-        persist();
+        records = records.concat(gone);
+        return persist();
       };
     },
-    // Records of an import merged in.
+    // Records of an import merged in; a promise of whether they are kept.
     replaceAll(next) {
       records = next;
-      persist();
+      return persist();
     },
   };
 }

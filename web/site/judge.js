@@ -1,19 +1,18 @@
 // The judge-play panel under the report: the tally (one mark a trial, "1" for an
 // appearance, "0" for none) is that of the preset entry's current play record
-// (journal.js); the page keeps, per preset entry, the prior (the share of the
-// target setting in percent: "50", "25", "10", or a typed one after a "t"); the texts and the picture
+// (journal.js); the page keeps (storage.js), per preset entry, the prior (the share of the
+// target setting in percent: "50", "25", "10" or a typed one); the texts and the picture
 // of the rules come from the C++ side.
 import * as storage from './storage.js';
+import { isPercent } from './records.js';
 
 export const PRESET_PRIORS = ['50', '25', '10'];
 
 // A typed percent: half- or full-width digits with an optional decimal point, strictly
-// between 0 and 100; null otherwise.
+// between 0 and 100 (the records file's rule of a prior); null otherwise.
 function typedPercent(text) {
   const ascii = text.trim().replace(/[０-９．]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0));
-  if (!/^(\d+(\.\d*)?|\.\d+)$/.test(ascii)) return null;
-  const value = Number(ascii);
-  return value > 0 && value < 100 ? ascii : null;
+  return isPercent(ascii) ? ascii : null;
 }
 
 export function createJudgePanel(reelbo, journal) {
@@ -28,11 +27,14 @@ export function createJudgePanel(reelbo, journal) {
   // The inputs of the entry's play records.
   const inputs = () => ({ entry: key, manual: null, method: 'slomaga' });
   const marks = () => journal.tally(inputs());
-  const prior = () => storage.loadText('prior.' + key) ?? '50';
+  // The entry's prior kept, or the even one: { percent, typed }.
+  const prior = () => {
+    const kept = storage.prior(key);
+    return kept !== null && isPercent(kept.percent) ? kept : { percent: '50', typed: false };
+  };
 
-  function showPrior(stored) {
-    const preset = PRESET_PRIORS.includes(stored);
-    const percent = stored.replace(/^t/, '');
+  function showPrior({ percent, typed }) {
+    const preset = !typed && PRESET_PRIORS.includes(percent);
     for (const radio of panel.querySelectorAll('input[name="judge-prior"]')) {
       radio.checked = preset ? radio.value === percent : radio === typedRadio;
     }
@@ -67,7 +69,7 @@ export function createJudgePanel(reelbo, journal) {
     const tally = marks();
     const hits = tally.split('1').length - 1;
     const stored = prior();
-    const percent = Number(stored.replace(/^t/, ''));
+    const percent = Number(stored.percent);
     const texts = JSON.parse(reelbo.UTF8ToString(reelbo._reelbo_judge_panel(hits, tally.length, percent / 100)));
     for (const [name, value] of Object.entries(texts)) {
       const e = document.getElementById('judge-' + name);
@@ -87,9 +89,9 @@ export function createJudgePanel(reelbo, journal) {
     show();
   }
 
-  function setPrior(percent) {
+  function setPrior(percent, typed) {
     if (key === null) return;
-    storage.saveText('prior.' + key, percent);
+    storage.savePrior(key, percent, typed);
     show();
   }
 
@@ -104,7 +106,7 @@ export function createJudgePanel(reelbo, journal) {
     }
     typedValue.removeAttribute('aria-invalid');
     note.textContent = '';
-    setPrior('t' + percent);
+    setPrior(percent, true);
   }
 
   document.getElementById('tally-hit').addEventListener('click', () => change((m) => m + '1'));
@@ -122,7 +124,7 @@ export function createJudgePanel(reelbo, journal) {
     }
     typedValue.removeAttribute('aria-invalid');
     note.textContent = '';
-    setPrior(event.target.value);
+    setPrior(event.target.value, false);
   });
   typedValue.addEventListener('input', (event) => {
     if (!event.isComposing) typed();
