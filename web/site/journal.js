@@ -3,7 +3,7 @@
 // an input (a preset entry, or manual values) is its newest one; marks and readings go
 // there.
 import * as storage from './storage.js';
-import { mergeRecords, newRecord } from './records.js';
+import { mergeRecords, newRecord, recordText } from './records.js';
 
 function sameInputs(r, inputs) {
   if (inputs.entry !== null) return r.entry === inputs.entry;
@@ -35,6 +35,12 @@ export function createJournal() {
   }
   function notify() {
     for (const f of listeners) f();
+  }
+
+  function copiesOf(id, copy) {
+    const all = records.filter((r) => r.id === id);
+    const named = copy === null ? [] : all.filter((r) => recordText(r) === copy);
+    return named.length > 0 ? named : all;
   }
 
   // The newest record of the inputs, or null.
@@ -80,19 +86,20 @@ export function createJournal() {
       r.readings = [...r.readings.filter((x) => x.play !== reading.play), reading].sort((a, b) => a.play - b.play);
       persist();
     },
-    // A record is named by its id; the copies of a record that differ between devices
-    // share it and are renamed, deleted and put back together.
-    rename(id, name) {
-      for (const r of records) if (r.id === id) r.name = name;
+    // A record is named by its id. Copies of a record that differ between devices share
+    // it, and copy (the record's text, recordText) names one of them; without it, or when
+    // it names none, all of them.
+    rename(id, name, copy = null) {
+      for (const r of copiesOf(id, copy)) r.name = name;
       return persist();
     },
     // Deletes the record; returns a function that puts it back.
-    remove(id) {
-      const gone = records.filter((r) => r.id === id);
-      records = records.filter((r) => r.id !== id);
+    remove(id, copy = null) {
+      const gone = new Set(copiesOf(id, copy));
+      records = records.filter((r) => !gone.has(r));
       persist();
       return () => {
-        records = records.concat(gone);
+        records = records.concat([...gone]);
         return persist();
       };
     },

@@ -1,7 +1,7 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, isPercent, parseExport } from './records.js';
+import { exportText, importInto, isPercent, parseExport, recordText } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 import { PRESET_PRIORS } from './judge.js';
 import { REFUSED } from './kept.js';
@@ -75,13 +75,14 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       name.value = r.name;
       name.placeholder = '台番号';
       name.setAttribute('aria-label', '台番号');
-      name.addEventListener('change', () => journal.rename(r.id, name.value));
+      const copy = recordText(r);
+      name.addEventListener('change', () => journal.rename(r.id, name.value, copy));
       const remove = document.createElement('button');
       remove.type = 'button';
       remove.className = 'record-delete';
       remove.textContent = '削除';
       remove.addEventListener('click', () => {
-        const putBack = journal.remove(r.id);
+        const putBack = journal.remove(r.id, copy);
         undo = putBack;
         $('record-undo-text').textContent = `${localTime(r.created)}の記録を削除しました。`;
         $('record-undo').hidden = false;

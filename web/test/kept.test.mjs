@@ -198,3 +198,31 @@ forEachEngine('a typed prior of 0 or 100 is refused (pasted whole), and one betw
     await close();
   }
 });
+
+forEachEngine('of two copies of a record that differ, the one deleted or renamed is that one, across a reload', async (engine) => {
+  const { page, close } = await engine.freshPage(PHONE);
+  const dir = mkdtempSync(path.join(tmpdir(), 'reelbo-kept-'));
+  try {
+    const copy = (tally) => ({ id: 'shared', created: '2026-12-01T10:00:00.000Z', name: '', entry: ENTRY, manual: null, method: 'slomaga', variant: null, readings: [], tally });
+    const file = path.join(dir, 'records.json');
+    writeFileSync(file, JSON.stringify({ format: 'reelbo-records', version: 2, ini: null, presetFile: null, priors: {}, records: [copy('1'), copy('10')] }));
+    await (await page.$('#records-import')).uploadFile(file);
+    await page.waitForFunction(() => document.querySelectorAll('#record-list .record[data-conflict="1"]').length === 2, { timeout: 10000 });
+    const byTally = (tally) => page.$$eval('#record-list .record', (rs, t) => rs.findIndex((r) => r.querySelector('.record-meta').textContent.includes(`集計 ${t.length}回中`)), tally);
+    const names = await page.$$('#record-list .record input');
+    await names[await byTally('10')].type('7番台');
+    await page.keyboard.press('Enter');
+    await page.tap('#records-heading');
+    await waitKept(page, 'records-kept');
+    const deletes = await page.$$('#record-list .record-delete');
+    await deletes[await byTally('1')].tap();
+    await waitKept(page, 'records-kept');
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]');
+    assert.deepEqual(await page.$$eval('#record-list .record', (rs) => rs.map((r) => [r.querySelector('input').value, r.dataset.conflict ?? null])), [['7番台', null]]);
+    assert.deepEqual((await storedValue(page, 'records')).map((r) => [r.name, r.tally]), [['7番台', '10']]);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+    await close();
+  }
+}, { engines: ['chromium'] });
