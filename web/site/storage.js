@@ -73,17 +73,29 @@ function request(r) {
   });
 }
 
+// The database, or a failure when it cannot be opened (or not within OPEN_MS; opened
+// later after all, it is closed at once).
 function openDatabase() {
-  const opening = indexedDB.open(DB_NAME, DB_VERSION);
-  opening.onupgradeneeded = () => {
-    if (!opening.result.objectStoreNames.contains(STORE)) opening.result.createObjectStore(STORE);
-  };
-  const late = new Promise((resolve, reject) => setTimeout(() => reject(new Error('IndexedDB did not open')), OPEN_MS));
-  // Opened after all, too late: closed, so that it holds nothing up.
-  opening.addEventListener('success', () => {
-    if (db !== opening.result) late.catch(() => opening.result.close());
+  return new Promise((resolve, reject) => {
+    let late = false;
+    const timer = setTimeout(() => {
+      late = true;
+      reject(new Error('IndexedDB did not open'));
+    }, OPEN_MS);
+    const opening = indexedDB.open(DB_NAME, DB_VERSION);
+    opening.onupgradeneeded = () => {
+      if (!opening.result.objectStoreNames.contains(STORE)) opening.result.createObjectStore(STORE);
+    };
+    opening.onsuccess = () => {
+      clearTimeout(timer);
+      if (late) opening.result.close();
+      else resolve(opening.result);
+    };
+    opening.onerror = () => {
+      clearTimeout(timer);
+      reject(opening.error);
+    };
   });
-  return Promise.race([request(opening), late]);
 }
 
 // Reads everything the page keeps. Never fails: without a database the page works on

@@ -87,6 +87,8 @@ inKilledEngines('a reading, a mark and a new record survive a kill of the browse
 inKilledEngines('a mark whose page is closed while its write is pending is there when the browser is launched again', async (browser) => {
   let page = await browser.open();
   await pickEntry(page);
+  // A page open for a while: its storage stays open.
+  await sleep(6000);
   await page.tap('#tally-hit');
   await page.tap('#tally-miss');
   // Closed at once, before the write can have completed; the browser killed soon after.
