@@ -101,8 +101,9 @@ function openDatabase() {
 // Reads everything the page keeps. Never fails: without a database the page works on
 // what localStorage still holds, and every save is refused (and said so).
 export async function open() {
+  let opened = null;
   try {
-    const opened = await openDatabase();
+    opened = await openDatabase();
     const tx = opened.transaction(STORE, 'readonly');
     const store = tx.objectStore(STORE);
     const [keys, stored] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
@@ -117,6 +118,7 @@ export async function open() {
       db = null;
     };
   } catch {
+    if (db === null) opened?.close();
     db = null;
   }
   if (!values.has(MOVED)) moveLegacy();
