@@ -19,6 +19,8 @@
 // copy and goes with the next write, or a few seconds later, until it is kept; nothing
 // kept before is touched by a refused write. onState(f) calls f({ pending, failed })
 // whenever that changes: pending, something not kept yet; failed, the last write refused.
+// What is not kept yet when the page is hidden or left is also put in localStorage
+// ("reelbo.unkept") and taken from there at the next start (see spill()).
 //
 // Earlier versions of the page kept their data in localStorage ("reelbo." + key, bytes as
 // base64, the records as JSON, an entry's tally under "tally.ENTRY"). It is moved over
@@ -31,6 +33,7 @@ const DB_VERSION = 1;
 const STORE = 'kv';
 const MOVED = 'moved';          // set once the data of localStorage is held here
 const LEGACY = 'reelbo.';
+const SPILL = LEGACY + 'unkept';  // what was not kept when the page was left (below)
 const OPEN_MS = 5000;           // a database that does not open by then is done without
 const RETRY_MS = 5000;
 
@@ -41,9 +44,10 @@ const sent = new Map();         // key → version handed to a transaction under
 const written = new Map();      // key → version the database holds
 let version = 0;
 let legacyKeys = [];            // localStorage keys moved over, removed once MOVED is kept
+let spilled = [];               // [key, version] of the values in SPILL
+let leaving = false;            // the page is hidden or being left
 let failed = false;
 let retry = 0;
-let batchDue = null;
 const listeners = [];
 let shownState = '';
 
@@ -122,7 +126,64 @@ export async function open() {
     db = null;
   }
   if (!values.has(MOVED)) moveLegacy();
+  takeSpill();
   if (unkept().length > 0) write();
+  addEventListener('pagehide', () => {
+    leaving = true;
+    spill();
+  });
+  addEventListener('pageshow', () => {
+    leaving = false;
+  });
+  document.addEventListener('visibilitychange', () => {
+    leaving = document.visibilityState === 'hidden';
+    if (leaving) spill();
+  });
+}
+
+// A browser may drop a transaction begun while its page is being left (WebKit does, at a
+// reload). So what is not kept yet when the page is hidden or left, and what is saved
+// after that, goes to localStorage as well (synchronous, kept across a reload though not
+// on disk at once), and the next start takes it and writes it here; it is removed once
+// every value in it has been kept.
+function spill() {
+  const keys = unkept();
+  if (keys.length === 0) return;
+  const out = {};
+  for (const k of keys) {
+    const value = values.get(k);
+    out[k] = value instanceof Uint8Array ? { bytes: toBase64(value) } : value === undefined ? { removed: true } : { value };
+  }
+  try {
+    localStorage.setItem(SPILL, JSON.stringify(out));
+    spilled = keys.map((k) => [k, versions.get(k)]);
+  } catch {
+    // no room there either: the refused write has been told
+  }
+}
+
+function takeSpill() {
+  let out;
+  try {
+    const text = localStorage.getItem(SPILL);
+    if (text === null) return;
+    out = JSON.parse(text);
+  } catch {
+    return;
+  }
+  if (out === null || typeof out !== 'object') return;
+  spilled = [];
+  for (const [k, e] of Object.entries(out)) {
+    const value = e?.bytes !== undefined ? fromBase64(e.bytes) : e?.removed ? undefined : e?.value;
+    if (value === null) continue;
+    spilled.push([k, set(k, value)]);
+  }
+}
+
+function toBase64(bytes) {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(binary);
 }
 
 function fromBase64(text) {
@@ -189,17 +250,9 @@ function set(key, value) {
   return v;
 }
 
-// One transaction for everything not yet handed to one, made once the current task's
-// saves are all in.
+// A transaction for everything not yet handed to one, begun at once: a save made while the
+// page is being left (pagehide) is in the database's hands before the page is gone.
 function write() {
-  batchDue ??= Promise.resolve().then(() => {
-    batchDue = null;
-    return transact();
-  });
-  return batchDue;
-}
-
-function transact() {
   const batch = [...versions.keys()].filter((k) => behind(k, sent)).map((k) => [k, versions.get(k)]);
   if (batch.length === 0) return Promise.resolve(true);
   for (const [k, v] of batch) sent.set(k, v);
@@ -242,6 +295,14 @@ function finished(batch, kept) {
       }
       legacyKeys = [];
     }
+    if (spilled.length > 0 && spilled.every(([k, v]) => (written.get(k) ?? -1) >= v)) {
+      spilled = [];
+      try {
+        localStorage.removeItem(SPILL);
+      } catch {
+        // gone already
+      }
+    }
   } else {
     // To be written again: by the next save, or by the retry.
     for (const [k, v] of batch) if (sent.get(k) === v) sent.set(k, written.get(k) ?? -1);
@@ -256,7 +317,9 @@ function finished(batch, kept) {
 function save(key, value) {
   const v = set(key, value);
   notify();
-  return write().then(() => (written.get(key) ?? -1) >= v);
+  const kept = write().then(() => (written.get(key) ?? -1) >= v);
+  if (leaving) spill();
+  return kept;
 }
 
 function bytesOf(key) {
