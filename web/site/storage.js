@@ -20,7 +20,8 @@
 // kept before is touched by a refused write. onState(f) calls f({ pending, failed })
 // whenever that changes: pending, something not kept yet; failed, the last write refused.
 // What is not kept yet when the page is hidden or left is also put in localStorage
-// ("reelbo.unkept") and taken from there at the next start (see spill()).
+// ("reelbo.unkept") and taken from there at the next start (see spill()); every
+// transaction puts its page's mark under "stamp" for that.
 //
 // Earlier versions of the page kept their data in localStorage ("reelbo." + key, bytes as
 // base64, the records as JSON, an entry's tally under "tally.ENTRY"). It is moved over
@@ -34,6 +35,8 @@ const STORE = 'kv';
 const MOVED = 'moved';          // set once the data of localStorage is held here
 const LEGACY = 'reelbo.';
 const SPILL = LEGACY + 'unkept';  // what was not kept when the page was left (below)
+const STAMP = 'stamp';          // { page, seq }: which page's transaction wrote last
+const PAGE = Math.random().toString(36).slice(2);
 const OPEN_MS = 5000;           // a database that does not open by then is done without
 const RETRY_MS = 5000;
 
@@ -46,6 +49,8 @@ let version = 0;
 let legacyKeys = [];            // localStorage keys moved over, removed once MOVED is kept
 let spilled = [];               // [key, version] of the values in SPILL
 let leaving = false;            // the page is hidden or being left
+let seq = 0;
+let stamp = null;               // the stamp the database holds, as far as this page knows
 let failed = false;
 let retry = 0;
 const listeners = [];
@@ -125,6 +130,7 @@ export async function open() {
     if (db === null) opened?.close();
     db = null;
   }
+  stamp = values.get(STAMP) ?? null;
   if (!values.has(MOVED)) moveLegacy();
   takeSpill();
   if (unkept().length > 0) write();
@@ -155,7 +161,7 @@ function spill() {
     out[k] = value instanceof Uint8Array ? { bytes: toBase64(value) } : value === undefined ? { removed: true } : { value };
   }
   try {
-    localStorage.setItem(SPILL, JSON.stringify(out));
+    localStorage.setItem(SPILL, JSON.stringify({ page: PAGE, base: stamp, values: out }));
     spilled = keys.map((k) => [k, versions.get(k)]);
   } catch {
     // no room there either: the refused write has been told
@@ -171,9 +177,21 @@ function takeSpill() {
   } catch {
     return;
   }
-  if (out === null || typeof out !== 'object') return;
+  // Taken only when the database holds what this page's last write left there, or this
+  // page's later writes: a write of another page since then is newer, and stands.
+  const held = values.get(STAMP) ?? null;
+  const same = (a, b) => a?.page === b?.page && a?.seq === b?.seq;
+  if (out === null || typeof out !== 'object' || typeof out.values !== 'object' || out.values === null ||
+      !(same(held, out.base ?? null) || (held !== null && held.page === out.page))) {
+    try {
+      localStorage.removeItem(SPILL);
+    } catch {
+      // gone already
+    }
+    return;
+  }
   spilled = [];
-  for (const [k, e] of Object.entries(out)) {
+  for (const [k, e] of Object.entries(out.values)) {
     const value = e?.bytes !== undefined ? fromBase64(e.bytes) : e?.removed ? undefined : e?.value;
     if (value === null) continue;
     spilled.push([k, set(k, value)]);
@@ -267,7 +285,12 @@ function write() {
         if (value === undefined) store.delete(k);
         else store.put(value, k);
       }
-      tx.oncomplete = () => resolve(finished(batch, true));
+      const mine = { page: PAGE, seq: ++seq };
+      store.put(mine, STAMP);
+      tx.oncomplete = () => {
+        stamp = mine;
+        resolve(finished(batch, true));
+      };
       tx.onabort = () => resolve(finished(batch, false));
       tx.commit?.();
     } catch {

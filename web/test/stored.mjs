@@ -47,6 +47,8 @@ async function writeInPage(key, value, base64) {
     await new Promise((resolve, reject) => {
       const tx = db.transaction('kv', 'readwrite');
       tx.objectStore('kv').put(stored, key);
+      // A write of its own, not the page's (storage.js: stamp).
+      tx.objectStore('kv').put({ page: 'outside', seq: 0 }, 'stamp');
       tx.oncomplete = resolve;
       tx.onabort = () => reject(tx.error);
     });
