@@ -11,6 +11,7 @@ import { createRecordList } from './record_list.js';
 import { DIR, createProgram } from './start.js';
 import { createSettling } from './settle.js';
 import { createStepper } from './stepper.js';
+import { createKeptSigns } from './kept.js';
 
 const presetFile = document.getElementById('preset-file');
 const bridge = await createProgram(presetFile);
@@ -24,6 +25,7 @@ const judge = createJudgePanel(bridge, journal);
 journal.onChange(() => judge.show());
 createRunner(bridge, journal, judge);
 createRecordList(journal, () => bridge.recordInputs(), () => bridge.store());
+createKeptSigns();
 const chart = createChart(bridge);
 const settling = createSettling(() => {
   chart.show();
@@ -169,7 +171,7 @@ presetFile.addEventListener('change', async (event) => {
   // A file larger than the program reads is refused by it from the bytes past its bound;
   // the rest is never read.
   const bytes = new Uint8Array(await file.slice(0, bridge.presetBytesWanted()).arrayBuffer());
-  if (await replacePresets(bytes, presetFile)) storage.save('preset', bytes);
+  if (await replacePresets(bytes, presetFile)) storage.savePresetFile(bytes);
 });
 
 const sample = document.getElementById('preset-sample');
@@ -177,7 +179,7 @@ sample.addEventListener('click', async () => {
   try {
     const response = await fetch('preset.dat');
     if (!response.ok) throw new Error(response.statusText);
-    if (await replacePresets(new Uint8Array(await response.arrayBuffer()), sample)) storage.remove('preset');
+    if (await replacePresets(new Uint8Array(await response.arrayBuffer()), sample)) storage.savePresetFile(null);
   } catch {
     showMessage('サンプルのpreset.datを読み込めませんでした。', sample);
   }

@@ -1,10 +1,9 @@
-// The play records the page keeps (実戦記録): in the browser's storage after every change,
-// in the records file's canonical form (records.js). The current record of an input (a
-// preset entry, or manual values) is its newest one; marks and readings go there.
+// The play records the page keeps (実戦記録): in the browser's storage (storage.js) after
+// every change, in the records file's canonical form (records.js). The current record of
+// an input (a preset entry, or manual values) is its newest one; marks and readings go
+// there.
 import * as storage from './storage.js';
-import { mergeRecords, newRecord } from './records.js';
-
-const KEY = 'records';
+import { mergeRecords, newRecord, recordText } from './records.js';
 
 function sameInputs(r, inputs) {
   if (inputs.entry !== null) return r.entry === inputs.entry;
@@ -15,39 +14,34 @@ function sameInputs(r, inputs) {
 
 export function createJournal() {
   let records = [];
-  const text = storage.loadText(KEY);
-  if (text !== null) {
-    try {
-      records = mergeRecords(JSON.parse(text));
-    } catch {
-      records = [];
-    }
-  }
-  // Tallies kept per entry before there were records become records of their own.
-  for (const key of storage.keys('tally.')) {
-    const marks = storage.loadText(key) ?? '';
-    if (/^[01]+$/.test(marks)) {
-      records.push({ ...newRecord({ entry: key.slice('tally.'.length) }), tally: marks });
-    }
+  try {
+    records = mergeRecords(storage.records());
+  } catch {
+    records = [];
   }
   let asked = false;
   const listeners = [];
 
+  // Stores the records; a promise of whether they are kept (storage.js says when not).
   function persist() {
     records = mergeRecords(records);
-    // The old tallies go only once the records that took them are stored.
-    if (!storage.saveText(KEY, JSON.stringify(records))) return notify();
-    for (const key of storage.keys('tally.')) storage.remove(key);
+    const kept = storage.saveRecords(records);
     if (!asked && records.length > 0) {
       asked = true;
       navigator.storage?.persist?.().catch(() => {});
     }
     notify();
+    return kept;
   }
   function notify() {
     for (const f of listeners) f();
   }
-  if (records.length > 0) persist();
+
+  function copiesOf(id, copy) {
+    const all = records.filter((r) => r.id === id);
+    const named = copy === null ? [] : all.filter((r) => recordText(r) === copy);
+    return named.length > 0 ? named : all;
+  }
 
   // The newest record of the inputs, or null. Of copies of one record in conflict (one
   // time of making), the one that holds more marks and readings.
@@ -97,23 +91,27 @@ export function createJournal() {
       r.readings = [...r.readings.filter((x) => x.play !== reading.play), reading].sort((a, b) => a.play - b.play);
       persist();
     },
-    rename(record, name) {
-      record.name = name;
-      persist();
+    // A record is named by its id. Copies of a record that differ between devices share
+    // it, and copy (the record's text, recordText) names one of them; without it, or when
+    // it names none, all of them.
+    rename(id, name, copy = null) {
+      for (const r of copiesOf(id, copy)) r.name = name;
+      return persist();
     },
     // Deletes the record; returns a function that puts it back.
-    remove(record) {
-      records = records.filter((r) => r !== record);
+    remove(id, copy = null) {
+      const gone = new Set(copiesOf(id, copy));
+      records = records.filter((r) => !gone.has(r));
       persist();
       return () => {
-        records.push(record);
-        persist();
+        records = records.concat([...gone]);
+        return persist();
       };
     },
-    // Records of an import merged in.
+    // Records of an import merged in; a promise of whether they are kept.
     replaceAll(next) {
       records = next;
-      persist();
+      return persist();
     },
   };
 }

@@ -1,7 +1,7 @@
 // The judge-play panel under the report: the tally (one mark a trial, "1" for an
 // appearance, "0" for none) is that of the preset entry's current play record
-// (journal.js); the page keeps, per preset entry, the prior (the share of the
-// target setting in percent: "50", "25", "10", or a typed one after a "t"); the texts and the picture
+// (journal.js); the page keeps (storage.js), per preset entry, the prior (the share of the
+// target setting in percent: "50", "25", "10" or a typed one); the texts and the picture
 // of the rules come from the C++ side.
 import * as storage from './storage.js';
 import { callWithTexts, typedPercent } from './records.js';
@@ -20,11 +20,14 @@ export function createJudgePanel(bridge, journal) {
   // The inputs of the entry's play records.
   const inputs = () => ({ entry: key, manual: null, method: 'slomaga' });
   const marks = () => journal.tally(inputs());
-  const prior = () => storage.loadText('prior.' + key) ?? '50';
+  // The entry's prior kept, or the even one: { percent, typed }.
+  const prior = () => {
+    const kept = storage.prior(key);
+    return kept !== null && isPercent(kept.percent) ? kept : { percent: '50', typed: false };
+  };
 
-  function showPrior(stored) {
-    const preset = PRESET_PRIORS.includes(stored);
-    const percent = stored.replace(/^t/, '');
+  function showPrior({ percent, typed }) {
+    const preset = !typed && PRESET_PRIORS.includes(percent);
     for (const radio of panel.querySelectorAll('input[name="judge-prior"]')) {
       radio.checked = preset ? radio.value === percent : radio === typedRadio;
     }
@@ -56,7 +59,7 @@ export function createJudgePanel(bridge, journal) {
     }
     key = entryKey;
     const stored = prior();
-    const texts = JSON.parse(callWithTexts('reelbo_judge_panel', marks(), stored.replace(/^t/, '')));
+    const texts = JSON.parse(callWithTexts('reelbo_judge_panel', marks(), stored.percent));
     for (const [name, value] of Object.entries(texts)) {
       const e = document.getElementById('judge-' + name);
       if (e && typeof value === 'string') e.textContent = value;
@@ -75,9 +78,9 @@ export function createJudgePanel(bridge, journal) {
     show();
   }
 
-  function setPrior(percent) {
+  function setPrior(percent, typed) {
     if (key === null) return;
-    storage.saveText('prior.' + key, percent);
+    storage.savePrior(key, percent, typed);
     show();
   }
 
@@ -92,7 +95,7 @@ export function createJudgePanel(bridge, journal) {
     }
     typedValue.removeAttribute('aria-invalid');
     note.textContent = '';
-    setPrior('t' + percent);
+    setPrior(percent, true);
   }
 
   document.getElementById('tally-hit').addEventListener('click', () => change((m) => m + '1'));
@@ -110,7 +113,7 @@ export function createJudgePanel(bridge, journal) {
     }
     typedValue.removeAttribute('aria-invalid');
     note.textContent = '';
-    setPrior(event.target.value);
+    setPrior(event.target.value, false);
   });
   typedValue.addEventListener('input', (event) => {
     if (!event.isComposing) typed();

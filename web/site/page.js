@@ -175,8 +175,9 @@ export const page = {
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   },
+  // The program keeps one file, its settings ("ini").
   store(key, bytes) {
-    if (!held) storage.save(key, bytes);
+    if (!held && key === 'ini') storage.saveSettings(bytes);
   },
   // The report's result in one line, and whether the report is that of the edits' values
   // (false while an edit waits for a whole number).
@@ -205,7 +206,7 @@ export function setOrigin(element) { origin = element; }
 
 // Where a message about element goes: after the group of controls that holds it.
 function placeNear(element, box) {
-  const group = element?.closest('.files, .actions, .record-actions, .number, .choice, .tally, select, fieldset');
+  const group = element?.closest('.files, .actions, .record-actions, .number, .choice, .tally, .runner-tally, .runner-reading, select, fieldset');
   if (group) group.after(box);
   else document.getElementById('errors').append(box);
   box.scrollIntoView({ block: 'nearest' });

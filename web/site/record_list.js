@@ -1,9 +1,10 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, isPercent, parseFile, tallyHits } from './records.js';
+import { exportText, importInto, isPercent, parseFile, recordText, tallyHits } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 import { PRESET_PRIORS } from './judge.js';
+import { REFUSED } from './kept.js';
 
 const $ = (id) => document.getElementById(id);
 // target and compared: readings of files of version 1, judged as settings then.
@@ -17,19 +18,29 @@ function machineOf(r) {
   return '手動入力';
 }
 
-// The judge panel's priors (judge.js keeps "prior.ENTRY": the percent, after a "t" when
-// it was typed) as the records file holds them: { entry: percent }.
+// The judge panel's priors as the records file holds them: { entry: percent }.
 function storedPriors() {
-  const priors = [];
-  for (const key of storage.keys('prior.')) {
-    const percent = (storage.loadText(key) ?? '').replace(/^t/, '');
-    if (isPercent(percent)) priors.push([key.slice('prior.'.length), percent]);
-  }
-  return Object.fromEntries(priors);
+  return Object.fromEntries(Object.entries(storage.priors()).filter(([, percent]) => isPercent(percent)));
 }
 
-function storePrior(entry, percent) {
-  storage.saveText('prior.' + entry, PRESET_PRIORS.includes(percent) ? percent : 't' + percent);
+// The records file holds the settings and preset.dat as base64 text.
+function toBase64(bytes) {
+  if (bytes === null) return null;
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(binary);
+}
+
+// The bytes of base64 text, or null when it is none.
+function fromBase64(text) {
+  try {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  } catch {
+    return null;
+  }
 }
 
 function localTime(iso) {
@@ -61,13 +72,14 @@ export function createRecordList(journal, currentInputs, storeSettings) {
     name.value = r.name;
     name.placeholder = '台番号';
     name.setAttribute('aria-label', '台番号');
-    name.addEventListener('change', () => journal.rename(r, name.value));
+    const copy = recordText(r);
+    name.addEventListener('change', () => journal.rename(r.id, name.value, copy));
     const remove = document.createElement('button');
     remove.type = 'button';
     remove.className = 'record-delete';
     remove.textContent = '削除';
     remove.addEventListener('click', () => {
-      const putBack = journal.remove(r);
+      const putBack = journal.remove(r.id, copy);
       undo = putBack;
       $('record-undo-text').textContent = `${localTime(r.created)}の記録を削除しました。`;
       $('record-undo').hidden = false;
@@ -141,7 +153,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
   $('records-export').addEventListener('click', () => {
     storeSettings();
     const text = exportText({
-      ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+      ini: toBase64(storage.settings()), presetFile: toBase64(storage.presetFile()), priors: storedPriors(), records: journal.all(),
     });
     const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
     const link = document.createElement('a');
@@ -177,7 +189,7 @@ export function createRecordList(journal, currentInputs, storeSettings) {
       }
       storeSettings();
       state = {
-        ini: storage.loadText('ini'), presetFile: storage.loadText('preset'), priors: storedPriors(), records: journal.all(),
+        ini: toBase64(storage.settings()), presetFile: toBase64(storage.presetFile()), priors: storedPriors(), records: journal.all(),
       };
       next = importInto(state, parsed.doc);
     } catch (error) {
@@ -191,18 +203,37 @@ export function createRecordList(journal, currentInputs, storeSettings) {
         for (const k of next.differs) next[k] = parsed.doc[k];
       }
     }
-    for (const [entry, percent] of Object.entries(next.priors)) {
-      if (!Object.prototype.hasOwnProperty.call(state.priors, entry)) storePrior(entry, percent);
+    const settings = {
+      ini: next.ini === null ? null : fromBase64(next.ini),
+      presetFile: next.presetFile === null ? null : fromBase64(next.presetFile),
+    };
+    if ((next.ini !== null && settings.ini === null) || (next.presetFile !== null && settings.presetFile === null)) {
+      showMessage('記録ファイルが壊れています（設定）。');
+      return;
     }
-    journal.replaceAll(next.records);
+    const saves = [];
+    for (const [entry, percent] of Object.entries(next.priors)) {
+      if (!Object.prototype.hasOwnProperty.call(state.priors, entry)) {
+        saves.push(storage.savePrior(entry, percent, !PRESET_PRIORS.includes(percent)));
+      }
+    }
+    saves.push(journal.replaceAll(next.records));
     const settingsChanged = next.ini !== state.ini || next.presetFile !== state.presetFile;
-    if (!settingsChanged) return;
-    // The dialog takes the settings and the preset file when the page starts: keep them
-    // from being written over by the running dialog, and start again.
-    holdStorage();
-    if (next.ini !== null) storage.saveText('ini', next.ini);
-    if (next.presetFile !== null) storage.saveText('preset', next.presetFile);
-    location.reload();
+    if (settingsChanged) {
+      // The dialog takes the settings and the preset file when the page starts: keep them
+      // from being written over by the running dialog, and start again once they are kept.
+      holdStorage();
+      if (settings.ini !== null) saves.push(storage.saveSettings(settings.ini));
+      if (settings.presetFile !== null) saves.push(storage.savePresetFile(settings.presetFile));
+    }
+    const kept = await Promise.all(saves);
+    if (!kept.every(Boolean)) {
+      // What was read stays on the page, and is stored with the next write that goes through.
+      showMessage(`読み込んだ記録を保存できませんでした${REFUSED}。保存できるまで画面に残ります。`,
+        $('records-import'));
+      return;
+    }
+    if (settingsChanged) location.reload();
   });
 
   journal.onChange(show);

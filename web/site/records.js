@@ -64,6 +64,11 @@ export function newRecord({ entry = null, manual = null, method = 'slomaga', now
   };
 }
 
+// The text that tells one copy of a record from another copy of the same id: its JSON
+// without the conflict mark. The records the page holds all come out of the module's
+// merge, so their members are always in one order.
+export const recordText = (r) => JSON.stringify({ ...r, conflict: undefined });
+
 // The page's state as a records file's JSON, for the module.
 const stateText = ({ ini = null, presetFile = null, priors = {}, records = [] }) =>
   JSON.stringify({ format: FORMAT, version: VERSION, ini, presetFile, priors, records });

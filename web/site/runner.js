@@ -16,17 +16,12 @@ const $ = (id) => document.getElementById(id);
 // The run as kept: { inputs, record (the current record's id, or null), variant, plays:
 // { drop, keep: { procedure (procedureKey), play } }, shown }. Every storage call of the
 // mode is here.
-const RUN_KEY = 'run';
 const runStore = {
   load() {
-    try {
-      const run = JSON.parse(storage.loadText(RUN_KEY) ?? 'null');
-      return run !== null && typeof run === 'object' && typeof run.plays === 'object' && run.plays !== null ? run : null;
-    } catch {
-      return null;
-    }
+    const run = storage.run();
+    return run !== null && typeof run.plays === 'object' && run.plays !== null ? run : null;
   },
-  save(run) { storage.saveText(RUN_KEY, JSON.stringify(run)); },
+  save(run) { storage.saveRun(run); },
 };
 
 const sameInputs = (a, b) => JSON.stringify(a) === JSON.stringify(b);

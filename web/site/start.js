@@ -10,7 +10,7 @@ import { useModule } from './records.js';
 export const DIR = '/reelbo';
 
 async function presetBytes() {
-  const stored = storage.load('preset');
+  const stored = storage.presetFile();
   if (stored) return stored;
   try {
     const response = await fetch('preset.dat');
@@ -28,14 +28,15 @@ export async function createProgram(presetFile) {
   let reelbo;
   let presets;
   try {
-    [reelbo, presets] = await Promise.all([createReelbo({ page }), presetBytes()]);
+    // The stored files are read while the module compiles.
+    [reelbo, presets] = await Promise.all([createReelbo({ page }), storage.open().then(presetBytes)]);
   } catch (error) {
     showMessage(`このブラウザではリール坊を動かせません（${error}）。`);
     throw error;
   }
   const bridge = createBridge(reelbo);
   useModule(reelbo);
-  const ini = storage.load('ini');
+  const ini = storage.settings();
   // Stored files are within the bounds the program read them with; memory for them is
   // there at start-up or nowhere.
   for (const [name, bytes] of [['reelbo.ini', ini], ['preset.dat', presets]]) {

@@ -9,6 +9,7 @@ import {
   SAMPLE_PRESETS, act, box, controls, expectedBox, expectedEnabling, freshPage, iniBytes, iniValue,
   forEachEngine, listEntries, listedEntries, messages, reload, runReport, storedIni, useSite,
 } from './support.mjs';
+import { putStored, storedBytes } from './stored.mjs';
 
 const data = path.join(path.dirname(fileURLToPath(import.meta.url)), 'data');
 const UPLOAD = path.join(data, 'upload.dat');    // sorts by text, letter case ignored; an NR machine
@@ -100,7 +101,7 @@ test('a chosen preset.dat without entries asks before it replaces the stored one
   const { page, close } = await freshPage(site);
   try {
     await upload(page, UPLOAD);
-    const stored = await page.evaluate(() => localStorage.getItem('reelbo.preset'));
+    const stored = await storedBytes(page, 'preset');
     await page.evaluate(() => window.scrollTo(0, 0));
     await upload(page, EMPTY);
     assert.equal((await messages(page)).length, 1);
@@ -108,7 +109,7 @@ test('a chosen preset.dat without entries asks before it replaces the stored one
     await page.click('.error button:last-of-type');  // やめる
     assert.deepEqual(await messages(page), []);
     assert.deepEqual(await listEntries(page), listedEntries(UPLOAD));
-    assert.equal(await page.evaluate(() => localStorage.getItem('reelbo.preset')), stored);
+    assert.deepEqual(await storedBytes(page, 'preset'), stored);
 
     await upload(page, EMPTY);
     await page.click('.error button:first-of-type');  // 置き換える
@@ -116,7 +117,7 @@ test('a chosen preset.dat without entries asks before it replaces the stored one
     const state = await controls(page);
     assert.equal(state.checked[1020], true);
     assert.equal(state.enabled[1021], false);
-    assert.equal(await page.evaluate(() => localStorage.getItem('reelbo.preset')), readFileSync(EMPTY).toString('base64'));
+    assert.deepEqual(await storedBytes(page, 'preset'), readFileSync(EMPTY));
     await reload(page);
     assert.deepEqual(await listEntries(page), []);
   } finally {
@@ -128,8 +129,7 @@ forEachEngine('a damaged stored preset.dat shows the message at start and the pa
   const { page, close } = await engine.freshPage();
   try {
     await act(page, ['click', 1021]);  // the preset input was chosen
-    const bytes = readFileSync(DAMAGED).toString('base64');
-    await page.evaluate((b64) => localStorage.setItem('reelbo.preset', b64), bytes);
+    await putStored(page, 'preset', readFileSync(DAMAGED));
     await reload(page);
     assert.deepEqual(await messages(page), [damagedMessage()]);
     const state = await controls(page);

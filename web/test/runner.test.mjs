@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { PHONE, SAMPLE_PRESETS, act, forEachEngine, reload, runReport, useSite, withoutPage } from './support.mjs';
+import { storedValue } from './stored.mjs';
 
 useSite();
 
@@ -249,8 +250,7 @@ forEachEngine('the tally of the judge panel is the current record\'s, and the re
     const input = await page.$('#records-import');
     await input.uploadFile(file);
     await page.waitForFunction(() => document.querySelectorAll('#record-list .record').length === 2);
-    const again = await page.evaluate(() => localStorage.getItem('reelbo.records'));
-    assert.equal(JSON.parse(again).length, 2);
+    assert.equal((await storedValue(page, 'records')).length, 2);
     // A damaged file: a message, nothing changed.
     writeFileSync(file, exported.slice(0, 40));
     await input.uploadFile(file);
@@ -269,8 +269,9 @@ forEachEngine('a tally kept per entry before there were records becomes a record
     await act(page, ['click', 1021]);
     await act(page, ['pick', 'サンプル機A設定6']);
     assert.equal(await page.$eval('#judge-count', (e) => e.textContent), '3回中 2回出現（66.7%）');
-    const stored = await page.evaluate(() => [localStorage.getItem('reelbo.tally.サンプル機A設定6'),
-      JSON.parse(localStorage.getItem('reelbo.records')).map((r) => [r.entry, r.tally])]);
+    await page.waitForFunction(() => document.getElementById('judge-kept').dataset.state === 'kept', { timeout: 10000 });
+    const stored = [await page.evaluate(() => localStorage.getItem('reelbo.tally.サンプル機A設定6')),
+      (await storedValue(page, 'records')).map((r) => [r.entry, r.tally])];
     assert.deepEqual(stored, [null, [['サンプル機A設定6', '101']]]);
   } finally {
     await close();

@@ -9,6 +9,7 @@ import {
   SAMPLE_PRESETS, act, box, controls, copied, decodeSjis, expectedBox, forEachEngine, freshPage, iniBytes, listEntries, listedEntries,
   reload, reloadWithIni, runReport, storedIni, useSite,
 } from './support.mjs';
+import { storedBytes } from './stored.mjs';
 
 const site = useSite();
 let scratch;
@@ -130,8 +131,7 @@ forEachEngine('a chosen preset.dat above 100 KiB is stored and read back byte fo
   try {
     await (await page.$('#preset-file')).uploadFile(file);
     await page.waitForFunction(() => document.querySelector('#ctl-1022 option')?.text.startsWith('Large'), { timeout: 30000 });
-    const stored = await page.evaluate(() => localStorage.getItem('reelbo.preset'));
-    assert.ok(Buffer.from(stored, 'base64').equals(bytes), 'the stored bytes are the file\'s');
+    assert.ok((await storedBytes(page, 'preset')).equals(bytes), 'the stored bytes are the file\'s');
     await reload(page);
     const listed = await listEntries(page);
     assert.deepEqual(listed, listedEntries(file));

@@ -30,6 +30,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { newSession, startDriver } from './webdriver.mjs';
+import { putStored, storedBytes } from './stored.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -97,16 +98,22 @@ export function iniBytes(keys) {
 // opens the page again (leaving the page stores its own settings, so setting it from the
 // page would not last): the storage is set from the site's icon, a page without scripts.
 export async function reloadWithIni(page, bytes) {
-  await withoutPage(page, (b64) => localStorage.setItem('reelbo.ini', b64), bytes.toString('base64'));
+  await awayFromPage(page, () => putStored(page, 'ini', bytes));
 }
 
 // Leaves the page for the site's icon, runs fn(...args) there (the same origin's storage,
 // no script of the page running) and opens the page again.
-export async function withoutPage(page, fn, ...args) {
+export function withoutPage(page, fn, ...args) {
+  return awayFromPage(page, () => page.evaluate(fn, ...args));
+}
+
+// Leaves the page for the site's icon, awaits action() while it is there and opens the
+// page again.
+export async function awayFromPage(page, action) {
   const url = new URL(await page.url());
   await page.goto(new URL('icon.svg', url).href);
   await page.waitForFunction(() => document.readyState === 'complete' && !document.querySelector('body'), { timeout: LOAD_MS });
-  await page.evaluate(fn, ...args);
+  await action();
   url.search = '';
   url.hash = '';
   await page.goto(url.href);
@@ -163,7 +170,7 @@ export async function startServer(port) {
 
 // --- the browser ---
 
-function findChromium() {
+export function findChromium() {
   for (const name of ['REELBO_CHROMIUM', 'CHROMIUM', 'CHROME_PATH']) {
     if (process.env[name]) return process.env[name];
   }
@@ -331,9 +338,7 @@ export const stepped = (page) => page.waitForFunction(() => document.body.datase
 export const settled = (page) => page.waitForFunction(() => document.body.dataset.pending === undefined, { timeout: 10000 });
 
 // The INI file's bytes in the browser's storage, or null, once the last change is stored.
-export const storedIni = (page) => settled(page)
-  .then(() => page.evaluate(() => localStorage.getItem('reelbo.ini')))
-  .then((b64) => (b64 === null ? null : Buffer.from(b64, 'base64')));
+export const storedIni = (page) => settled(page).then(() => storedBytes(page, 'ini'));
 
 // The bytes of a key's value in an INI file's bytes, or null.
 export function iniValue(bytes, key) {
@@ -369,7 +374,7 @@ function executable(names) {
   return null;
 }
 
-const FIREFOX = () => executable([process.env.REELBO_FIREFOX ?? 'firefox-esr', 'firefox'].filter(Boolean));
+export const FIREFOX = () => executable([process.env.REELBO_FIREFOX ?? 'firefox-esr', 'firefox'].filter(Boolean));
 const WEBKIT_DRIVER = () => executable([process.env.REELBO_WEBKIT_DRIVER ?? 'WebKitWebDriver']);
 const MINIBROWSER = () => executable([process.env.REELBO_MINIBROWSER ?? '',
   '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
