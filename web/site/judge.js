@@ -4,7 +4,7 @@
 // target setting in percent: "50", "25", "10" or a typed one); the texts and the picture
 // of the rules come from the C++ side.
 import * as storage from './storage.js';
-import { callWithTexts, typedPercent } from './records.js';
+import { callWithTexts, isPercent, typedPercent } from './records.js';
 
 export const PRESET_PRIORS = ['50', '25', '10'];
 

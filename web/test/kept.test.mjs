@@ -63,6 +63,9 @@ inKilledEngines('a reading, a mark and a new record survive a kill of the browse
   await browser.kill();
   page = await browser.open();
   assert.deepEqual(await readings(page), ['24P CR30:判別P']);
+  // The relaunch reopened the run where it was; it is closed to reach the judge panel.
+  await page.waitForSelector('#runner:not([hidden])');
+  await page.tap('#runner-close');
 
   // A mark of the tally.
   await pickEntry(page);
@@ -207,22 +210,22 @@ forEachEngine('of two copies of a record that differ, the one deleted or renamed
   try {
     const copy = (tally) => ({ id: 'shared', created: '2026-12-01T10:00:00.000Z', name: '', entry: ENTRY, manual: null, method: 'slomaga', variant: null, readings: [], tally });
     const file = path.join(dir, 'records.json');
-    writeFileSync(file, JSON.stringify({ format: 'reelbo-records', version: 2, ini: null, presetFile: null, priors: {}, records: [copy('1'), copy('10')] }));
+    writeFileSync(file, JSON.stringify({ format: 'reelbo-records', version: 2, ini: null, presetFile: null, priors: {}, records: [copy('0'), copy('11')] }));
     await (await page.$('#records-import')).uploadFile(file);
     await page.waitForFunction(() => document.querySelectorAll('#record-list .record[data-conflict="1"]').length === 2, { timeout: 10000 });
     const byTally = (tally) => page.$$eval('#record-list .record', (rs, t) => rs.findIndex((r) => r.querySelector('.record-meta').textContent.includes(`集計 ${t.length}回中`)), tally);
     const names = await page.$$('#record-list .record input');
-    await names[await byTally('10')].type('7番台');
+    await names[await byTally('11')].type('7番台');
     await page.keyboard.press('Enter');
     await page.tap('#records-heading');
     await waitKept(page, 'records-kept');
     const deletes = await page.$$('#record-list .record-delete');
-    await deletes[await byTally('1')].tap();
+    await deletes[await byTally('0')].tap();
     await waitKept(page, 'records-kept');
     await page.reload();
     await page.waitForSelector('body[data-ready="1"]');
     assert.deepEqual(await page.$$eval('#record-list .record', (rs) => rs.map((r) => [r.querySelector('input').value, r.dataset.conflict ?? null])), [['7番台', null]]);
-    assert.deepEqual((await storedValue(page, 'records')).map((r) => [r.name, r.tally]), [['7番台', '10']]);
+    assert.deepEqual((await storedValue(page, 'records')).map((r) => [r.name, r.tally]), [['7番台', '11']]);
   } finally {
     rmSync(dir, { recursive: true, force: true });
     await close();
