@@ -1,40 +1,140 @@
 #!/usr/bin/env bash
-# Installs what the tests need, then builds and runs every test suite: native debug, the
-# address + undefined-behaviour sanitizer build and the Clang build, the test programs
-# that run threads under the thread sanitizer, the domain sweep of the Slomaga
-# computation, the fuzz targets for a bounded time, the Windows build's tests under Wine
-# with the real dialog, a second Windows build that must give the same bytes, and the web
-# page's tests in headless Chromium.
+# Installs what the tests need, then builds and runs every test suite: the native suites
+# under the address + undefined-behaviour sanitizers (GCC), the Clang build with warnings
+# as errors, the test programs that run threads under the thread sanitizer, the domain
+# sweep of the Slomaga computation, the fuzz targets for a bounded time, the Windows
+# build's tests under Wine with the real dialog, a second Windows build that must give the
+# same bytes, and the web page's tests in Chromium, Firefox ESR and WebKitGTK.
+#
+# Stages that mostly wait run in the background beside the ones that compute: the Windows
+# stage (the Wine prefix, the cross build, the tests under Wine) and the browser tests (one
+# process per engine). What computes meanwhile runs at the lowest CPU priority, so that
+# the waiting stages, whose tests time what a user sees, get the processor when they need
+# it. A background stage's output goes to build/ci/STAGE.log and is shown when the stage
+# is waited for; every stage runs even when another failed, and the script fails, naming
+# each stage that failed, when any did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensure_packages "${NATIVE_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"
+# Everything at once: stages running side by side must not install at the same time.
+ensure_packages "${NATIVE_PACKAGES[@]}" "${CLANG_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
-for preset in debug sanitize clang; do
-  echo "== $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$JOBS"
+logs=build/ci
+rm -rf "$logs"
+mkdir -p "$logs"
+# Job control: each background stage is a process group of its own, ended whole on exit.
+set -m
+declare -A stage_pid=() stage_began=()
+failed=()
+timeline=()
+
+stop_stages() {
+  local name
+  for name in "${!stage_pid[@]}"; do kill -- "-${stage_pid[$name]}" 2>/dev/null || true; done
+}
+trap stop_stages EXIT
+
+# start_stage NAME COMMAND...: runs COMMAND in the background, its output in build/ci/NAME.log.
+start_stage() {
+  local name=$1
+  shift
+  echo "-- $name: started in the background ($logs/$name.log)"
+  stage_began[$name]=$SECONDS
+  ( "$@" ) >"$logs/$name.log" 2>&1 &
+  stage_pid[$name]=$!
+}
+
+# Notes a stage's end: its time, and its name among the failed when rc is not 0.
+stage_ended() {
+  local name=$1 rc=$2 seconds=$(( SECONDS - stage_began[$1] ))
+  timeline+=("$(printf '%-14s %4d s  %s' "$name" "$seconds" "$([ "$rc" -eq 0 ] && echo ok || echo "FAILED (exit $rc)")")")
+  if [ "$rc" -ne 0 ]; then
+    echo "-- $name FAILED (exit $rc)" >&2
+    failed+=("$name")
+  fi
+}
+
+# end_stage NAME: waits for a background stage and shows its output.
+end_stage() {
+  local name=$1 rc=0
+  wait "${stage_pid[$name]}" || rc=$?
+  unset "stage_pid[$name]"
+  echo "== $name (background stage, output of $logs/$name.log)"
+  cat "$logs/$name.log"
+  stage_ended "$name" "$rc"
+}
+
+# run_stage NAME COMMAND...: runs COMMAND now, its output shown as it comes. (It runs as a
+# job that is waited for, so that `set -e` holds inside it.)
+run_stage() {
+  local name=$1 rc=0
+  shift
+  echo "== $name"
+  stage_began[$name]=$SECONDS
+  ( "$@" ) &
+  wait $! || rc=$?
+  stage_ended "$name" "$rc"
+}
+
+sanitize() {
+  cmake --preset sanitize >/dev/null
+  cmake --build --preset sanitize -j "$JOBS"
   # The tests' temporary files go to a folder of their own, which they must leave empty.
+  local tmp
   tmp=$(mktemp -d)
-  TMPDIR=$tmp ctest --preset "$preset" -j "$JOBS"
-  rmdir "$tmp" || { echo "the $preset tests left files behind:" >&2; ls -A "$tmp" >&2; exit 1; }
-done
+  TMPDIR=$tmp ctest --preset sanitize -j "$JOBS"
+  rmdir "$tmp" || { echo "the sanitize tests left files behind:" >&2; ls -A "$tmp" >&2; exit 1; }
+}
 
-echo "== tsan (the test programs that run threads)"
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$JOBS" --target report_tests ui_tests presets_tests platform_tests
-for t in report_tests ui_tests presets_tests platform_tests; do
-  TSAN_OPTIONS=halt_on_error=1 "build/tsan/tests/$t" --gtest_brief=1
-done
+# Clang's warnings as errors over every target, the tests' and benchmarks' sources too.
+# (The suites run in the sanitize tree, and Clang-built code runs in the fuzz targets.)
+clang_build() {
+  cmake --preset clang >/dev/null
+  cmake --build --preset clang -j "$JOBS"
+}
 
-echo "== sweep"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$JOBS" --target reelbo_sweep
-# Its summary and any broken invariant; the exit code says whether one broke.
-build/release/reelbo_sweep --quick --threads "$JOBS" | sed -n '/^phase\|  runs \|VIOLATION/p'
+tsan() {
+  local t
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$JOBS" --target report_tests ui_tests presets_tests platform_tests
+  for t in report_tests ui_tests presets_tests platform_tests; do
+    TSAN_OPTIONS=halt_on_error=1 "build/tsan/tests/$t" --gtest_brief=1
+  done
+}
 
-bash scripts/fuzz.sh
+# The release tree: the sweep, and GCC's optimised build of the benchmarks (warnings as
+# errors; reelbo-report was built for the web tests).
+sweep() {
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$JOBS" --target reelbo_sweep reelbo_bench
+  # Its summary and any broken invariant; the exit code says whether one broke.
+  build/release/reelbo_sweep --quick --threads "$JOBS" | sed -n '/^phase\|  runs \|VIOLATION/p'
+}
 
-bash scripts/test-windows.sh
-bash scripts/reproducible.sh
-bash scripts/test-web.sh
+# The Windows stage mostly waits for Wine; its build runs below the browsers' priority too.
+windows() { nice -n 10 bash scripts/test-windows.sh; }
+
+run_stage web-build env REELBO_REPORT_PRESET=release bash scripts/test-web.sh --build-only
+if [ ${#failed[@]} -eq 0 ]; then
+  start_stage web env REELBO_REPORT_PRESET=release bash scripts/test-web.sh --no-build
+fi
+start_stage windows windows
+# From here on this shell's work (and what it starts) yields to the background stages.
+renice -n 19 -p $$ >/dev/null
+run_stage sanitize sanitize
+run_stage fuzz bash scripts/fuzz.sh
+run_stage clang clang_build
+run_stage tsan tsan
+run_stage sweep sweep
+end_stage windows
+# After the Windows stage: it builds build/mingw, which this compares with a second tree.
+run_stage reproducible bash scripts/reproducible.sh
+[ -z "${stage_pid[web]:-}" ] || end_stage web
+
+echo "== stages (seconds from each one's start; $SECONDS s in all)"
+printf '%s\n' "${timeline[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "every stage passed"
