@@ -34,20 +34,31 @@ stop_stages() {
 }
 trap stop_stages EXIT
 
+# A stage's end, written by the stage itself: the script's second, and the processor time
+# (user + system seconds) of what the stage ran.
+stage_exit() {
+  local cpu
+  times >"$logs/$1.times"  # here, not in a pipe: a subshell would have its own times
+  cpu=$(tail -n 1 "$logs/$1.times" | awk '{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } } END { printf "%d", s }')
+  echo "$SECONDS $cpu" >"$logs/$1.end"
+}
+
 # start_stage NAME COMMAND...: runs COMMAND in the background, its output in build/ci/NAME.log.
 start_stage() {
   local name=$1
   shift
   echo "-- $name: started in the background ($logs/$name.log)"
   stage_began[$name]=$SECONDS
-  ( "$@" ) >"$logs/$name.log" 2>&1 &
+  ( trap "stage_exit $name" EXIT; "$@" ) >"$logs/$name.log" 2>&1 &
   stage_pid[$name]=$!
 }
 
 # Notes a stage's end: its time, and its name among the failed when rc is not 0.
 stage_ended() {
-  local name=$1 rc=$2 seconds=$(( SECONDS - stage_began[$1] ))
-  timeline+=("$(printf '%-14s %4d s  %s' "$name" "$seconds" "$([ "$rc" -eq 0 ] && echo ok || echo "FAILED (exit $rc)")")")
+  local name=$1 rc=$2 end cpu
+  read -r end cpu <"$logs/$name.end" || { end=$SECONDS cpu=?; }
+  timeline+=("$(printf '%-13s %4d s from %4d s, %5s s CPU  %s' "$name" $(( end - stage_began[$name] )) \
+    "${stage_began[$name]}" "$cpu" "$([ "$rc" -eq 0 ] && echo ok || echo "FAILED (exit $rc)")")")
   if [ "$rc" -ne 0 ]; then
     echo "-- $name FAILED (exit $rc)" >&2
     failed+=("$name")
@@ -71,7 +82,7 @@ run_stage() {
   shift
   echo "== $name"
   stage_began[$name]=$SECONDS
-  ( "$@" ) &
+  ( trap "stage_exit $name" EXIT; "$@" ) &
   wait $! || rc=$?
   stage_ended "$name" "$rc"
 }
@@ -131,7 +142,7 @@ end_stage windows
 run_stage reproducible bash scripts/reproducible.sh
 [ -z "${stage_pid[web]:-}" ] || end_stage web
 
-echo "== stages (seconds from each one's start; $SECONDS s in all)"
+echo "== stages ($SECONDS s in all)"
 printf '%s\n' "${timeline[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}" >&2
