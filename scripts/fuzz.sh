@@ -6,19 +6,28 @@
 # caused it is kept in build/fuzz/artifacts. The targets run side by side, FUZZ_JOBS at a
 # time (default JOBS, one per core); each one's output is kept in its log and shown when
 # it fails.
-#   scripts/fuzz.sh [TARGET...]   (default: every target)
+#   scripts/fuzz.sh [--build-only | --no-build] [TARGET...]   (default: every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages cmake make "${CLANG_PACKAGES[@]}"
+build=1 run=1
+case "${1:-}" in
+  --build-only) run=0; shift ;;
+  --no-build) build=0; shift ;;
+esac
 
 seconds=${FUZZ_SECONDS:-30}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(presets_fuzz ini_fuzz report_fuzz)
 
+if [ "$build" = 1 ]; then
+  echo "== fuzz (build)"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$JOBS"
+fi
+[ "$run" = 1 ] || exit 0
 echo "== fuzz"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$JOBS"
 
 work=$(mktemp -d)
 pids=()

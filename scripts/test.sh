@@ -87,8 +87,10 @@ run_stage() {
   stage_ended "$name" "$rc"
 }
 
+# The debug trees of the run carry line tables only (-g1): what a sanitizer's report names
+# (function, file, line) at a fraction of full debug information's compile time.
 sanitize() {
-  cmake --preset sanitize >/dev/null
+  cmake --preset sanitize -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
   cmake --build --preset sanitize -j "$JOBS"
   # The tests' temporary files go to a folder of their own, which they must leave empty.
   local tmp
@@ -97,16 +99,18 @@ sanitize() {
   rmdir "$tmp" || { echo "the sanitize tests left files behind:" >&2; ls -A "$tmp" >&2; exit 1; }
 }
 
-# Clang's warnings as errors over every target, the tests' and benchmarks' sources too.
-# (The suites run in the sanitize tree, and Clang-built code runs in the fuzz targets.)
+# Clang's warnings as errors over every target, the tests' and benchmarks' sources too,
+# without debug information: nothing here is run. (The suites run in the sanitize tree; a
+# second run of them would find what that one finds. Clang-built code runs in the fuzz
+# targets.)
 clang_build() {
-  cmake --preset clang >/dev/null
+  cmake --preset clang -DCMAKE_CXX_FLAGS_DEBUG=-O0 >/dev/null
   cmake --build --preset clang -j "$JOBS"
 }
 
 tsan() {
   local t
-  cmake --preset tsan >/dev/null
+  cmake --preset tsan -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
   cmake --build --preset tsan -j "$JOBS" --target report_tests ui_tests presets_tests platform_tests
   for t in report_tests ui_tests presets_tests platform_tests; do
     TSAN_OPTIONS=halt_on_error=1 "build/tsan/tests/$t" --gtest_brief=1
@@ -132,14 +136,20 @@ fi
 start_stage windows windows
 # From here on this shell's work (and what it starts) yields to the background stages.
 renice -n 19 -p $$ >/dev/null
+# The fuzzers run for a fixed time: beside everything else, all at once, on what the
+# processor has to spare.
+run_stage fuzz-build bash scripts/fuzz.sh --build-only
+if [ -z "$(printf '%s\n' "${failed[@]}" | grep -x fuzz-build)" ]; then
+  start_stage fuzz env FUZZ_JOBS=99 bash scripts/fuzz.sh --no-build
+fi
 run_stage sanitize sanitize
-run_stage fuzz bash scripts/fuzz.sh
 run_stage clang clang_build
 run_stage tsan tsan
 run_stage sweep sweep
 end_stage windows
 # After the Windows stage: it builds build/mingw, which this compares with a second tree.
 run_stage reproducible bash scripts/reproducible.sh
+[ -z "${stage_pid[fuzz]:-}" ] || end_stage fuzz
 [ -z "${stage_pid[web]:-}" ] || end_stage web
 
 echo "== stages ($SECONDS s in all)"
