@@ -62,7 +62,7 @@ failed=()
 for engine in "${engines[@]}"; do
   if wait "${pids[$engine]}"; then
     echo "== web: $engine"
-    tail -n 20 "$logs/$engine.log" | grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms) '
+    tail -n 20 "$logs/$engine.log" | grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms) ' || true
   else
     echo "== web: $engine FAILED; its output ($logs/$engine.log):"
     cat "$logs/$engine.log"

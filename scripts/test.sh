@@ -6,13 +6,13 @@
 # build's tests under Wine with the real dialog, a second Windows build that must give the
 # same bytes, and the web page's tests in Chromium, Firefox ESR and WebKitGTK.
 #
-# Stages that mostly wait run in the background beside the ones that compute: the Windows
-# stage (the Wine prefix, the cross build, the tests under Wine) and the browser tests (one
-# process per engine). What computes meanwhile runs at the lowest CPU priority, so that
-# the waiting stages, whose tests time what a user sees, get the processor when they need
-# it. A background stage's output goes to build/ci/STAGE.log and is shown when the stage
-# is waited for; every stage runs even when another failed, and the script fails, naming
-# each stage that failed, when any did.
+# The browser tests (one process per engine), the Windows stage (the Wine prefix, the
+# cross build, the tests under Wine) and the fuzzers run in the background beside the
+# native builds and suites, which run at the lowest CPU priority, so that the browser
+# tests, which time what a user sees, get the processor when they need it. A background
+# stage's output goes to build/ci/STAGE.log and is shown when the stage is waited for;
+# every stage runs even when another failed, and the script fails, naming each stage that
+# failed, when any did (scripts/stages.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -20,72 +20,7 @@ cd "$(dirname "$0")/.."
 ensure_packages "${NATIVE_PACKAGES[@]}" "${CLANG_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 logs=build/ci
-rm -rf "$logs"
-mkdir -p "$logs"
-# Job control: each background stage is a process group of its own, ended whole on exit.
-set -m
-declare -A stage_pid=() stage_began=()
-failed=()
-timeline=()
-
-stop_stages() {
-  local name
-  for name in "${!stage_pid[@]}"; do kill -- "-${stage_pid[$name]}" 2>/dev/null || true; done
-}
-trap stop_stages EXIT
-
-# A stage's end, written by the stage itself: the script's second, and the processor time
-# (user + system seconds) of what the stage ran.
-stage_exit() {
-  local cpu
-  times >"$logs/$1.times"  # here, not in a pipe: a subshell would have its own times
-  cpu=$(tail -n 1 "$logs/$1.times" | awk '{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } } END { printf "%d", s }')
-  echo "$SECONDS $cpu" >"$logs/$1.end"
-}
-
-# start_stage NAME COMMAND...: runs COMMAND in the background, its output in build/ci/NAME.log.
-start_stage() {
-  local name=$1
-  shift
-  echo "-- $name: started in the background ($logs/$name.log)"
-  stage_began[$name]=$SECONDS
-  ( trap "stage_exit $name" EXIT; "$@" ) >"$logs/$name.log" 2>&1 &
-  stage_pid[$name]=$!
-}
-
-# Notes a stage's end: its time, and its name among the failed when rc is not 0.
-stage_ended() {
-  local name=$1 rc=$2 end cpu
-  read -r end cpu <"$logs/$name.end" || { end=$SECONDS cpu=?; }
-  timeline+=("$(printf '%-13s %4d s from %4d s, %5s s CPU  %s' "$name" $(( end - stage_began[$name] )) \
-    "${stage_began[$name]}" "$cpu" "$([ "$rc" -eq 0 ] && echo ok || echo "FAILED (exit $rc)")")")
-  if [ "$rc" -ne 0 ]; then
-    echo "-- $name FAILED (exit $rc)" >&2
-    failed+=("$name")
-  fi
-}
-
-# end_stage NAME: waits for a background stage and shows its output.
-end_stage() {
-  local name=$1 rc=0
-  wait "${stage_pid[$name]}" || rc=$?
-  unset "stage_pid[$name]"
-  echo "== $name (background stage, output of $logs/$name.log)"
-  cat "$logs/$name.log"
-  stage_ended "$name" "$rc"
-}
-
-# run_stage NAME COMMAND...: runs COMMAND now, its output shown as it comes. (It runs as a
-# job that is waited for, so that `set -e` holds inside it.)
-run_stage() {
-  local name=$1 rc=0
-  shift
-  echo "== $name"
-  stage_began[$name]=$SECONDS
-  ( trap "stage_exit $name" EXIT; "$@" ) &
-  wait $! || rc=$?
-  stage_ended "$name" "$rc"
-}
+. scripts/stages.sh
 
 # The debug trees of the run carry line tables only (-g1): what a sanitizer's report names
 # (function, file, line) at a fraction of full debug information's compile time.
@@ -126,36 +61,26 @@ sweep() {
   build/release/reelbo_sweep --quick --threads "$JOBS" | sed -n '/^phase\|  runs \|VIOLATION/p'
 }
 
-# The Windows stage mostly waits for Wine; its build runs below the browsers' priority too.
-windows() { nice -n 10 bash scripts/test-windows.sh; }
-
+# Priorities: the browser tests, which time what a user sees, first (niceness 0); the
+# Windows stage (the Wine prefix, the cross build, its tests) and the fuzzers, which run for
+# a fixed time, next (10); the builds and suites, which fill whatever is left, last (19).
 run_stage web-build env REELBO_REPORT_PRESET=release bash scripts/test-web.sh --build-only
-if [ ${#failed[@]} -eq 0 ]; then
+if ! stage_failed web-build; then
   start_stage web env REELBO_REPORT_PRESET=release bash scripts/test-web.sh --no-build
 fi
-start_stage windows windows
-# From here on this shell's work (and what it starts) yields to the background stages.
-renice -n 19 -p $$ >/dev/null
-# The fuzzers run for a fixed time: beside everything else, all at once, on what the
-# processor has to spare.
-run_stage fuzz-build bash scripts/fuzz.sh --build-only
-if [ -z "$(printf '%s\n' "${failed[@]}" | grep -x fuzz-build)" ]; then
-  start_stage fuzz env FUZZ_JOBS=99 bash scripts/fuzz.sh --no-build
+STAGE_NICE=10 start_stage windows bash scripts/test-windows.sh
+STAGE_NICE=19 run_stage fuzz-build bash scripts/fuzz.sh --build-only
+if ! stage_failed fuzz-build; then
+  STAGE_NICE=10 start_stage fuzz env FUZZ_JOBS=99 bash scripts/fuzz.sh --no-build
 fi
-run_stage sanitize sanitize
-run_stage clang clang_build
-run_stage tsan tsan
-run_stage sweep sweep
+STAGE_NICE=19 run_stage sanitize sanitize
+STAGE_NICE=19 run_stage clang clang_build
+STAGE_NICE=19 run_stage tsan tsan
+STAGE_NICE=19 run_stage sweep sweep
 end_stage windows
 # After the Windows stage: it builds build/mingw, which this compares with a second tree.
-run_stage reproducible bash scripts/reproducible.sh
+STAGE_NICE=19 run_stage reproducible bash scripts/reproducible.sh
 [ -z "${stage_pid[fuzz]:-}" ] || end_stage fuzz
 [ -z "${stage_pid[web]:-}" ] || end_stage web
 
-echo "== stages ($SECONDS s in all)"
-printf '%s\n' "${timeline[@]}"
-if [ ${#failed[@]} -gt 0 ]; then
-  echo "failed: ${failed[*]}" >&2
-  exit 1
-fi
-echo "every stage passed"
+stages_summary
