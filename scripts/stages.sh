@@ -16,6 +16,9 @@ stop_stages() {
   for name in "${!stage_pid[@]}"; do kill -- "-${stage_pid[$name]}" 2>/dev/null || true; done
 }
 trap stop_stages EXIT
+# A signal ends the script through its exit, so that the stages are ended too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # A stage's end, written by the stage itself: the script's second, and the processor time
 # (user + system seconds) of what the stage ran.
@@ -71,7 +74,9 @@ run_stage() {
   echo "== $name"
   stage_began[$name]=$SECONDS
   ( trap "stage_exit $name" EXIT; stage_nice; "$@" ) &
+  stage_pid[$name]=$!
   wait $! || rc=$?
+  unset "stage_pid[$name]"
   stage_ended "$name" "$rc"
 }
 

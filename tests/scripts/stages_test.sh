@@ -81,5 +81,22 @@ if [ ! -s "$work/long.pid" ] || kill -0 "$(cat "$work/long.pid")" 2>/dev/null; t
   failures=$((failures + 1))
 fi
 
+# A script stopped by a signal ends its stages, in the background and in the foreground.
+printf 'set -euo pipefail\nlogs=%q\n. %q\n%s\n' "$work/logs" "$stages" '
+start_stage bg sh -c "echo \$\$ >\"\$WORK/bg.pid\"; sleep 30"
+run_stage fg sh -c "echo \$\$ >\"\$WORK/fg.pid\"; sleep 30"' >"$work/run.sh"
+bash "$work/run.sh" >/dev/null 2>&1 &
+script=$!
+for _ in $(seq 1 100); do [ -s "$work/bg.pid" ] && [ -s "$work/fg.pid" ] && break; sleep 0.1; done
+kill -TERM "$script"
+wait "$script"
+rc=$?
+sleep 0.5
+if [ "$rc" != 143 ] || [ ! -s "$work/bg.pid" ] || [ ! -s "$work/fg.pid" ] ||
+   kill -0 "$(cat "$work/bg.pid")" 2>/dev/null || kill -0 "$(cat "$work/fg.pid")" 2>/dev/null; then
+  echo "FAIL: a stopped script (exit $rc) left a stage running"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" = 0 ] || exit 1
 echo "stages.sh: every case passed"
