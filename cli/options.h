@@ -17,7 +17,7 @@
 
 namespace cli {
 
-// The exit codes, one rule for every road (the help text and README say the same):
+// The exit codes, one rule for every road (the help text and docs/cli.md say the same):
 // 2 when the command line itself is wrong or names what does not exist: an unknown
 // option or key, a value out of form, options that do not go together or would be
 // ignored, a missing argument, a szPreset that names no entry of the preset file, --stats

@@ -2,7 +2,7 @@
 // stepper to the next paint (Event Timing's duration, what INP measures) over 30 taps,
 // for the slowest inputs of each method. The figures are printed; the bound asserted
 // leaves room for a cold, loaded 2-core machine (the goal, median 24 ms and worst 50 ms,
-// is what the README reports as measured).
+// is what docs/performance.md reports as measured).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { PHONE, act, box, expectedBox, forEachEngine, freshPage, iniBytes, iniValue, reloadWithIni, settled, storedIni, useSite } from './support.mjs';
