@@ -396,7 +396,8 @@ TEST_F(Dialog, SaveWithoutAReportWritesNothing) {
   // The button is disabled; the command itself still refuses to write.
   const std::filesystem::path path = Dir() / "none.txt";
   host.AnswerSavePrompt(path);
-  EXPECT_FALSE(ui::WriteProcedureFile(host, host.record(), path));
+  ui::ReadControls(host, host.record());
+  EXPECT_FALSE(ui::WriteProcedureFile(host.record(), path));
   ui::SaveProcedure(host, host.record());
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_EQ(host.errorBoxes().size(), 1u);
