@@ -1,10 +1,13 @@
 // reelbo_sweep: runs the Slomaga computation over the dialog's whole input domain and
 // checks the invariants the reports rely on.
 //
-//   reelbo_sweep [--quick] [--verify] [--threads N] [--top N]
+//   reelbo_sweep [--quick] [--verify] [--generations] [--threads N] [--top N]
 //
 // Phase 1 runs every valid (add value, target, compared) triple of 1..999 at a few
-// judge credits in both MAX-BET modes and ranks the triples by time. Phase 2 runs the
+// judge credits in both MAX-BET modes and ranks the triples by time. --generations times
+// whole generations instead of the computation alone: the computation and the report
+// with every section on (both BIG-end procedures, the widest window of other credit
+// displays, the SS and morning procedures), ranked with MAX-BET fixed at 0 and at 50 too. Phase 2 runs the
 // slowest triples at every judge credit 0..50 and every fixed MAX-BET count 0..50.
 // --quick takes every seventh add value only. --verify builds every candidate both from
 // counts and in full and reports any input where the two differ (error -5).
@@ -23,6 +26,9 @@
 
 #include "engine/judge.h"
 #include "engine/slomaga.h"
+#include "report/generate.h"
+#include "report/report.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -54,6 +60,24 @@ struct Stats {
 
 std::mutex gPrintLock;
 engine::CandidateMode gMode = engine::CandidateMode::kCount;
+bool gGenerations = false;
+
+// The inputs of a generation with every section of the report on.
+settings::Settings AllSections(const Input& in) {
+  settings::Settings s;
+  s.bSlogai = 0;
+  s.uAdd = in.a;
+  s.uHigh = in.sT;
+  s.uLow = in.sC;
+  s.uCR = in.j;
+  s.bFixedMB = in.m >= 0;
+  s.uMaxBet = in.m >= 0 ? in.m : 11;
+  s.bResetOO = 0;
+  s.bResetSS = 1;
+  s.bMorning = 1;
+  s.uRange = 50;
+  return s;
+}
 
 void Report(const Input& in, const char* what) {
   std::lock_guard<std::mutex> lock(gPrintLock);
@@ -120,22 +144,27 @@ const char* Check(const engine::JudgeContext& c) {
 // Runs and checks one input; returns the computation's time in seconds.
 double RunOne(const Input& in, Stats& st) {
   engine::JudgeContext c;
-  c.method = engine::MethodSlomaga;
-  c.addValue = in.a;
-  c.subtractValues[0] = in.sC;
-  c.subtractValues[1] = in.sT;
-  c.judgeCredit = in.j;
-  c.maxBetPlays = in.m;
+  if (gGenerations) {
+    report::FillJudgeContext(AllSections(in), report::PresetSelection{}, c);
+  } else {
+    c.method = engine::MethodSlomaga;
+    c.addValue = in.a;
+    c.subtractValues[0] = in.sC;
+    c.subtractValues[1] = in.sT;
+    c.judgeCredit = in.j;
+    c.maxBetPlays = in.m;
+  }
   const double t0 = Now();
   engine::Allocations allocations;
-  const int rc = gMode == engine::CandidateMode::kCount
-                     ? engine::ComputeJudge(c)
-                     : engine::BuildBetCycleWith(c, gMode, allocations);
+  int rc = gMode == engine::CandidateMode::kCount
+               ? engine::ComputeJudge(c)
+               : engine::BuildBetCycleWith(c, gMode, allocations);
+  if (gGenerations && rc == 0 && !report::RenderReport(c)) rc = engine::kErrorNoMemory;
   const double t1 = Now();
   ++st.runs;
   const char* bad = rc == 0                              ? Check(c)
                     : rc == engine::kErrorVerifyMismatch ? "error -5 (the fast and the plain construction differ)"
-                    : rc == engine::ErrorNoMemory        ? "error -3 (a limit tripped)"
+                    : rc == engine::kErrorNoMemory        ? "error -3 (a limit tripped)"
                                                          : "error on a valid input";
   if (bad != nullptr) {
     ++st.failures;
@@ -190,10 +219,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     else if (std::strcmp(argv[i], "--verify") == 0) gMode = engine::CandidateMode::kVerify;
+    else if (std::strcmp(argv[i], "--generations") == 0) gGenerations = true;
     else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--top") == 0 && i + 1 < argc) top = std::strtoul(argv[++i], nullptr, 10);
     else {
-      std::fprintf(stderr, "usage: reelbo_sweep [--quick] [--verify] [--threads N] [--top N]\n");
+      std::fprintf(stderr, "usage: reelbo_sweep [--quick] [--verify] [--generations] [--threads N] [--top N]\n");
       return 2;
     }
   }
@@ -202,7 +232,10 @@ int main(int argc, char** argv) {
 
   // Phase 1: every valid triple at a few judge credits, both MAX-BET modes.
   const int32_t credits[] = {0, 30, 50};
-  const int32_t modes[] = {-1, 11};
+  const int32_t engineModes[] = {-1, 11};
+  const int32_t generationModes[] = {-1, 0, 11, 50};
+  const int32_t* const modes = gGenerations ? generationModes : engineModes;
+  const int modeCount = gGenerations ? 4 : 2;
   const int32_t step = quick ? 7 : 1;
   std::atomic<int32_t> nextA{1};
   std::vector<Stats> stats(threads);
@@ -215,8 +248,8 @@ int main(int argc, char** argv) {
           double worst = 0;
           Input worstIn{};
           for (int32_t j : credits) {
-            for (int32_t m : modes) {
-              const Input in{a, sT, sC, j, m};
+            for (int mode = 0; mode < modeCount; ++mode) {
+              const Input in{a, sT, sC, j, modes[mode]};
               const double s = RunOne(in, stats[w]);
               if (s > worst) { worst = s; worstIn = in; }
             }

@@ -60,7 +60,7 @@ TEST(ThresholdTable, RefusesInvalidInputs) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(engine::ComputeJudge(c.ctx), engine::ErrorBadSubtract);
+    EXPECT_EQ(engine::ComputeJudge(c.ctx), engine::kErrorBadSubtract);
     EXPECT_FALSE(c.ctx.thresholdTable);
   }
 }
