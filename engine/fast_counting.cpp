@@ -1,6 +1,6 @@
 // The fast counting: the candidates that are only compared, built over slots that keep
-// only what the steps read back (docs/method.md, "Why the fast construction gives the
-// same result").
+// only what the steps read back, with the same result as the plain construction
+// (docs/method.md lists the shortcuts).
 #include <cassert>
 #include <cstdint>
 
