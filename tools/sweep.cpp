@@ -254,9 +254,10 @@ int main(int argc, char** argv) {
               if (s > worst) { worst = s; worstIn = in; }
             }
           }
-          // A single timing may include a preemption; the slowest configuration is timed
-          // again and ranked by the faster of its two runs.
-          worst = std::min(worst, RunOne(worstIn, stats[w]));
+          // A single timing may include a preemption, and over millions of inputs two in
+          // a row are common on a busy machine: the slowest configuration is timed twice
+          // more and ranked by the fastest of its three runs.
+          for (int rep = 0; rep < 2; ++rep) worst = std::min(worst, RunOne(worstIn, stats[w]));
           auto& list = slowest[w];
           list.push_back({worstIn, worst});
           if (list.size() > 4 * top) {
