@@ -164,7 +164,7 @@ double RunOne(const Input& in, Stats& st) {
   ++st.runs;
   const char* bad = rc == 0                              ? Check(c)
                     : rc == engine::kErrorVerifyMismatch ? "error -5 (the fast and the plain construction differ)"
-                    : rc == engine::kErrorNoMemory        ? "error -3 (a limit tripped)"
+                    : rc == engine::kErrorNoMemory       ? "error -3 (a limit tripped)"
                                                          : "error on a valid input";
   if (bad != nullptr) {
     ++st.failures;
