@@ -16,7 +16,7 @@ Pool StartingPool(const Cycle& c) { return {c.drop ? 1 : 0, 0, c.drop ? 0 : c.be
 int64_t FloorDiv(int64_t num, int64_t den) { return num >= 0 ? num / den : -((-num + den - 1) / den); }
 
 // Passes of the search before it steps the twos instead (Stepping::kRun). Started at
-// the lower bound, most searches end within two or three passes; stepping costs up to
+// the lower bound, a search mostly ends within a few passes; stepping costs up to
 // up1C up1T / den steps however close that end is, so it is taken only once the passes
 // have shown that they creep.
 constexpr int32_t kPassesBeforeStepping = 4;
