@@ -87,8 +87,6 @@ BENCHMARK_CAPTURE(BM_AllSections, Slowest, Inputs{986, 657, 656, 1, 1, 1})->Name
 // plays: three step lines of the BIG-end procedures over that prefix.
 BENCHMARK_CAPTURE(BM_AllSections, LongKeepPrefix, Inputs{998, 334, 333, 50, 1, 50})
     ->Name("BM_AllSections/LongKeepPrefix_A998_T334_C333_J50_M50");
-BENCHMARK_CAPTURE(BM_AllSections, Probe, Inputs{917, 307, 306, 23, 1, 38})
-    ->Name("BM_AllSections/Probe");
 
 // The Slogai table at its longest (999 plays). Subtract values 10 apart at add value 999
 // list up to 30 payouts a row; 33 apart, up to 100; 519 apart, up to 1557 in a report of

@@ -312,6 +312,15 @@ int main(int argc, char** argv) {
   }
   std::sort(ranked.begin(), ranked.end(), [](const Timed& x, const Timed& y) { return x.ratio > y.ratio; });
   if (ranked.size() > top) ranked.resize(top);
+  // Timings rank the triples only as well as a busy machine lets them; the triples of the
+  // longest cycle, prefixes and judge play are slow by their shape, so phase 2 takes them
+  // as well.
+  for (const Input& at : {total.maxCycleAt, total.maxDropPrefixAt, total.maxKeepPrefixAt, total.maxJudgePlayAt}) {
+    const bool listed = std::any_of(ranked.begin(), ranked.end(), [&](const Timed& t) {
+      return t.input.a == at.a && t.input.sT == at.sT && t.input.sC == at.sC;
+    });
+    if (!listed && at.a != 0) ranked.push_back({at, 0});
+  }
   std::printf("phase 1: %.1f s\n",
               Now() - t0);
   PrintStats(total);
