@@ -228,6 +228,17 @@ std::unique_ptr<PrefixStretch[]> FindStretches(const int32_t* codes, int32_t n, 
 inline int32_t RunEnd(const int32_t* codes, int32_t j, int32_t n, int32_t x) {
   // Sixteen codes at a time, two in each 64-bit word: a block needs no branch.
   const uint64_t pair = uint64_t{static_cast<uint32_t>(x)} * 0x100000001ULL;
+  // Long runs (a keep prefix of 25,000 codes 1) go 64 codes a block first.
+  while (n - j >= 64) {
+    uint64_t differ = 0;
+    for (int32_t k = 0; k < 64; k += 2) {
+      uint64_t two;
+      std::memcpy(&two, codes + j + k, sizeof two);
+      differ |= two ^ pair;
+    }
+    if (differ != 0) break;
+    j += 64;
+  }
   while (n - j >= 16) {
     uint64_t differ = 0;
     for (int32_t k = 0; k < 16; k += 2) {
