@@ -59,6 +59,9 @@ BENCHMARK_CAPTURE(BM_Generation, LongestCycle_A998_T334_C333_J0, Inputs{998, 334
 // thousands of passes before it started from its lower bound.
 BENCHMARK_CAPTURE(BM_Generation, CloseValues_A947_T526_C525_J18_M17,
                   Inputs{947, 526, 525, 18, 1, 17});
+// The window's top with a cycle of one play and MAX-BET fixed at 0: the tails are long
+// repeats of that one play.
+BENCHMARK_CAPTURE(BM_Generation, OnePlayCycle_A969_T646_C645_J2_M0, Inputs{969, 646, 645, 2, 1, 0});
 
 // Every section of the Slomaga report at once: both BIG-end procedures, the widest window
 // of other credit displays, the SS and morning procedures.
@@ -80,6 +83,10 @@ BENCHMARK_CAPTURE(BM_AllSections, RunsOfTwos, Inputs{983, 655, 654, 2, 1, 17})->
 // prefix is longest (about 12,000 plays) and the BET-button plays are few; random samples
 // of the domain almost never land in that band.
 BENCHMARK_CAPTURE(BM_AllSections, Slowest, Inputs{986, 657, 656, 1, 1, 1})->Name("BM_AllSectionsSlowest");
+// The window's bottom with the longest keep prefix (25,200 plays) and MAX-BET fixed at 50
+// plays: three step lines of the BIG-end procedures over that prefix.
+BENCHMARK_CAPTURE(BM_AllSections, LongKeepPrefix, Inputs{998, 334, 333, 50, 1, 50})
+    ->Name("BM_AllSections/LongKeepPrefix_A998_T334_C333_J50_M50");
 
 // The Slogai table at its longest (999 plays). Subtract values 10 apart at add value 999
 // list up to 30 payouts a row; 33 apart, up to 100; 519 apart, up to 1557 in a report of

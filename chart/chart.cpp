@@ -21,7 +21,7 @@ bool HasResults(const engine::JudgeContext& ctx) {
 
 int RenderChart(const engine::JudgeContext& ctx, std::string& svg, int widthPx) {
   svg.clear();
-  if (!HasResults(ctx)) return engine::ErrorBadSubtract;
+  if (!HasResults(ctx)) return engine::kErrorBadSubtract;
   int target = 0, compared = 0;
   engine::PickSubtractValues(ctx, target, compared);
   try {
@@ -34,7 +34,7 @@ int RenderChart(const engine::JudgeContext& ctx, std::string& svg, int widthPx) 
     }
   } catch (const std::bad_alloc&) {
     std::string().swap(svg);
-    return engine::ErrorNoMemory;
+    return engine::kErrorNoMemory;
   }
   return 0;
 }

@@ -24,8 +24,8 @@ namespace chart {
 // for a width in CSS pixels: 0 (or 720 and more) the desktop picture, 720 units wide
 // and scalable; a narrower width a phone layout at that width (at least 240), whose
 // texts show at 12 px and more when it is shown at its width (chart/svg.h).
-// Returns 0 with the document in svg, or with svg empty engine::ErrorNoMemory, or
-// engine::ErrorBadSubtract when ctx holds no results of its method to draw.
+// Returns 0 with the document in svg, or with svg empty engine::kErrorNoMemory, or
+// engine::kErrorBadSubtract when ctx holds no results of its method to draw.
 int RenderChart(const engine::JudgeContext& ctx, std::string& svg, int widthPx = 0);
 
 // The chart of the settings (and of the selection when s.bPreset is on), computed as the

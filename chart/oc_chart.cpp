@@ -25,47 +25,23 @@ struct Axis {
 };
 Tenths Y(double chance) { return kBottom - Round(chance * static_cast<double>(kBottom - kTop)); }
 
-void BeginOcDocument(SvgWriter& svg, std::string_view title) {
-  svg.Put("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ");
-  svg.Num(kOcWidth);
-  svg.Put(" ");
-  svg.Num(kOcHeight);
-  svg.Put("\" width=\"");
-  svg.Num(kOcWidth);
-  svg.Put("\" height=\"");
-  svg.Num(kOcHeight);
-  svg.Put("\" role=\"img\">\n<title>");
-  svg.Put(EscapeXml(title));
-  svg.Put("</title>\n");
-  // Okabe-Ito colours, told apart by dashes as well: blue, vermillion and bluish green on
-  // white; sky blue, orange and bluish green on black.
-  svg.Put(
-      "<style>\n"
-      "text{font-family:\"Hiragino Sans\",\"Hiragino Kaku Gothic ProN\",\"Yu Gothic\",YuGothic,"
-      "Meiryo,\"Noto Sans CJK JP\",\"Noto Sans JP\",sans-serif;fill:#222;font-size:12px}\n"
-      ".bg{fill:#fff}\n"
-      ".title{font-size:15px;font-weight:bold}\n"
-      ".xtick,.ytick,.note{font-size:11px}\n"
-      ".grid{fill:none;stroke:#e3e3e3;stroke-width:1}\n"
-      ".frame{fill:none;stroke:#888;stroke-width:1}\n"
-      ".level{stroke:#888;stroke-width:1;stroke-dasharray:1 3}\n"
-      ".rate{stroke:#555;stroke-width:1.2;stroke-dasharray:4 3}\n"
-      ".sprt,.fixed,.design{fill:none;stroke-width:2.2;stroke-linejoin:round}\n"
-      ".sprt{stroke:#0072B2}\n"
-      ".fixed{stroke:#D55E00;stroke-dasharray:7 4}\n"
-      ".design{stroke:#009E73;stroke-dasharray:2 3}\n"
-      "@media (prefers-color-scheme:dark){\n"
-      ".bg{fill:#181818}\n"
-      "text{fill:#e6e6e6}\n"
-      ".grid{stroke:#383838}\n"
-      ".frame,.level{stroke:#999}\n"
-      ".rate{stroke:#bbb}\n"
-      ".sprt{stroke:#56B4E9}\n"
-      ".fixed{stroke:#E69F00}\n"
-      "}\n"
-      "</style>\n"
-      "<rect class=\"bg\" width=\"100%\" height=\"100%\"/>\n");
-}
+// Okabe-Ito colours, told apart by dashes as well: blue, vermillion and bluish green on
+// white; sky blue, orange and bluish green on black.
+constexpr DocumentStyle kOcStyle{
+    "12px",
+    ".title{font-size:15px;font-weight:bold}\n"
+    ".xtick,.ytick,.note{font-size:11px}\n",
+    ".level{stroke:#888;stroke-width:1;stroke-dasharray:1 3}\n"
+    ".rate{stroke:#555;stroke-width:1.2;stroke-dasharray:4 3}\n"
+    ".sprt,.fixed,.design{fill:none;stroke-width:2.2;stroke-linejoin:round}\n"
+    ".sprt{stroke:#0072B2}\n"
+    ".fixed{stroke:#D55E00;stroke-dasharray:7 4}\n"
+    ".design{stroke:#009E73;stroke-dasharray:2 3}\n",
+    ".frame,.level{stroke:#999}\n"
+    ".rate{stroke:#bbb}\n"
+    ".sprt{stroke:#56B4E9}\n"
+    ".fixed{stroke:#E69F00}\n",
+};
 
 std::string Percent(double p, const char* format = "%.1f%%") {
   char text[32];
@@ -87,27 +63,14 @@ void Curve(SvgWriter& svg, const char* cls, const Axis& axis, const std::vector<
   svg.Put("\"/>\n");
 }
 
-}  // namespace
-
-void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::string& svg) {
-  svg.clear();
-  SvgWriter out(svg);
-  const double low = std::min(s.rateA, s.rateB), high = std::max(s.rateA, s.rateB);
-  const Axis axis{std::max(0.0, low - 0.1), std::min(1.0, high + 0.1)};
-  std::vector<double> rates(kOcPoints);
-  for (int i = 0; i < kOcPoints; ++i) {
-    rates[i] = i == kOcPoints - 1 ? axis.hi : axis.lo + (axis.hi - axis.lo) * i / (kOcPoints - 1);
-  }
-
-  BeginOcDocument(out, title);
+// The title, the error levels under it and the legend, one rule a line.
+void DrawOcHeading(SvgWriter& out, const stats::RoleStats& s, std::string_view title, bool withSprt) {
   out.Text("title", 120, 220, "start", title);
   char text[160];
   std::snprintf(text, sizeof text, "合格の確率（誤判定 低設定%s・高設定%s以下）",
                 Percent(s.options.alpha, "%.3g%%").c_str(), Percent(s.options.beta, "%.3g%%").c_str());
   out.Text("sub", 120, 400, "start", text);
 
-  const bool withSprt = s.sprtExact.computed && s.sprtExact.work * kOcPoints <= stats::kSprtExactWork;
-  // The legend, one rule a line.
   struct Entry {
     const char* cls;
     std::string label;
@@ -131,8 +94,12 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     out.Text("legend", 480, y, "start", e.label);
     y += 170;
   }
+}
 
-  // The frame: the rate in percent along, the chance to pass up.
+// The frame: the rate in percent along, the chance to pass up; the error levels and the
+// two rates across it.
+void DrawOcFrame(SvgWriter& out, const stats::RoleStats& s, const Axis& axis) {
+  char text[160];
   const double span = (axis.hi - axis.lo) * 100;
   const int64_t step = TickStep(static_cast<int64_t>(std::ceil(span)), 5);
   std::vector<Tick> xTicks, yTicks;
@@ -141,7 +108,6 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     xTicks.push_back({v, axis.X(static_cast<double>(v) / 100)});
   }
   for (int v = 0; v <= 100; v += 25) yTicks.push_back({v, Y(v / 100.0)});
-  out.Put("<g class=\"panel\">\n");
   DrawGridAndFrame(out, kLeft, kTop, kRight, kBottom, xTicks, yTicks);
   for (const Tick& t : xTicks) {
     std::snprintf(text, sizeof text, "%lld%%", static_cast<long long>(t.label));
@@ -155,7 +121,6 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
   // The error levels: a compared machine should pass at most alpha, a target one at least 1 - beta.
   out.Line("level", kLeft, Y(s.options.alpha), kRight, Y(s.options.alpha));
   out.Line("level", kLeft, Y(1 - s.options.beta), kRight, Y(1 - s.options.beta));
-  // The two rates.
   for (const auto& [rate, name] : {std::pair{s.rateA, "低設定"}, std::pair{s.rateB, "高設定"}}) {
     const Tenths x = axis.X(rate);
     out.Line("rate", x, kTop, x, kBottom);
@@ -163,7 +128,11 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     const bool leftOfOther = rate < (s.rateA + s.rateB) / 2;
     out.Text("note", leftOfOther ? x - 30 : x + 30, kTop - 60, leftOfOther ? "end" : "start", text);
   }
+}
 
+// The chance to pass of each rule at the rates drawn.
+void DrawOcCurves(SvgWriter& out, const stats::RoleStats& s, const Axis& axis, const std::vector<double>& rates,
+                  bool withSprt) {
   std::vector<double> chances(kOcPoints);
   for (int i = 0; i < kOcPoints; ++i) chances[i] = stats::FixedRulePassChance(s.criterion, s.criterion.minTrials, rates[i]);
   Curve(out, "fixed", axis, rates, chances);
@@ -177,7 +146,28 @@ void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::strin
     }
     Curve(out, "sprt", axis, rates, chances);
   }
-  out.Put("</g>\n</svg>\n");
+}
+
+}  // namespace
+
+void RenderOcChart(const stats::RoleStats& s, std::string_view title, std::string& svg) {
+  svg.clear();
+  SvgWriter out(svg);
+  const double low = std::min(s.rateA, s.rateB), high = std::max(s.rateA, s.rateB);
+  const Axis axis{std::max(0.0, low - 0.1), std::min(1.0, high + 0.1)};
+  std::vector<double> rates(kOcPoints);
+  for (int i = 0; i < kOcPoints; ++i) {
+    rates[i] = i == kOcPoints - 1 ? axis.hi : axis.lo + (axis.hi - axis.lo) * i / (kOcPoints - 1);
+  }
+  const bool withSprt = s.sprtExact.computed && s.sprtExact.work * kOcPoints <= stats::kSprtExactWork;
+
+  BeginDocument(out, kOcWidth, kOcHeight, title, kOcStyle);
+  DrawOcHeading(out, s, title, withSprt);
+  out.Put("<g class=\"panel\">\n");
+  DrawOcFrame(out, s, axis);
+  DrawOcCurves(out, s, axis, rates, withSprt);
+  out.Put("</g>\n");
+  EndDocument(out);
 }
 
 }  // namespace chart

@@ -237,34 +237,54 @@ Tenths DrawLines(SvgWriter& svg, const char* cls, Tenths x, Tenths y, Tenths lin
   return y;
 }
 
-void BeginDocument(SvgWriter& svg, const Layout& layout, Tenths height, std::string_view title) {
-  const bool phone = layout.phone;
+void BeginDocument(SvgWriter& svg, Tenths width, Tenths height, std::string_view title,
+                   const DocumentStyle& style) {
   svg.Put("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ");
-  svg.Num(layout.width);
+  svg.Num(width);
   svg.Put(" ");
   svg.Num(height);
   svg.Put("\" width=\"");
-  svg.Num(layout.width);
+  svg.Num(width);
   svg.Put("\" height=\"");
   svg.Num(height);
   svg.Put("\" role=\"img\">\n<title>");
   svg.Put(EscapeXml(title));
   svg.Put("</title>\n");
-  // Okabe-Ito colours, told apart by dashes as well: blue / vermillion on white, sky blue
-  // / orange on black; the band in bluish green. The phone layout's texts are 12 px and
-  // more at its width.
   svg.Put(
       "<style>\n"
       "text{font-family:\"Hiragino Sans\",\"Hiragino Kaku Gothic ProN\",\"Yu Gothic\",YuGothic,"
       "Meiryo,\"Noto Sans CJK JP\",\"Noto Sans JP\",sans-serif;fill:#222;font-size:");
-  svg.Put(phone ? "13px}\n" : "12px}\n");
-  svg.Put(".bg{fill:#fff}\n.title{font-size:");
-  svg.Put(phone ? "16px" : "17px");
-  svg.Put(";font-weight:bold}\n.head{font-size:14px;font-weight:bold}\n.xtick,.ytick{font-size:");
-  svg.Put(phone ? "12px}\n.legend,.axis,.note,.lab{font-size:12px}\n" : "11px}\n");
+  svg.Put(style.textSize);
+  svg.Put("}\n.bg{fill:#fff}\n");
+  svg.Put(style.headRules);
   svg.Put(
       ".grid{fill:none;stroke:#e3e3e3;stroke-width:1}\n"
-      ".frame{fill:none;stroke:#888;stroke-width:1}\n"
+      ".frame{fill:none;stroke:#888;stroke-width:1}\n");
+  svg.Put(style.rules);
+  svg.Put(
+      "@media (prefers-color-scheme:dark){\n"
+      ".bg{fill:#181818}\n"
+      "text{fill:#e6e6e6}\n"
+      ".grid{stroke:#383838}\n");
+  svg.Put(style.darkRules);
+  svg.Put(
+      "}\n"
+      "</style>\n"
+      "<rect class=\"bg\" width=\"100%\" height=\"100%\"/>\n");
+}
+
+void BeginDocument(SvgWriter& svg, const Layout& layout, Tenths height, std::string_view title) {
+  const bool phone = layout.phone;
+  // Okabe-Ito colours, told apart by dashes as well: blue / vermillion on white, sky blue
+  // / orange on black; the band in bluish green. The phone layout's texts are 12 px and
+  // more at its width.
+  std::string head = ".title{font-size:";
+  head += phone ? "16px" : "17px";
+  head += ";font-weight:bold}\n.head{font-size:14px;font-weight:bold}\n.xtick,.ytick{font-size:";
+  head += phone ? "12px}\n.legend,.axis,.note,.lab{font-size:12px}\n" : "11px}\n";
+  const DocumentStyle style{
+      phone ? "13px" : "12px",
+      head,
       ".jline{stroke:#555;stroke-width:1.5}\n"
       ".target,.compared{fill:none;stroke-width:2;stroke-linejoin:round}\n"
       ".target{stroke:#0072B2}\n"
@@ -274,11 +294,7 @@ void BeginDocument(SvgWriter& svg, const Layout& layout, Tenths height, std::str
       ".mark-target{fill:#0072B2}\n"
       ".mark-compared{fill:#D55E00}\n"
       ".band{fill:#009E73;fill-opacity:0.5}\n"
-      ".halo{paint-order:stroke;stroke:#fff;stroke-width:3px;stroke-linejoin:round}\n"
-      "@media (prefers-color-scheme:dark){\n"
-      ".bg{fill:#181818}\n"
-      "text{fill:#e6e6e6}\n"
-      ".grid{stroke:#383838}\n"
+      ".halo{paint-order:stroke;stroke:#fff;stroke-width:3px;stroke-linejoin:round}\n",
       ".frame{stroke:#999}\n"
       ".jline{stroke:#bbb}\n"
       ".target{stroke:#56B4E9}\n"
@@ -287,10 +303,9 @@ void BeginDocument(SvgWriter& svg, const Layout& layout, Tenths height, std::str
       ".mark-target{fill:#56B4E9}\n"
       ".mark-compared{fill:#E69F00}\n"
       ".band{fill-opacity:0.7}\n"
-      ".halo{stroke:#181818}\n"
-      "}\n"
-      "</style>\n"
-      "<rect class=\"bg\" width=\"100%\" height=\"100%\"/>\n");
+      ".halo{stroke:#181818}\n",
+  };
+  BeginDocument(svg, layout.width, height, title, style);
 }
 
 void EndDocument(SvgWriter& svg) { svg.Put("</svg>\n"); }

@@ -125,8 +125,21 @@ void DrawAxes(SvgWriter& svg, const Layout& layout, const Plot& plot, const std:
 // The ticks at the multiples of step from lo to hi; value v is placed at scale.At(v × unit).
 std::vector<Tick> TicksOf(int64_t lo, int64_t hi, int64_t step, const Scale& scale, int64_t unit = 1);
 
-// The document's opening: the svg element of the layout's width and the given height,
-// the title element, the style sheet with its dark variant and the background.
+// A chart's own part of the document's style sheet.
+struct DocumentStyle {
+  std::string_view textSize;   // the texts' font size ("12px")
+  std::string_view headRules;  // rules written before the grid's and the frame's
+  std::string_view rules;      // rules written after them
+  std::string_view darkRules;  // the dark variant's rules after the grid's
+};
+
+// The document's opening: the svg element of width and height, the title element, the
+// style sheet (the text rule, the background, headRules, the grid and the frame, rules,
+// then the dark variant of the background, the text and the grid followed by darkRules)
+// and the background.
+void BeginDocument(SvgWriter& svg, Tenths width, Tenths height, std::string_view title,
+                   const DocumentStyle& style);
+// The opening of a Slomaga or Slogai chart: the layout's width and the given height.
 void BeginDocument(SvgWriter& svg, const Layout& layout, Tenths height, std::string_view title);
 void EndDocument(SvgWriter& svg);
 

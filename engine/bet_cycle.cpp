@@ -12,17 +12,17 @@ int BuildBetCycle(JudgeContext& ctx, Allocations& allocations) {
 
 int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& allocations) {
   int target = 0, compared = 0;
-  if (!PickSubtractValues(ctx, target, compared)) return ErrorBadSubtract;
+  if (!PickSubtractValues(ctx, target, compared)) return kErrorBadSubtract;
   const int32_t a = ctx.addValue;
-  if (a <= 0 || target <= 0 || compared <= 0 || target <= compared) return ErrorBadSubtract;
-  if (ctx.judgeCredit < 0 || ctx.judgeCredit > 50) return ErrorBadSubtract;
+  if (a <= 0 || target <= 0 || compared <= 0 || target <= compared) return kErrorBadSubtract;
+  if (ctx.judgeCredit < 0 || ctx.judgeCredit > 50) return kErrorBadSubtract;
   // The return-rate tests in 64 bits: a preset may carry any 32-bit value.
-  if (3 * int64_t{compared} <= a) return ErrorReturnRate;
-  if (3 * int64_t{target} > 2 * int64_t{a}) return ErrorReturnRate;
+  if (3 * int64_t{compared} <= a) return kErrorReturnRate;
+  if (3 * int64_t{target} > 2 * int64_t{a}) return kErrorReturnRate;
   // Beyond the dialog's range of add values the cycle and the sequences grow with the
   // add value; refuse rather than build a table nobody can follow. The subtract values
   // are then below 2 / 3 of it, so every product below stays far inside 32 bits.
-  if (a > kMaxAddValue) return ErrorNoMemory;
+  if (a > kMaxAddValue) return kErrorNoMemory;
   const int32_t sT = target, sC = compared;
 
   const int32_t f = a / (3 * sC - a);              // longest run that keeps BC from falling
@@ -35,7 +35,7 @@ int BuildBetCycleWith(JudgeContext& ctx, CandidateMode mode, Allocations& alloca
     int32_t countA = 1, countB = 1;
     for (;;) {
       const int32_t plays = f * countA + g * countB;
-      if (plays > kMaxCyclePlays) return ErrorNoMemory;
+      if (plays > kMaxCyclePlays) return kErrorNoMemory;
       const int32_t x = a * (plays + countA + countB);
       if (x < 3 * sC * plays) {
         ++countA;

@@ -155,30 +155,31 @@ bool SetUpTables(const CycleShape& shape, Allocations& allocations, CycleTables&
 int BuildVariant(JudgeContext& ctx, Variant variant, const CycleShape& shape,
                  CandidateMode mode, Allocations& allocations, CycleTables& tables) {
   Cycle c;
-  if (!SetUpCycle(ctx, variant, shape, c)) return ErrorNoMemory;
+  if (!SetUpCycle(ctx, variant, shape, c)) return kErrorNoMemory;
   const int32_t l = c.l;
   int32_t* const runDown = tables.tables.get();
   int32_t* const groupsDown = runDown + l;
   int32_t* const groupsBefore = groupsDown + l;
   int32_t* const groupEnd = groupsBefore + l + 1;
   c.codes = tables.codes;
+  c.shortcuts = &ctx.shortcuts;
   c.runs = {c.codes, runDown, groupsDown};
   c.groupsBefore = groupsBefore;
   c.groupEnd = groupEnd;
 
   // Every offset, then the preferred one.
   std::unique_ptr<EntryCandidate[]> table = Allocate<EntryCandidate>(allocations, l);
-  if (!table) return ErrorNoMemory;
+  if (!table) return kErrorNoMemory;
   const bool plain = mode == CandidateMode::kFull;
   const bool verify = mode == CandidateMode::kVerify;
   IntArray seq;
   Built built{};
   for (int32_t i = 0; i < l; ++i) {
     if (plain) {
-      if (!BuildInFull(c, i, Stepping::kPlay, allocations, seq, built)) return ErrorNoMemory;
+      if (!BuildInFull(c, i, Stepping::kPlay, allocations, seq, built)) return kErrorNoMemory;
       seq.reset();
     } else {
-      if (!CountCandidate(c, i, i > 0 ? &built : nullptr, built)) return ErrorNoMemory;
+      if (!CountCandidate(c, i, i > 0 ? &built : nullptr, built)) return kErrorNoMemory;
       if (verify) {
         if (const int code = VerifyCandidate(c, i, built, allocations)) return code;
       }
@@ -188,7 +189,7 @@ int BuildVariant(JudgeContext& ctx, Variant variant, const CycleShape& shape,
   const int32_t chosen = SelectOffset(table.get(), l, c.la);
   table.reset();
   const Stepping stepping = plain ? Stepping::kPlay : Stepping::kRun;
-  if (!BuildInFull(c, chosen, stepping, allocations, seq, built)) return ErrorNoMemory;
+  if (!BuildInFull(c, chosen, stepping, allocations, seq, built)) return kErrorNoMemory;
   if (verify) {
     if (const int code = VerifyChosen(c, chosen, built, seq.get(), allocations)) return code;
   }
@@ -197,7 +198,7 @@ int BuildVariant(JudgeContext& ctx, Variant variant, const CycleShape& shape,
     if (!tables.owned) {
       // The other variant stored the codes; this one stores a copy.
       tables.owned = Allocate<int32_t>(allocations, int64_t{l} + 1);
-      if (!tables.owned) return ErrorNoMemory;
+      if (!tables.owned) return kErrorNoMemory;
       std::copy(tables.codes, tables.codes + l + 1, tables.owned.get());
     }
     ctx.limitCycleLen = l;
@@ -224,7 +225,7 @@ int BuildVariant(JudgeContext& ctx, Variant variant, const CycleShape& shape,
   if (!plain) {
     // The prefix in stretches, for the judge-play walks.
     stretches = FindStretches(codes, prefixLength, allocations, stretchCount);
-    if (!stretches) return ErrorNoMemory;
+    if (!stretches) return kErrorNoMemory;
   }
   const CycleRuns cycleRuns{c.runs, l, c.dt, c.dc};
   const int32_t rotation = built.candidate.rotation;
@@ -248,14 +249,14 @@ int BuildVariant(JudgeContext& ctx, Variant variant, const CycleShape& shape,
 int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
                      CandidateMode mode, Allocations& allocations) {
   CycleTables tables;
-  if (!SetUpTables(shape, allocations, tables)) return ErrorNoMemory;
+  if (!SetUpTables(shape, allocations, tables)) return kErrorNoMemory;
   return BuildVariant(ctx, variant, shape, mode, allocations, tables);
 }
 
 int BuildBetSequences(JudgeContext& ctx, const CycleShape& shape, CandidateMode mode,
                       Allocations& allocations) {
   CycleTables tables;
-  if (!SetUpTables(shape, allocations, tables)) return ErrorNoMemory;
+  if (!SetUpTables(shape, allocations, tables)) return kErrorNoMemory;
   for (Variant variant : {Variant::kDrop, Variant::kKeep}) {
     if (const int code = BuildVariant(ctx, variant, shape, mode, allocations, tables)) return code;
   }

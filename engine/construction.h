@@ -40,11 +40,17 @@ struct Cycle {
   const int32_t* groupsBefore;  // per position 0..L: groups that end before it
   const int32_t* groupEnd;      // per position: the position that ends its group
 
-  // The judge-point search's constants (SetUpSearch): BT = cT - alpha ones + beta twos
-  // and BC = cC - gamma ones + delta twos for the starting pool's code-3 plays.
-  int64_t alpha, beta, gamma, delta, cT, cC, den;
-  // The extension's changes of BT and BC: taking back a code 1, placing a code 2 or 3.
+  // What one play changes in BT and BC (SetUpSearch): a code 1 lowers them by up1T and
+  // up1C (taking one back raises them so), a code 2 raises them by down2T and down2C
+  // (taking one back lowers them so), taking back a code 3 lowers them by down3T and
+  // down3C. All are positive: sC < sT lie between A / 3 and 2A / 3.
   int32_t up1T, up1C, down2T, down2C, down3T, down3C;
+  // The judge-point search's constants (SetUpSearch): for the starting pool's code-3
+  // plays, BT = cT - up1T ones + down2T twos and BC = cC - up1C ones + down2C twos; den
+  // is up1T down2C - down2T up1C.
+  int64_t cT, cC, den;
+  // Where the shortcuts taken are counted: the computation's context.
+  ShortcutCounts* shortcuts = nullptr;
 
   int32_t RunAt(int32_t position) const { return position < la ? runA : runB; }
   int32_t GroupsBefore(int32_t i) const { return groupsBefore[i]; }
@@ -127,7 +133,7 @@ bool BuildInFull(const Cycle& c, int32_t i, Stepping stepping, Allocations& allo
 bool CountCandidate(const Cycle& c, int32_t i, const Built* previous, Built& out);
 
 // The verification mode (engine/verification.cpp). Each returns 0 when the two ways
-// agree, kErrorVerifyMismatch when they differ, or ErrorNoMemory when the plain
+// agree, kErrorVerifyMismatch when they differ, or kErrorNoMemory when the plain
 // construction could not be built.
 // The counted candidate of offset i against the plain one.
 int VerifyCandidate(const Cycle& c, int32_t i, const Built& counted, Allocations& allocations);

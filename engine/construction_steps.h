@@ -7,6 +7,16 @@
 // and k is the lowest filled slot. Every placement takes its plays from the pool and k
 // equals the pool (plus the drop variant's reserved play), so k cannot fall below 0;
 // the checks only guard the memory against a broken invariant.
+//
+// With Stepping::kRun a step takes a whole run at once. Each step is a loop whose
+// condition changes in one direction while one code repeats: taking a code 1 back from
+// the balances only raises BT and BC, taking back a code 2 or 3 only lowers them, and
+// taking back a group of one run moves both by the same amount each time. So the
+// repetitions before the condition first fails are a quotient, and taking that many at
+// once leaves the pool, the balances and the slots exactly as the single steps would
+// (TakeTailGroups, the runs in ExtendBackward, the groups of SpreadRest laid as
+// ones / twos and ones mod twos). A quotient is taken only where a run does not pass
+// whole.
 #pragma once
 
 #include <cstdint>

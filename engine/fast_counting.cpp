@@ -1,6 +1,7 @@
 // The fast counting: the candidates that are only compared, built over slots that keep
-// only what the steps read back (docs/method.md, "Why the fast construction gives the
-// same result").
+// only what the steps read back, with the same result as the plain construction
+// (docs/method.md lists the shortcuts).
+#include <cassert>
 #include <cstdint>
 
 #include "engine/construction.h"
@@ -73,7 +74,9 @@ class CountedSlots {
     if (slot >= kD_) return c_.codes[Position(slot)];
     if (slot >= kG_) {
       if (slot == kD_ - 1) return firstF_;
-      return slot < kF_ + lastOnes_ ? 1 : lastOther_;  // asked only just above the last run
+      // Asked only within the last run of codes 1 and just above it.
+      assert(slot >= kF_ && slot <= kF_ + lastOnes_);
+      return slot < kF_ + lastOnes_ ? 1 : lastOther_;
     }
     if (slot >= kH_) {
       int32_t d = kG_ - 1 - slot;  // distance below the top of the spread
@@ -87,6 +90,7 @@ class CountedSlots {
   }
   // Asked only at k, the top of the extension or of the tail.
   int32_t OnesUp(int32_t slot) const {
+    assert(slot == k && (slot == kF_ || slot == kD_));
     int32_t ones = slot < kD_ ? lastOnes_ : 0;
     if (slot + ones == kD_ && kD_ < t_) {
       // Into the tail: the codes 1 up to the end of the cycle group there.
@@ -97,6 +101,7 @@ class CountedSlots {
   }
   // Asked for the prefix, which holds every code below the tail.
   void CountBelow(int32_t end, int32_t& twos, int32_t& threes) const {
+    assert(end >= kD_);
     twos = twos_ - TailTwosFrom(end);
     threes = threes_;
   }
@@ -179,11 +184,13 @@ bool CountCandidate(const Cycle& c, int32_t i, const Built* previous, Built& out
   Plan plan;
   const bool follows = previous != nullptr && i > 0;
   if (follows && ShiftJudgePoint(c, i, *previous, plan)) {
+    ++c.shortcuts->shiftedPoints;
     CompleteGroup(c, i, plan);
   } else if (!PlanOffset(c, i, Stepping::kRun, plan)) {
     return false;
   }
   if (follows && SameAsPrevious(c, i, *previous, plan)) {
+    ++c.shortcuts->sameCandidates;
     if (&out != previous) out = *previous;
     out.point = plan.point;
     out.found = plan.found;

@@ -20,9 +20,14 @@ class ArraySlots {
     if (k < count) return false;
     int32_t at = k - count;
     k = at;
+    // A cycle of one play repeats one code: a chunk per play would cost a loop pass each.
+    if (c_.l == 1) {
+      std::fill_n(codes_ + at, count, c_.codes[0]);
+      return true;
+    }
     for (int32_t position = start; count > 0;) {
       const int32_t chunk = Min(count, c_.l - position);
-      for (int32_t j = 0; j < chunk; ++j) codes_[at + j] = c_.codes[position + j];
+      std::copy_n(c_.codes + position, chunk, codes_ + at);
       at += chunk;
       count -= chunk;
       position = 0;

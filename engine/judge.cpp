@@ -8,10 +8,10 @@ namespace engine {
 
 const char* ErrorMessage(int code) {
   switch (code) {
-    case ErrorBadSubtract: return sj<"減算値が異常です。">;
-    case ErrorReturnRate: return sj<"対応していない子役還元率です。">;
-    case ErrorNoMemory: return sj<"メモリ不足により手順の作成を断念しました。">;
-    case ErrorNoReset: return sj<"ノーリセット機の判別は不可能です。">;
+    case kErrorBadSubtract: return sj<"減算値が異常です。">;
+    case kErrorReturnRate: return sj<"対応していない子役還元率です。">;
+    case kErrorNoMemory: return sj<"メモリ不足により手順の作成を断念しました。">;
+    case kErrorNoReset: return sj<"ノーリセット機の判別は不可能です。">;
     case kErrorVerifyMismatch: return sj<"検証で二通りの計算結果が一致しませんでした。">;
     default: return nullptr;
   }
@@ -32,6 +32,7 @@ int ComputeJudge(JudgeContext& ctx, Allocations& allocations) {
   ctx.keepSeq.reset();
   ctx.limitCycle.reset();
   ctx.thresholdTable.reset();
+  ctx.shortcuts = {};
   int result = ctx.method != MethodSlogai ? BuildBetCycle(ctx, allocations)
                                           : BuildThresholdTable(ctx, allocations);
   if (result != 0) FreeResults(ctx);

@@ -13,10 +13,10 @@ enum Method : int32_t {
 
 // Error codes; 0 is success.
 enum ErrorCode : int {
-  ErrorBadSubtract = -1,
-  ErrorReturnRate = -2,
-  ErrorNoMemory = -3,
-  ErrorNoReset = -4,  // set by the generation step, never by the engine
+  kErrorBadSubtract = -1,
+  kErrorReturnRate = -2,
+  kErrorNoMemory = -3,
+  kErrorNoReset = -4,  // set by the generation step, never by the engine
   // Internal: the verification mode (engine/slomaga.h, CandidateMode::kVerify, used by
   // reelbo_sweep --verify and the tests) found the fast and the plain construction
   // giving different results. The program's own computation never returns it.
@@ -45,6 +45,16 @@ struct Allocations {
 // Allocates n zeroed entries through that function, without a limit; empty on failure.
 // For callers that fill a result array themselves.
 IntArray AllocInts(int64_t n);
+
+// How often the Slomaga computation took each of its shortcuts, summed over both
+// variants: what a test reads to see that a shortcut is still taken. Each count is the
+// computation's own, in its context; ComputeJudge starts them at 0.
+struct ShortcutCounts {
+  int64_t shiftedPoints = 0;    // judge points moved from the previous offset's (ShiftJudgePoint)
+  int64_t sameCandidates = 0;   // candidates taken whole from the previous offset's
+  int64_t boundedSearches = 0;  // searches started at the lower bound of the twos
+  int64_t steppedSearches = 0;  // searches that found the least twos by stepping
+};
 
 struct JudgeContext {
   // Inputs, filled by the generation step.
@@ -82,12 +92,13 @@ struct JudgeContext {
   IntArray limitCycle;
   int32_t limitCycleLen = 0;
   int32_t limitCyclePlays = 0;
+  ShortcutCounts shortcuts;
   // Result of the Slogai method: pairs (target, compared) for plays 1..maxPlays.
   IntArray thresholdTable;
 };
 
-// Computes the results of ctx.method. Returns 0, ErrorBadSubtract, ErrorReturnRate or
-// ErrorNoMemory; after a failure no result array is left allocated.
+// Computes the results of ctx.method. Returns 0, kErrorBadSubtract, kErrorReturnRate or
+// kErrorNoMemory; after a failure no result array is left allocated.
 int ComputeJudge(JudgeContext& ctx);
 // The same, with its allocations counted in allocations.
 int ComputeJudge(JudgeContext& ctx, Allocations& allocations);
@@ -101,11 +112,11 @@ void FreeResults(JudgeContext& ctx);
 // targetSetting is not 0 or 2..6, returns false (only target assigned, or neither).
 bool PickSubtractValues(const JudgeContext& ctx, int& target, int& compared);
 
-// Slogai: fills thresholdTable. Returns 0, ErrorBadSubtract or ErrorNoMemory.
+// Slogai: fills thresholdTable. Returns 0, kErrorBadSubtract or kErrorNoMemory.
 int BuildThresholdTable(JudgeContext& ctx, Allocations& allocations);
 
 // Slomaga: validates, derives the bet cycle and builds both variants.
-// Returns 0, ErrorBadSubtract, ErrorReturnRate or ErrorNoMemory.
+// Returns 0, kErrorBadSubtract, kErrorReturnRate or kErrorNoMemory.
 int BuildBetCycle(JudgeContext& ctx, Allocations& allocations);
 
 }  // namespace engine

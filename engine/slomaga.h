@@ -13,7 +13,7 @@ namespace engine {
 
 // Limits of the computation. The dialog keeps the add and subtract values to 0..999;
 // a preset file or a hand-filled context can carry any 32-bit value, so the engine
-// refuses (ErrorNoMemory) what lies beyond them instead of overflowing or running away.
+// refuses (kErrorNoMemory) what lies beyond them instead of overflowing or running away.
 constexpr int32_t kMaxAddValue = 999;
 // A MAX-BET count above this cannot matter: every code-3 play lowers a full credit of 50
 // by more than one credit under either setting, so the credit is spent long before.
@@ -53,7 +53,7 @@ enum class CandidateMode { kCount, kFull, kVerify };
 // Builds one variant of the bet sequence for the cycle shape. Expects inputs that
 // passed BuildBetCycle's tests. Writes limitCycle, limitCycleLen and limitCyclePlays
 // when limitCycle is absent, then the variant's sequence, prefix, cycle and judge-play
-// table (and betButtonPlays for the keep variant). Returns 0; ErrorNoMemory when an
+// table (and betButtonPlays for the keep variant). Returns 0; kErrorNoMemory when an
 // allocation failed or a limit above was exceeded; kErrorVerifyMismatch (kVerify only)
 // when the two constructions differ. Arrays already stored in ctx stay there.
 int BuildBetSequence(JudgeContext& ctx, Variant variant, const CycleShape& shape,
@@ -228,6 +228,17 @@ std::unique_ptr<PrefixStretch[]> FindStretches(const int32_t* codes, int32_t n, 
 inline int32_t RunEnd(const int32_t* codes, int32_t j, int32_t n, int32_t x) {
   // Sixteen codes at a time, two in each 64-bit word: a block needs no branch.
   const uint64_t pair = uint64_t{static_cast<uint32_t>(x)} * 0x100000001ULL;
+  // Long runs (a keep prefix of 25,000 codes 1) go 64 codes a block first.
+  while (n - j >= 64) {
+    uint64_t differ = 0;
+    for (int32_t k = 0; k < 64; k += 2) {
+      uint64_t two;
+      std::memcpy(&two, codes + j + k, sizeof two);
+      differ |= two ^ pair;
+    }
+    if (differ != 0) break;
+    j += 64;
+  }
   while (n - j >= 16) {
     uint64_t differ = 0;
     for (int32_t k = 0; k < 16; k += 2) {

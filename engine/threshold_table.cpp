@@ -9,10 +9,10 @@ int BuildThresholdTable(JudgeContext& ctx, Allocations& allocations) {
   bool valid = PickSubtractValues(ctx, target, compared);
   if (!valid || ctx.noReset || ctx.addValue <= 0 || target <= 0 || compared <= 0 ||
       target <= compared || ctx.maxPlays < 1) {
-    return ErrorBadSubtract;
+    return kErrorBadSubtract;
   }
   IntArray table = Allocate<int32_t>(allocations, 2 * int64_t{ctx.maxPlays});
-  if (!table) return ErrorNoMemory;
+  if (!table) return kErrorNoMemory;
   const int64_t a = ctx.addValue;
   // Ceilings of 3 i s / A. The dialog keeps every product far inside 32 bits; 64-bit
   // intermediates keep values from a hand-filled context from overflowing as well.

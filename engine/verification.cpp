@@ -25,7 +25,7 @@ bool SameBuilt(const Built& x, const Built& y) {
 int VerifyCandidate(const Cycle& c, int32_t i, const Built& counted, Allocations& allocations) {
   IntArray seq;
   Built full{};
-  if (!BuildInFull(c, i, Stepping::kPlay, allocations, seq, full)) return ErrorNoMemory;
+  if (!BuildInFull(c, i, Stepping::kPlay, allocations, seq, full)) return kErrorNoMemory;
   return SameBuilt(counted, full) ? 0 : kErrorVerifyMismatch;
 }
 
@@ -33,7 +33,7 @@ int VerifyChosen(const Cycle& c, int32_t i, const Built& built, const int32_t* s
                  Allocations& allocations) {
   IntArray plainSeq;
   Built full{};
-  if (!BuildInFull(c, i, Stepping::kPlay, allocations, plainSeq, full)) return ErrorNoMemory;
+  if (!BuildInFull(c, i, Stepping::kPlay, allocations, plainSeq, full)) return kErrorNoMemory;
   if (!SameBuilt(built, full)) return kErrorVerifyMismatch;
   for (int32_t j = 0; j < built.candidate.prefixLength; ++j) {
     if (seq[j] != plainSeq[j]) return kErrorVerifyMismatch;

@@ -58,9 +58,9 @@ bool FillJudgeContext(const settings::Settings& s, const PresetSelection& select
 
 int ComputeJudgeForSettings(const settings::Settings& s, const PresetSelection& selection,
                             engine::JudgeContext& ctx) {
-  if (!FillJudgeContext(s, selection, ctx)) return engine::ErrorBadSubtract;
+  if (!FillJudgeContext(s, selection, ctx)) return engine::kErrorBadSubtract;
   int code = engine::ComputeJudge(ctx);
-  if (code != 0 && ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::ErrorNoReset;
+  if (code != 0 && ctx.method == engine::MethodSlogai && ctx.noReset) code = engine::kErrorNoReset;
   return code;
 }
 
@@ -101,7 +101,7 @@ Generation GenerateReport(const settings::Settings& s, const PresetSelection& se
     engine::FreeResults(ctx);
   }
   if (!out.text) {
-    const char* message = engine::ErrorMessage(out.code != 0 ? out.code : engine::ErrorNoMemory);
+    const char* message = engine::ErrorMessage(out.code != 0 ? out.code : engine::kErrorNoMemory);
     out.message = message != nullptr ? message : "";
   }
   return out;

@@ -1,12 +1,15 @@
 // reelbo_sweep: runs the Slomaga computation over the dialog's whole input domain and
 // checks the invariants the reports rely on.
 //
-//   reelbo_sweep [--quick] [--verify] [--threads N] [--top N]
+//   reelbo_sweep [--quick] [--verify] [--generations] [--add A] [--threads N] [--top N]
 //
 // Phase 1 runs every valid (add value, target, compared) triple of 1..999 at a few
-// judge credits in both MAX-BET modes and ranks the triples by time. Phase 2 runs the
+// judge credits in both MAX-BET modes and ranks the triples by time. --generations times
+// whole generations instead of the computation alone: the computation and the report
+// with every section on (both BIG-end procedures, the widest window of other credit
+// displays, the SS and morning procedures), ranked with MAX-BET fixed at 0 and at 50 too. Phase 2 runs the
 // slowest triples at every judge credit 0..50 and every fixed MAX-BET count 0..50.
-// --quick takes every seventh add value only. --verify builds every candidate both from
+// --quick takes every seventh add value only, --add A the add value A only. --verify builds every candidate both from
 // counts and in full and reports any input where the two differ (error -5).
 // Exit code 0 when no input broke an invariant, 1 otherwise.
 #include <algorithm>
@@ -23,6 +26,9 @@
 
 #include "engine/judge.h"
 #include "engine/slomaga.h"
+#include "report/generate.h"
+#include "report/report.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -40,7 +46,11 @@ struct Input {
 struct Timed {
   Input input;
   double seconds;
+  double ratio = 0;  // phase 1: seconds over those of kDefault, timed beside it
 };
+
+// The computation of the dialog's defaults, what the slowest inputs are measured against.
+constexpr Input kDefault{256, 100, 97, 30, -1};
 
 struct Stats {
   int64_t runs = 0;
@@ -54,6 +64,24 @@ struct Stats {
 
 std::mutex gPrintLock;
 engine::CandidateMode gMode = engine::CandidateMode::kCount;
+bool gGenerations = false;
+
+// The inputs of a generation with every section of the report on.
+settings::Settings AllSections(const Input& in) {
+  settings::Settings s;
+  s.bSlogai = 0;
+  s.uAdd = in.a;
+  s.uHigh = in.sT;
+  s.uLow = in.sC;
+  s.uCR = in.j;
+  s.bFixedMB = in.m >= 0;
+  s.uMaxBet = in.m >= 0 ? in.m : 11;
+  s.bResetOO = 0;
+  s.bResetSS = 1;
+  s.bMorning = 1;
+  s.uRange = 50;
+  return s;
+}
 
 void Report(const Input& in, const char* what) {
   std::lock_guard<std::mutex> lock(gPrintLock);
@@ -120,22 +148,27 @@ const char* Check(const engine::JudgeContext& c) {
 // Runs and checks one input; returns the computation's time in seconds.
 double RunOne(const Input& in, Stats& st) {
   engine::JudgeContext c;
-  c.method = engine::MethodSlomaga;
-  c.addValue = in.a;
-  c.subtractValues[0] = in.sC;
-  c.subtractValues[1] = in.sT;
-  c.judgeCredit = in.j;
-  c.maxBetPlays = in.m;
+  if (gGenerations) {
+    report::FillJudgeContext(AllSections(in), report::PresetSelection{}, c);
+  } else {
+    c.method = engine::MethodSlomaga;
+    c.addValue = in.a;
+    c.subtractValues[0] = in.sC;
+    c.subtractValues[1] = in.sT;
+    c.judgeCredit = in.j;
+    c.maxBetPlays = in.m;
+  }
   const double t0 = Now();
   engine::Allocations allocations;
-  const int rc = gMode == engine::CandidateMode::kCount
-                     ? engine::ComputeJudge(c)
-                     : engine::BuildBetCycleWith(c, gMode, allocations);
+  int rc = gMode == engine::CandidateMode::kCount
+               ? engine::ComputeJudge(c)
+               : engine::BuildBetCycleWith(c, gMode, allocations);
+  if (gGenerations && rc == 0 && !report::RenderReport(c)) rc = engine::kErrorNoMemory;
   const double t1 = Now();
   ++st.runs;
   const char* bad = rc == 0                              ? Check(c)
                     : rc == engine::kErrorVerifyMismatch ? "error -5 (the fast and the plain construction differ)"
-                    : rc == engine::ErrorNoMemory        ? "error -3 (a limit tripped)"
+                    : rc == engine::kErrorNoMemory       ? "error -3 (a limit tripped)"
                                                          : "error on a valid input";
   if (bad != nullptr) {
     ++st.failures;
@@ -152,6 +185,23 @@ double RunOne(const Input& in, Stats& st) {
       track(c.keepJudgePlay[k], st.maxJudgePlay, st.maxJudgePlayAt);
     }
   }
+  engine::FreeResults(c);
+  return t1 - t0;
+}
+
+// The time of what the slowest inputs are measured against: the computation of the
+// defaults, or with --generations the whole generation of the dialog's defaults (its
+// default sections), as BM_Generation/Default times it.
+double RunReference() {
+  if (!gGenerations) {
+    Stats ignored;
+    return RunOne(kDefault, ignored);
+  }
+  engine::JudgeContext c;
+  report::FillJudgeContext(settings::Settings{}, report::PresetSelection{}, c);
+  const double t0 = Now();
+  if (engine::ComputeJudge(c) == 0) report::RenderReport(c);
+  const double t1 = Now();
   engine::FreeResults(c);
   return t1 - t0;
 }
@@ -187,13 +237,16 @@ int main(int argc, char** argv) {
   bool quick = false;
   int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   size_t top = 20;
+  int32_t onlyAdd = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) quick = true;
     else if (std::strcmp(argv[i], "--verify") == 0) gMode = engine::CandidateMode::kVerify;
+    else if (std::strcmp(argv[i], "--generations") == 0) gGenerations = true;
+    else if (std::strcmp(argv[i], "--add") == 0 && i + 1 < argc) onlyAdd = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) threads = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--top") == 0 && i + 1 < argc) top = std::strtoul(argv[++i], nullptr, 10);
     else {
-      std::fprintf(stderr, "usage: reelbo_sweep [--quick] [--verify] [--threads N] [--top N]\n");
+      std::fprintf(stderr, "usage: reelbo_sweep [--quick] [--verify] [--generations] [--add A] [--threads N] [--top N]\n");
       return 2;
     }
   }
@@ -202,33 +255,43 @@ int main(int argc, char** argv) {
 
   // Phase 1: every valid triple at a few judge credits, both MAX-BET modes.
   const int32_t credits[] = {0, 30, 50};
-  const int32_t modes[] = {-1, 11};
+  const int32_t engineModes[] = {-1, 11};
+  const int32_t generationModes[] = {-1, 0, 11, 50};
+  const int32_t* const modes = gGenerations ? generationModes : engineModes;
+  const int modeCount = gGenerations ? 4 : 2;
   const int32_t step = quick ? 7 : 1;
   std::atomic<int32_t> nextA{1};
   std::vector<Stats> stats(threads);
   std::vector<std::vector<Timed>> slowest(threads);
   auto worker = [&](int w) {
     for (int32_t a; (a = nextA.fetch_add(1)) <= 999;) {
-      if (quick && a % step != 0) continue;
+      if ((quick && a % step != 0) || (onlyAdd != 0 && a != onlyAdd)) continue;
       for (int32_t sC = a / 3 + 1; 3 * sC <= 2 * a; ++sC) {
         for (int32_t sT = sC + 1; 3 * sT <= 2 * a; ++sT) {
           double worst = 0;
           Input worstIn{};
           for (int32_t j : credits) {
-            for (int32_t m : modes) {
-              const Input in{a, sT, sC, j, m};
+            for (int mode = 0; mode < modeCount; ++mode) {
+              const Input in{a, sT, sC, j, modes[mode]};
               const double s = RunOne(in, stats[w]);
               if (s > worst) { worst = s; worstIn = in; }
             }
           }
-          // A single timing may include a preemption; the slowest configuration is timed
-          // again and ranked by the faster of its two runs.
-          worst = std::min(worst, RunOne(worstIn, stats[w]));
+          // A single timing may include a preemption, and on a busy machine a thread
+          // runs slower for seconds at a time, which over a run of minutes ranks the
+          // inputs timed in the slow seconds first. So the slowest configuration is timed
+          // twice more, beside as many runs of the defaults, and ranked by the fastest of
+          // its runs over the fastest of those.
+          double reference = 1e9;
+          for (int rep = 0; rep < 3; ++rep) {
+            reference = std::min(reference, RunReference());
+            if (rep > 0) worst = std::min(worst, RunOne(worstIn, stats[w]));
+          }
           auto& list = slowest[w];
-          list.push_back({worstIn, worst});
+          list.push_back({worstIn, worst, worst / reference});
           if (list.size() > 4 * top) {
             std::nth_element(list.begin(), list.begin() + top, list.end(),
-                             [](const Timed& x, const Timed& y) { return x.seconds > y.seconds; });
+                             [](const Timed& x, const Timed& y) { return x.ratio > y.ratio; });
             list.resize(top);
           }
         }
@@ -247,9 +310,17 @@ int main(int argc, char** argv) {
     Merge(total, stats[w]);
     ranked.insert(ranked.end(), slowest[w].begin(), slowest[w].end());
   }
-  std::sort(ranked.begin(), ranked.end(),
-            [](const Timed& x, const Timed& y) { return x.seconds > y.seconds; });
+  std::sort(ranked.begin(), ranked.end(), [](const Timed& x, const Timed& y) { return x.ratio > y.ratio; });
   if (ranked.size() > top) ranked.resize(top);
+  // Timings rank the triples only as well as a busy machine lets them; the triples of the
+  // longest cycle, prefixes and judge play are slow by their shape, so phase 2 takes them
+  // as well.
+  for (const Input& at : {total.maxCycleAt, total.maxDropPrefixAt, total.maxKeepPrefixAt, total.maxJudgePlayAt}) {
+    const bool listed = std::any_of(ranked.begin(), ranked.end(), [&](const Timed& t) {
+      return t.input.a == at.a && t.input.sT == at.sT && t.input.sC == at.sC;
+    });
+    if (!listed && at.a != 0) ranked.push_back({at, 0});
+  }
   std::printf("phase 1: %.1f s\n",
               Now() - t0);
   PrintStats(total);
@@ -272,11 +343,14 @@ int main(int argc, char** argv) {
             [](const Timed& x, const Timed& y) { return x.seconds > y.seconds; });
   std::printf("phase 2 (slowest %zu triples, J 0..50, M -1..50):\n", ranked.size());
   PrintStats(deep);
-  std::printf("slowest inputs:\n");
+  // The defaults at their fastest, for the multiple each slowest input is shown as.
+  double reference = 1e9;
+  for (int rep = 0; rep < 200; ++rep) reference = std::min(reference, RunReference());
+  std::printf("slowest inputs (defaults %.1f us):\n", reference * 1e6);
   for (size_t i = 0; i < deepRanked.size() && i < top; ++i) {
     const Input& in = deepRanked[i].input;
-    std::printf("  %8.1f us  A %d sT %d sC %d J %d M %d\n", deepRanked[i].seconds * 1e6, in.a,
-                in.sT, in.sC, in.j, in.m);
+    std::printf("  %8.1f us %5.1fx  A %d sT %d sC %d J %d M %d\n", deepRanked[i].seconds * 1e6,
+                deepRanked[i].seconds / reference, in.a, in.sT, in.sC, in.j, in.m);
   }
   return total.failures + deep.failures == 0 ? 0 : 1;
 }

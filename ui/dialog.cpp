@@ -118,6 +118,7 @@ void InitControls(DialogHost& host, DialogRecord& dialog) {
 
   presets::PresetSelector& list = host.PresetList();
   presets::FreePresets(dialog.presets, list);
+  dialog.presetChoice = nullptr;
   if (const char* error = presets::LoadPresets(dialog.presets, list, presets::PresetFilePath(), s.szPreset)) {
     host.ShowError(error, ErrorBoxOwner::kNone);
     host.EndDialog(kEndPresetError);
@@ -141,6 +142,7 @@ void OnDestroy(DialogHost& host, DialogRecord& dialog) {
   ReadControls(host, dialog);
   settings::SaveSettings(dialog.settings);
   presets::FreePresets(dialog.presets, host.PresetList());
+  dialog.presetChoice = nullptr;
   dialog.initialized = false;
 }
 
@@ -155,7 +157,10 @@ void OnCommand(DialogHost& host, DialogRecord& dialog, int id, Event event) {
       break;
     case Event::kClicked:
       if (IsRefreshingClick(id)) Refresh(host, dialog);
-      else if (id == IDC_SAVE) SaveProcedure(host, dialog);
+      else if (id == IDC_SAVE) {
+        ReadControls(host, dialog);
+        SaveProcedure(host, dialog);
+      }
       break;
     case Event::kEditChanged:
       if (IsNumericEdit(id)) RefreshTyped(host, dialog);
@@ -178,6 +183,7 @@ void Refresh(DialogHost& host, DialogRecord& dialog) {
     // that finds every text valid.
     if (!reading.valid) host.SetSpinValue(spin.spinId, reading.value);
   }
+  ReadControls(host, dialog);
   bool shown = ShowProcedure(host, dialog, IDC_REPORT);
   host.Enable(IDC_SAVE, shown);
   UpdateEnabling(host);
@@ -227,11 +233,13 @@ void ReadControls(DialogHost& host, DialogRecord& dialog) {
   for (const SpinControl& spin : kSpinControls) {
     if (!spin.machineData || dialog.inputControlsFilled) s.*spin.field = SpinValue(host, spin.spinId);
   }
+  const presets::PresetSelector& list = host.PresetList();
+  int selected = list.Selected();
+  dialog.presetChoice = selected >= 0 ? list.ItemData(selected) : nullptr;
+  dialog.presetText = selected >= 0 ? TextUpTo(list.ItemText(selected), 255) : std::string();
   if (!dialog.inputControlsFilled) return;
   s.bPreset = Flag(host, IDC_PRESET);
 
-  const presets::PresetSelector& list = host.PresetList();
-  int selected = list.Selected();
   std::string text = selected >= 0 ? TextUpTo(list.ItemText(selected), settings::kPresetTextSize - 1)
                                    : std::string();
   std::memcpy(s.szPreset, text.c_str(), text.size() + 1);

@@ -6,9 +6,7 @@
 
 #include "platform/cp932.h"
 #include "platform/file_io.h"
-#include "platform/sjis.h"
 #include "ui/control_ids.h"
-#include "ui/dialog.h"
 
 namespace ui {
 
@@ -31,19 +29,17 @@ constexpr SaveFilePrompt kSavePrompt = {
 
 const char* const kTruncationNotice = kNotice;
 
-report::Generation GenerateProcedure(DialogHost& host, DialogRecord& dialog) {
-  ReadControls(host, dialog);
-  const presets::PresetSelector& list = host.PresetList();
-  int selected = list.Selected();
-  std::string text;
+report::PresetSelection SelectionOf(const DialogRecord& dialog) {
   report::PresetSelection selection;
-  if (selected >= 0) {
-    text = list.ItemText(selected);
-    text.resize(platform::SjisCutLength(text.data(), text.size(), 255));
-    selection.choice = list.ItemData(selected);
-    selection.text = text.c_str();
+  if (dialog.presetChoice) {
+    selection.choice = dialog.presetChoice;
+    selection.text = dialog.presetText.c_str();
   }
-  return report::GenerateReport(dialog.settings, selection);
+  return selection;
+}
+
+report::Generation GenerateProcedure(const DialogRecord& dialog) {
+  return report::GenerateReport(dialog.settings, SelectionOf(dialog));
 }
 
 std::string DisplayText(std::string_view report) {
@@ -60,21 +56,21 @@ std::string DisplayText(std::string_view report) {
 }
 
 bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId) {
-  report::Generation made = GenerateProcedure(host, dialog);
+  report::Generation made = GenerateProcedure(dialog);
   dialog.summary = made.text ? std::move(made.summary) : std::string(made.message);
   dialog.reportCurrent = true;
   host.SetText(boxId, made.text ? DisplayText(made.text.get()).c_str() : made.message);
   return made.text != nullptr;
 }
 
-void SaveProcedure(DialogHost& host, DialogRecord& dialog) {
+void SaveProcedure(DialogHost& host, const DialogRecord& dialog) {
   std::optional<std::filesystem::path> path = host.PromptSaveFile(kSavePrompt);
   if (!path) return;
-  if (!WriteProcedureFile(host, dialog, *path)) host.ShowError(sj<"保存に失敗しました。">, ErrorBoxOwner::kDialog);
+  if (!WriteProcedureFile(dialog, *path)) host.ShowError(sj<"保存に失敗しました。">, ErrorBoxOwner::kDialog);
 }
 
-bool WriteProcedureFile(DialogHost& host, DialogRecord& dialog, const std::filesystem::path& path) {
-  report::Generation made = GenerateProcedure(host, dialog);
+bool WriteProcedureFile(const DialogRecord& dialog, const std::filesystem::path& path) {
+  report::Generation made = GenerateProcedure(dialog);
   if (!made.text) return false;
   return platform::WriteFileReplacing(host.FileStore(), path,
                                      std::string_view(made.text.get(), std::strlen(made.text.get())));

@@ -1,4 +1,5 @@
-// Generating the report from the dialog's controls, showing it and saving it.
+// Generating the report from the dialog's record, showing it and saving it. The caller
+// reads the controls into the record first (ReadControls); nothing here reads a control.
 #pragma once
 
 #include <filesystem>
@@ -6,7 +7,7 @@
 #include <string_view>
 
 #include "report/generate.h"
-#include "ui/dialog.h"
+#include "ui/dialog_record.h"
 #include "ui/dialog_host.h"
 
 namespace ui {
@@ -16,10 +17,13 @@ constexpr size_t kDisplayLimit = 10000;
 // Appended where a longer report is cut (42 bytes).
 extern const char* const kTruncationNotice;
 
-// Reads the controls into the record's settings and generates the report for them (with
-// the selector's selected entry when the preset input is chosen): the text, which the
-// caller owns, or the code and message of the failure (report::Generation).
-report::Generation GenerateProcedure(DialogHost& host, DialogRecord& dialog);
+// The selector's entry the record holds, as the generation takes it.
+report::PresetSelection SelectionOf(const DialogRecord& dialog);
+
+// Generates the report for the record's settings (with its selected entry when the
+// preset input is chosen): the text, which the caller owns, or the code and message of
+// the failure (report::Generation).
+report::Generation GenerateProcedure(const DialogRecord& dialog);
 
 // The text the report box shows for a report: the report itself up to kDisplayLimit
 // bytes; a longer one is cut after the last LF among its first kDisplayLimit bytes that
@@ -27,17 +31,17 @@ report::Generation GenerateProcedure(DialogHost& host, DialogRecord& dialog);
 // such LF, the notice alone.
 std::string DisplayText(std::string_view report);
 
-// Generates and shows the report, or the message of its failure, in the control
-// boxId. True exactly when a report is shown.
+// Generates and shows the report of the record, or the message of its failure, in the
+// control boxId, and sets the record's summary. True exactly when a report is shown.
 bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId);
 
 // The save command: prompts for a file and writes the report uncut; a failure shows
 // "保存に失敗しました。" in an error box owned by the dialog. Cancelling does nothing.
-void SaveProcedure(DialogHost& host, DialogRecord& dialog);
+void SaveProcedure(DialogHost& host, const DialogRecord& dialog);
 
 // Generates the report and writes exactly its bytes to path, replacing an existing file
 // only once the whole text is written. False when there is no report or the write fails;
 // the old file is then as it was.
-bool WriteProcedureFile(DialogHost& host, DialogRecord& dialog, const std::filesystem::path& path);
+bool WriteProcedureFile(const DialogRecord& dialog, const std::filesystem::path& path);
 
 }  // namespace ui

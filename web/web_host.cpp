@@ -10,7 +10,6 @@
 #include "chart/chart.h"
 #include "platform/cp932.h"
 #include "platform/file_io.h"
-#include "platform/sjis.h"
 #include "platform/text.h"
 #include "ui/control_ids.h"
 #include "ui/dialog.h"
@@ -221,21 +220,14 @@ void WebHost::PublishSummary() {
   JsSummary(utf8.c_str(), Length(utf8), shownCurrent_);
 }
 
-report::ReportText WebHost::GenerateReport() { return std::move(ui::GenerateProcedure(*this, record_).text); }
+report::ReportText WebHost::GenerateReport() {
+  ReadSettings();
+  return std::move(ui::GenerateProcedure(record_).text);
+}
 
 int WebHost::GenerateChart(std::string& svg, int widthPx) {
   const settings::Settings& s = ReadSettings();
-  report::PresetSelection selection;
-  std::string text;
-  int selected = selector_.Selected();
-  if (selected >= 0) {
-    // The entry's text as the generation takes it: at most 255 bytes, whole characters.
-    text = selector_.ItemText(selected);
-    text.resize(platform::SjisCutLength(text.data(), text.size(), 255));
-    selection.choice = selector_.ItemData(selected);
-    selection.text = text.c_str();
-  }
-  return chart::GenerateChart(s, selection, svg, widthPx);
+  return chart::GenerateChart(s, ui::SelectionOf(record_), svg, widthPx);
 }
 
 const settings::Settings& WebHost::ReadSettings() {

@@ -79,9 +79,9 @@ TEST(Chart, SettingsThatMakeNoReportMakeNoChart) {
     int32_t slogai, noReset, high, low;
     int code;
   };
-  for (const Case& c : {Case{0, 0, 97, 97, engine::ErrorBadSubtract},  // equal values
-                        Case{0, 0, 171, 97, engine::ErrorReturnRate},  // 513 > 512
-                        Case{1, 1, 100, 97, engine::ErrorNoReset}}) {
+  for (const Case& c : {Case{0, 0, 97, 97, engine::kErrorBadSubtract},  // equal values
+                        Case{0, 0, 171, 97, engine::kErrorReturnRate},  // 513 > 512
+                        Case{1, 1, 100, 97, engine::kErrorNoReset}}) {
     settings::Settings s;
     s.bSlogai = c.slogai;
     s.bNoReset = c.noReset;
@@ -94,14 +94,14 @@ TEST(Chart, SettingsThatMakeNoReportMakeNoChart) {
   settings::Settings s;
   s.bPreset = 1;  // the preset input with nothing selected
   std::string svg;
-  EXPECT_EQ(chart::GenerateChart(s, {}, svg), engine::ErrorBadSubtract);
+  EXPECT_EQ(chart::GenerateChart(s, {}, svg), engine::kErrorBadSubtract);
 
   // A context that was never computed (or whose results were released) draws nothing.
   for (int32_t method : {engine::MethodSlomaga, engine::MethodSlogai}) {
     engine::JudgeContext ctx;
     ctx.method = method;
     svg = "stale";
-    EXPECT_EQ(chart::RenderChart(ctx, svg), engine::ErrorBadSubtract);
+    EXPECT_EQ(chart::RenderChart(ctx, svg), engine::kErrorBadSubtract);
     EXPECT_EQ(svg, "");
   }
 }

@@ -1,4 +1,4 @@
-// Allocation failure at every allocation of a computation: each gives ErrorNoMemory and
+// Allocation failure at every allocation of a computation: each gives kErrorNoMemory and
 // leaves no result array behind.
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(AllocationFailureTest, EveryAllocationFailsCleanly) {
       JudgeContext ctx = Inputs(c);
       engine::Allocations limited;
       limited.failAfter = failAt;
-      EXPECT_EQ(engine::ComputeJudge(ctx, limited), engine::ErrorNoMemory)
+      EXPECT_EQ(engine::ComputeJudge(ctx, limited), engine::kErrorNoMemory)
           << c.name << ", allocation " << failAt << " of " << all.made;
       EXPECT_FALSE(AnyResult(ctx)) << c.name << ", allocation " << failAt << " of " << all.made;
     }

@@ -113,10 +113,10 @@ TEST(BetCycleErrorTest, RefusesUnsupportedInputsWithoutResults) {
     Inputs in;
     int code;
   } cases[] = {
-      {{291, 100, 97, 30, -1}, engine::ErrorReturnRate},  // 3 sC = A
-      {{256, 171, 97, 30, -1}, engine::ErrorReturnRate},  // 3 sT = 513 > 512
-      {{256, 100, 97, 51, -1}, engine::ErrorBadSubtract},
-      {{291, 100, 97, 51, -1}, engine::ErrorBadSubtract},  // -1 before -2
+      {{291, 100, 97, 30, -1}, engine::kErrorReturnRate},  // 3 sC = A
+      {{256, 171, 97, 30, -1}, engine::kErrorReturnRate},  // 3 sT = 513 > 512
+      {{256, 100, 97, 51, -1}, engine::kErrorBadSubtract},
+      {{291, 100, 97, 51, -1}, engine::kErrorBadSubtract},  // -1 before -2
   };
   for (const auto& c : cases) {
     Computed r(c.in);
@@ -402,6 +402,39 @@ TEST(SlomagaShortcutTest, AgreesWithThePlainConstruction) {
     EXPECT_EQ(fast.ctx.betButtonPlays, plain.betButtonPlays) << Name(in);
     EXPECT_EQ(Table(fast.ctx.dropJudgePlay), Table(plain.dropJudgePlay)) << Name(in);
     EXPECT_EQ(Table(fast.ctx.keepJudgePlay), Table(plain.keepJudgePlay)) << Name(in);
+  }
+}
+
+// Each shortcut is still taken where it should be: one that always refused would give
+// the same results (the test above), only slower. Subtract values one apart at 5 / 9 of
+// the add value make the search creep until it steps the twos; the others end within
+// a few passes from the lower bound.
+TEST(SlomagaShortcutTest, EachShortcutIsTakenForInputsThatNeedIt) {
+  struct Case {
+    Inputs in;
+    bool steps;
+  };
+  const Case cases[] = {
+      {kDefault, false},
+      {{998, 334, 333, 0, -1}, false},  // the longest cycle
+      {{995, 554, 553, 2, 8}, true},
+      {{947, 526, 525, 18, 17}, true},
+  };
+  for (const Case& c : cases) {
+    Computed r(c.in);
+    ASSERT_EQ(r.code, 0) << Name(c.in);
+    const engine::ShortcutCounts& n = r.ctx.shortcuts;
+    // Offsets after the first in both variants: most follow the one before.
+    const int64_t following = 2 * (int64_t{r.ctx.limitCycleLen} - 1);
+    EXPECT_GT(n.shiftedPoints, following / 2) << Name(c.in);
+    EXPECT_GT(n.sameCandidates, following / 2) << Name(c.in);
+    EXPECT_LE(n.shiftedPoints, following) << Name(c.in);
+    EXPECT_GT(n.boundedSearches, 0) << Name(c.in);
+    if (c.steps) {
+      EXPECT_GT(n.steppedSearches, 0) << Name(c.in);
+    } else {
+      EXPECT_EQ(n.steppedSearches, 0) << Name(c.in);
+    }
   }
 }
 

@@ -2,21 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/judge.h"
+#include "support/judge_inputs.h"
 
 namespace {
 
-engine::JudgeContext Slogai(int add, int target, int compared, int maxPlays) {
-  engine::JudgeContext ctx;
-  ctx.method = engine::MethodSlogai;
-  ctx.addValue = add;
-  ctx.subtractValues[0] = compared;
-  ctx.subtractValues[1] = target;
-  ctx.maxPlays = maxPlays;
-  return ctx;
-}
+using testsupport::SlogaiContext;
 
 TEST(ThresholdTable, HoldsTheCeilingsOfBothSettings) {
-  engine::JudgeContext ctx = Slogai(256, 100, 97, 100);
+  engine::JudgeContext ctx = SlogaiContext(256, 100, 97, 100);
   ASSERT_EQ(engine::ComputeJudge(ctx), 0);
   ASSERT_TRUE(ctx.thresholdTable);
   EXPECT_FALSE(ctx.dropSeq || ctx.keepSeq || ctx.limitCycle);
@@ -36,23 +29,23 @@ TEST(ThresholdTable, RefusesInvalidInputs) {
     engine::JudgeContext ctx;
   };
   auto preset = [](int setting, std::initializer_list<int> values) {
-    engine::JudgeContext ctx = Slogai(256, 0, 0, 100);
+    engine::JudgeContext ctx = SlogaiContext(256, 0, 0, 100);
     int k = 0;
     for (int v : values) ctx.subtractValues[k++] = v;
     ctx.targetSetting = setting;
     return ctx;
   };
-  engine::JudgeContext noReset = Slogai(256, 100, 97, 100);
+  engine::JudgeContext noReset = SlogaiContext(256, 100, 97, 100);
   noReset.noReset = 1;
   Case cases[] = {
-      {"equal values", Slogai(256, 100, 100, 100)},
-      {"compared above target", Slogai(256, 97, 100, 100)},
+      {"equal values", SlogaiContext(256, 100, 100, 100)},
+      {"compared above target", SlogaiContext(256, 97, 100, 100)},
       {"no reset", std::move(noReset)},
-      {"add value 0", Slogai(0, 100, 97, 100)},
-      {"negative add value", Slogai(-256, 100, 97, 100)},
-      {"target 0", Slogai(256, 0, -3, 100)},
-      {"compared 0", Slogai(256, 100, 0, 100)},
-      {"no plays", Slogai(256, 100, 97, 0)},
+      {"add value 0", SlogaiContext(0, 100, 97, 100)},
+      {"negative add value", SlogaiContext(-256, 100, 97, 100)},
+      {"target 0", SlogaiContext(256, 0, -3, 100)},
+      {"compared 0", SlogaiContext(256, 100, 0, 100)},
+      {"no plays", SlogaiContext(256, 100, 97, 0)},
       {"preset: all lower settings equal", preset(2, {97, 97})},
       {"preset: descending values", preset(6, {100, 100, 98, 98, 96, 96})},
       {"preset: setting 1", preset(1, {97, 98})},
@@ -60,13 +53,13 @@ TEST(ThresholdTable, RefusesInvalidInputs) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(engine::ComputeJudge(c.ctx), engine::ErrorBadSubtract);
+    EXPECT_EQ(engine::ComputeJudge(c.ctx), engine::kErrorBadSubtract);
     EXPECT_FALSE(c.ctx.thresholdTable);
   }
 }
 
 TEST(ThresholdTable, PresetSkipsLowerSettingsOfTheSameValue) {
-  engine::JudgeContext ctx = Slogai(256, 0, 0, 3);
+  engine::JudgeContext ctx = SlogaiContext(256, 0, 0, 3);
   const int values[6] = {96, 96, 98, 98, 100, 100};
   for (int k = 0; k < 6; ++k) ctx.subtractValues[k] = values[k];
   ctx.targetSetting = 6;

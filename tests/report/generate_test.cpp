@@ -53,10 +53,10 @@ TEST(Generate, SlogaiWithANoResetMachineIsAlwaysTheNoResetError) {
   s.bNoReset = 1;
   int code;
   EXPECT_EQ(Generate(s, {}, code), "");
-  EXPECT_EQ(code, engine::ErrorNoReset);
+  EXPECT_EQ(code, engine::kErrorNoReset);
   s.uHigh = s.uLow;  // invalid values too: still the no-reset message
   Generate(s, {}, code);
-  EXPECT_EQ(code, engine::ErrorNoReset);
+  EXPECT_EQ(code, engine::kErrorNoReset);
   EXPECT_SAME_TEXT(engine::ErrorMessage(code), sj<"ノーリセット機の判別は不可能です。">);
 }
 
@@ -77,7 +77,7 @@ TEST(Generate, PresetInputWithoutSelectionIsABadSubtractValue) {
   s.bPreset = 1;
   int code;
   EXPECT_EQ(Generate(s, {}, code), "");
-  EXPECT_EQ(code, engine::ErrorBadSubtract);
+  EXPECT_EQ(code, engine::kErrorBadSubtract);
 }
 
 TEST(Generate, PresetEntryGivesMachineValuesAndTitle) {
@@ -106,7 +106,7 @@ TEST(Generate, PresetEntryGivesMachineValuesAndTitle) {
   // The no-reset mark of the machine, not the manual check box, decides.
   m.noReset = 1;
   Generate(s, {&choice, sj<"X設定6">}, code);
-  EXPECT_EQ(code, engine::ErrorNoReset);
+  EXPECT_EQ(code, engine::kErrorNoReset);
 }
 
 TEST(Generate, OverlongEntryTextIsCutAtAWholeCharacter) {

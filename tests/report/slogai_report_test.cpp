@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/judge.h"
+#include "support/judge_inputs.h"
 #include "platform/cp932.h"
 #include "report/render_capture.h"
 #include "report/report.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-engine::JudgeContext Manual(int add, int target, int compared, int maxPlays) {
-  engine::JudgeContext ctx;
-  ctx.method = engine::MethodSlogai;
-  ctx.addValue = add;
-  ctx.subtractValues[0] = compared;
-  ctx.subtractValues[1] = target;
-  ctx.maxPlays = maxPlays;
-  return ctx;
-}
+using testsupport::SlogaiContext;
 
 std::string Render(engine::JudgeContext& ctx) {
   EXPECT_EQ(engine::ComputeJudge(ctx), 0);
@@ -46,7 +39,7 @@ class SlogaiGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(SlogaiGolden, WholeReportMatches) {
   const GoldenCase& c = GetParam();
-  engine::JudgeContext ctx = Manual(256, 100, c.compared, c.maxPlays);
+  engine::JudgeContext ctx = SlogaiContext(256, 100, c.compared, c.maxPlays);
   ctx.evenOnly = c.evenOnly;
   ctx.rangeDisplay = c.rangeDisplay;
   EXPECT_SAME_TEXT(Render(ctx), testsupport::ReadTestData(std::string("golden/") + c.golden));
@@ -69,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The first rows, written out, so the goldens themselves are anchored to known values.
 TEST(SlogaiReport, FirstRowsOfTheDefaultTable) {
-  engine::JudgeContext ctx = Manual(256, 100, 97, 14);
+  engine::JudgeContext ctx = SlogaiContext(256, 100, 97, 14);
   EXPECT_SAME_TEXT(Render(ctx), testsupport::CrLfLines({
                                     sj<"[加算値256／高設定減算値100／低設定減算値97での高設定判別]">,
                                     sj<"●判別P">,
@@ -82,7 +75,7 @@ TEST(SlogaiReport, FirstRowsOfTheDefaultTable) {
                                     " 12 :  15",
                                     " 13 :  16",
                                 }));
-  ctx = Manual(256, 100, 90, 12);
+  ctx = SlogaiContext(256, 100, 90, 12);
   ctx.evenOnly = 1;
   std::string even = Render(ctx);
   EXPECT_NE(even.find(sj<"※偶数払い出しのみ\r\n P  : OUT\r\n">), std::string::npos);
@@ -90,7 +83,7 @@ TEST(SlogaiReport, FirstRowsOfTheDefaultTable) {
 }
 
 TEST(SlogaiReport, OnePlayEndsWithTheColumnLine) {
-  engine::JudgeContext ctx = Manual(256, 100, 97, 1);
+  engine::JudgeContext ctx = SlogaiContext(256, 100, 97, 1);
   std::string text = Render(ctx);
   const std::string tail = sj<"●判別表\r\n P  : OUT\r\n">;
   ASSERT_GE(text.size(), tail.size());
@@ -155,7 +148,7 @@ std::string ExpectedRows(int add, int target, int compared, int maxPlays, bool e
 
 // Everything up to and including the column line: the same for any number of plays.
 std::string Preamble(int add, int target, int compared) {
-  engine::JudgeContext ctx = Manual(add, target, compared, 1);
+  engine::JudgeContext ctx = SlogaiContext(add, target, compared, 1);
   std::string text = Render(ctx);
   const size_t column = text.find(" P  : OUT\r\n");
   return column == std::string::npos ? text : text.substr(0, column + 11);
@@ -177,7 +170,7 @@ TEST(SlogaiReport, LongRowsAreListedWhole) {
       {143, 777, 571, 605, 0},  // the largest listed table: payouts past 999 in most rows
   };
   for (const Case& c : cases) {
-    engine::JudgeContext ctx = Manual(c.add, c.target, c.compared, c.maxPlays);
+    engine::JudgeContext ctx = SlogaiContext(c.add, c.target, c.compared, c.maxPlays);
     const std::string text = Render(ctx);
     EXPECT_SAME_TEXT(text, Preamble(c.add, c.target, c.compared) +
                                ExpectedRows(c.add, c.target, c.compared, c.maxPlays, false, false));
@@ -187,14 +180,14 @@ TEST(SlogaiReport, LongRowsAreListedWhole) {
   }
   // Even payouts only, rows across the border between three and four digits.
   {
-    engine::JudgeContext even = Manual(143, 777, 571, 300);
+    engine::JudgeContext even = SlogaiContext(143, 777, 571, 300);
     even.evenOnly = 1;
     const std::string preamble = Preamble(143, 777, 571);
     EXPECT_SAME_TEXT(Render(even), preamble.substr(0, preamble.size() - 11) + sj<"※偶数払い出しのみ\r\n P  : OUT\r\n"> +
                                        ExpectedRows(143, 777, 571, 300, true, false));
   }
   // A row of 101 payouts, written out literally.
-  engine::JudgeContext ctx = Manual(3, 102, 1, 1);
+  engine::JudgeContext ctx = SlogaiContext(3, 102, 1, 1);
   std::string row = "  0 :   1";
   for (int x = 2; x <= 101; ++x) row += (x < 100 ? (x < 10 ? ",  " : ", ") : ",") + std::to_string(x);
   EXPECT_NE(Render(ctx).find(" P  : OUT\r\n" + row + "\r\n"), std::string::npos);
@@ -215,18 +208,18 @@ TEST(SlogaiReport, OnlyAReportPastTheBoundWritesLongRowsAsRanges) {
   }
   ASSERT_GT(most, 0);
   ASSERT_LT(most, searched);
-  engine::JudgeContext ctx = Manual(add, target, compared, most);
+  engine::JudgeContext ctx = SlogaiContext(add, target, compared, most);
   std::string text = Render(ctx);
   EXPECT_LE(text.size(), kListedBound);
   EXPECT_TRUE(text == preamble + ExpectedRows(add, target, compared, most, false, false));
   EXPECT_EQ(text.find(kLongRowsNote), std::string::npos);
 
-  ctx = Manual(add, target, compared, most + 1);
+  ctx = SlogaiContext(add, target, compared, most + 1);
   text = Render(ctx);
   EXPECT_SAME_TEXT(text, preamble + kLongRowsNote + ExpectedRows(add, target, compared, most + 1, false, false, 100));
 
   // The largest values the dialog allows, with odd payouts left out too.
-  ctx = Manual(1, 999, 1, 999);
+  ctx = SlogaiContext(1, 999, 1, 999);
   ctx.evenOnly = 1;
   text = Render(ctx);
   const std::string even = Preamble(1, 999, 1);
@@ -236,7 +229,7 @@ TEST(SlogaiReport, OnlyAReportPastTheBoundWritesLongRowsAsRanges) {
   EXPECT_LT(text.size(), kListedBound);
 
   // The range display asked for: every row a range, no note.
-  ctx = Manual(1, 999, 1, 999);
+  ctx = SlogaiContext(1, 999, 1, 999);
   ctx.rangeDisplay = 1;
   EXPECT_SAME_TEXT(Render(ctx), Preamble(1, 999, 1) + ExpectedRows(1, 999, 1, 999, false, true));
 }
@@ -254,7 +247,7 @@ TEST(SlogaiReport, MeasuredSizeIsTheWrittenSize) {
       {1, 2147483, 2147482, 400, 0, 0}, {1, 2147483, 2147482, 999, 0, 0},
   };
   for (const Case& c : cases) {
-    engine::JudgeContext ctx = Manual(c.add, c.target, c.compared, c.maxPlays);
+    engine::JudgeContext ctx = SlogaiContext(c.add, c.target, c.compared, c.maxPlays);
     ctx.evenOnly = c.evenOnly;
     ctx.rangeDisplay = c.rangeDisplay;
     ASSERT_EQ(engine::ComputeJudge(ctx), 0);
@@ -268,7 +261,7 @@ TEST(SlogaiReport, MeasuredSizeIsTheWrittenSize) {
 // A table beyond 32 bits even with long rows as ranges (only a hand-filled context can
 // ask for one): no text, as when its allocation fails, and nothing is written.
 TEST(SlogaiReport, AReportBeyond32BitsGivesNoText) {
-  engine::JudgeContext ctx = Manual(1, 2, 1, 2000000);
+  engine::JudgeContext ctx = SlogaiContext(1, 2, 1, 2000000);
   ctx.thresholdTable = engine::AllocInts(2 * int64_t{ctx.maxPlays});
   ASSERT_TRUE(ctx.thresholdTable);
   for (int64_t i = 0; i < ctx.maxPlays; ++i) {  // every row lists 100 ten-digit payouts

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "report/generate.h"
@@ -129,41 +131,37 @@ TEST(SlomagaReport, FullCreditNeedsNoBetButtonStep) {
                        others);
 }
 
-TEST(SlomagaReport, TestPlayListingFromTheFirstPlay) {
-  settings::Settings s;
-  s.nTestPlay = 5;
-  EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
-                                    CrLfLines({sj<"●テストプレイ（5プレイ分）">, "  1P 2MED1BET", "  2P 2MED1BET",
-                                               "  3P 2MED1BET", "  4P 2MED1BET", "  5P 2MED1BET"}));
-}
-
-TEST(SlomagaReport, TestPlayListingCentredOnTheJudgePlay) {
-  settings::Settings s;
-  s.nTestPlay = -7;
-  EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
-                                    CrLfLines({sj<"●テストプレイ（判別開始P前後7プレイ分）">, sj<" 21P 2MED1BET 判別CR=30">,
-                                               " 22P 2MED1BET", " 23P 2MED1BET",
-                                               sj<" 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点">,
-                                               sj<" 25P 2MED1BET 判別CR=30">, sj<" 26P 2MED1BET 判別CR=30">,
-                                               sj<" 27P 2MED1BET 判別CR=30">}));
-}
-
-// An even length has one play more after the judge play than before it: first is the
-// judge play 24 less (m - 1) / 2 rounded down.
-TEST(SlomagaReport, TestPlayListingOfEvenLengthAroundTheJudgePlay) {
-  settings::Settings s;
-  s.nTestPlay = -8;  // plays 21 to 28
-  EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
-                                    CrLfLines({sj<"●テストプレイ（判別開始P前後8プレイ分）">, sj<" 21P 2MED1BET 判別CR=30">,
-                                               " 22P 2MED1BET", " 23P 2MED1BET",
-                                               sj<" 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点">,
-                                               sj<" 25P 2MED1BET 判別CR=30">, sj<" 26P 2MED1BET 判別CR=30">,
-                                               sj<" 27P 2MED1BET 判別CR=30">, sj<" 28P 2MED1BET 判別CR=30">}));
-  s.nTestPlay = -2;  // plays 24 and 25
-  EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly +
-                                    CrLfLines({sj<"●テストプレイ（判別開始P前後2プレイ分）">,
-                                               sj<" 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点">,
-                                               sj<" 25P 2MED1BET 判別CR=30">}));
+// The listing of the default inputs' drop procedure: from play 1 for a positive count;
+// for a negative one centred on judge play 24, where an even length has one play more
+// after the judge play than before it (first is 24 less (m - 1) / 2 rounded down).
+TEST(SlomagaReport, TestPlayListingOfTheDropProcedure) {
+  // Plays 21 to 28 of the listing around the judge play.
+  const char* const around[] = {
+      sj<" 21P 2MED1BET 判別CR=30">, " 22P 2MED1BET", " 23P 2MED1BET",
+      sj<" 24P 1MED2BET 判別CR=30     ←CR=30の連続開始点">, sj<" 25P 2MED1BET 判別CR=30">,
+      sj<" 26P 2MED1BET 判別CR=30">, sj<" 27P 2MED1BET 判別CR=30">, sj<" 28P 2MED1BET 判別CR=30">,
+  };
+  struct Case {
+    int testPlays;
+    const char* heading;
+    std::vector<std::string> lines;
+  };
+  auto plays = [&](int first, int last) { return std::vector<std::string>(around + first - 21, around + last - 20); };
+  const Case cases[] = {
+      {5, sj<"●テストプレイ（5プレイ分）">,
+       {"  1P 2MED1BET", "  2P 2MED1BET", "  3P 2MED1BET", "  4P 2MED1BET", "  5P 2MED1BET"}},
+      {-7, sj<"●テストプレイ（判別開始P前後7プレイ分）">, plays(21, 27)},
+      {-8, sj<"●テストプレイ（判別開始P前後8プレイ分）">, plays(21, 28)},
+      {-2, sj<"●テストプレイ（判別開始P前後2プレイ分）">, plays(24, 25)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.testPlays);
+    settings::Settings s;
+    s.nTestPlay = c.testPlays;
+    std::string listing = CrLfLines({c.heading});
+    for (const std::string& line : c.lines) listing += line + "\r\n";
+    EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly + listing);
+  }
 }
 
 TEST(SlomagaReport, TestPlayListingOfBothVariantsWithRangesAndSharedJudgePlays) {
@@ -202,32 +200,40 @@ TEST(SlomagaReport, MorningProcedureAfterTheBigEndProcedures) {
   EXPECT_SAME_TEXT(Generate(s), kHeader + kDropOnly + listing + kMorning);
 }
 
-TEST(SlomagaReport, SSPaceIsComputedInTwoRoundings) {
-  // g = -20 / 103 first, then 3 / g: 15.450000000000001 shows as 15.5, where the single
-  // division 3 * 103 / 20 (15.449999...) would show 15.4.
-  settings::Settings s;
-  s.uAdd = 103;
-  s.uHigh = 48;
-  s.uLow = 44;
-  s.bNoReset = 1;
-  EXPECT_SAME_TEXT(Generate(s), CrLfLines({sj<"[加算値103／高設定減算値48／低設定減算値44での高設定判別]">, "",
-                                           sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">, sj<" 2.5枚手持ち">,
-                                           sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
-                                           sj<"●リミットCR移行ペース">, sj<"15.5Pで1CR上がれば合格">,
-                                           sj<"19.3Pで1CR下がれば不合格">, sj<"※リミットCRが増加傾向なら合格">}));
+// The SS procedure of a no-reset machine: its header, the hand coins of the repeated
+// step and the pace lines with the closing note.
+std::string SSReport(std::string_view header, std::string_view step, std::initializer_list<std::string_view> pace) {
+  std::string out = CrLfLines({header, "", sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">, step,
+                               sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">, sj<"●リミットCR移行ペース">});
+  for (std::string_view line : pace) out += std::string(line) + "\r\n";
+  return out;
 }
 
-TEST(SlomagaReport, SSTargetThatKeepsTheLimitCrLevel) {
-  settings::Settings s;
-  s.uAdd = 200;
-  s.uHigh = 100;
-  s.uLow = 90;
-  s.bNoReset = 1;
-  EXPECT_SAME_TEXT(Generate(s), CrLfLines({sj<"[加算値200／高設定減算値100／低設定減算値90での高設定判別]">, "",
-                                           sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">, sj<" 2.3枚手持ち">,
-                                           sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
-                                           sj<"●リミットCR移行ペース">, sj<"移行しなければ合格">,
-                                           sj<"6.7Pで1CR下がれば不合格">, sj<"※リミットCRが減少傾向でなければ合格">}));
+TEST(SlomagaReport, SSPaceOfManualInput) {
+  struct Case {
+    const char* what;
+    int add, high, low;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // g = -20 / 103 first, then 3 / g: 15.450000000000001 shows as 15.5, where the
+      // single division 3 * 103 / 20 (15.449999...) would show 15.4.
+      {"computed in two roundings", 103, 48, 44,
+       SSReport(sj<"[加算値103／高設定減算値48／低設定減算値44での高設定判別]">, sj<" 2.5枚手持ち">,
+                {sj<"15.5Pで1CR上がれば合格">, sj<"19.3Pで1CR下がれば不合格">, sj<"※リミットCRが増加傾向なら合格">})},
+      {"a target that keeps the limit CR level", 200, 100, 90,
+       SSReport(sj<"[加算値200／高設定減算値100／低設定減算値90での高設定判別]">, sj<" 2.3枚手持ち">,
+                {sj<"移行しなければ合格">, sj<"6.7Pで1CR下がれば不合格">, sj<"※リミットCRが減少傾向でなければ合格">})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings::Settings s;
+    s.uAdd = c.add;
+    s.uHigh = c.high;
+    s.uLow = c.low;
+    s.bNoReset = 1;
+    EXPECT_SAME_TEXT(Generate(s), c.expected);
+  }
 }
 
 presets::PresetMachine Machine(int addValue, const int (&values)[6], int noReset) {
@@ -239,32 +245,34 @@ presets::PresetMachine Machine(int addValue, const int (&values)[6], int noReset
   return m;
 }
 
-TEST(SlomagaReport, SSPresetListsEverySetting) {
-  settings::Settings s;
-  s.bPreset = 1;
-  const int values[6] = {96, 96, 98, 98, 100, 100};
-  presets::PresetMachine m = Machine(256, values, 1);
-  presets::PresetChoice choice{&m, 6};
-  EXPECT_SAME_TEXT(Generate(s, {&choice, sj<"X設定6">}),
-                   CrLfLines({sj<"[X設定6判別]">, "", sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">,
-                              sj<" 2.11枚手持ち">, sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
-                              sj<"●リミットCR移行ペース">, sj<"設定1 :  24.0Pで1CR下がる">, sj<"設定2 :  24.0Pで1CR下がる">,
-                              sj<"設定3 :  54.9Pで1CR下がる">, sj<"設定4 :  54.9Pで1CR下がる">, sj<"設定5 : 192.0Pで1CR上がる">,
-                              sj<"設定6 : 192.0Pで1CR上がる">, sj<"※リミットCRが増加傾向なら合格">}));
-}
-
-TEST(SlomagaReport, SSPresetWithALevelTarget) {
-  settings::Settings s;
-  s.bPreset = 1;
-  const int values[6] = {94, 96, 97, 98, 99, 100};
-  presets::PresetMachine m = Machine(150, values, 1);
-  presets::PresetChoice choice{&m, 6};
-  EXPECT_SAME_TEXT(Generate(s, {&choice, sj<"X設定6">}),
-                   CrLfLines({sj<"[X設定6判別]">, "", sj<"[SS設定判別手順]">, sj<"●手順">, sj<" 1.リミットCRを探す">,
-                              " 2.1MED2BET", sj<"※以後は2を繰り返し、リミットCR移行ペースを観察する">,
-                              sj<"●リミットCR移行ペース">, sj<"設定1 :   8.3Pで1CR下がる">, sj<"設定2 :  12.5Pで1CR下がる">,
-                              sj<"設定3 :  16.7Pで1CR下がる">, sj<"設定4 :  25.0Pで1CR下がる">, sj<"設定5 :  50.0Pで1CR下がる">,
-                              sj<"設定6 : 移行しない">, sj<"※リミットCRが減少傾向でなければ合格">}));
+// A preset lists the pace of every setting.
+TEST(SlomagaReport, SSPaceOfAPreset) {
+  struct Case {
+    const char* what;
+    int add;
+    int values[6];
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"every setting", 256, {96, 96, 98, 98, 100, 100},
+       SSReport(sj<"[X設定6判別]">, sj<" 2.11枚手持ち">,
+                {sj<"設定1 :  24.0Pで1CR下がる">, sj<"設定2 :  24.0Pで1CR下がる">, sj<"設定3 :  54.9Pで1CR下がる">,
+                 sj<"設定4 :  54.9Pで1CR下がる">, sj<"設定5 : 192.0Pで1CR上がる">, sj<"設定6 : 192.0Pで1CR上がる">,
+                 sj<"※リミットCRが増加傾向なら合格">})},
+      {"a level target", 150, {94, 96, 97, 98, 99, 100},
+       SSReport(sj<"[X設定6判別]">, " 2.1MED2BET",
+                {sj<"設定1 :   8.3Pで1CR下がる">, sj<"設定2 :  12.5Pで1CR下がる">, sj<"設定3 :  16.7Pで1CR下がる">,
+                 sj<"設定4 :  25.0Pで1CR下がる">, sj<"設定5 :  50.0Pで1CR下がる">, sj<"設定6 : 移行しない">,
+                 sj<"※リミットCRが減少傾向でなければ合格">})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings::Settings s;
+    s.bPreset = 1;
+    presets::PresetMachine m = Machine(c.add, c.values, 1);
+    presets::PresetChoice choice{&m, 6};
+    EXPECT_SAME_TEXT(Generate(s, {&choice, sj<"X設定6">}), c.expected);
+  }
 }
 
 TEST(SlomagaReport, PresetSubRolesInEveryProcedure) {

@@ -311,59 +311,6 @@ std::string DefaultKeysWithout(std::initializer_list<std::string_view> keys) {
   return all;
 }
 
-// A file saved as UTF-8 by Notepad, with or without the byte-order mark, is read as
-// UTF-8 and saved back in the same form: no second (Shift-JIS) section, nothing lost.
-TEST_F(SettingsFile, Utf8FilesAreReadAndSavedAsUtf8) {
-  for (const std::string bom : {"\xEF\xBB\xBF", ""}) {
-    const std::string before = bom + U8(u8"; 設定ファイル 🎰\r\n"
-                                        u8"[リール坊]\r\n"
-                                        u8"uCR=12\r\n"
-                                        u8"szPreset=サンプル機A設定6\r\n"
-                                        u8"[他]\r\n"
-                                        u8"名前=値\r\n");
-    WriteAll(ini_, before);
-    Settings s;
-    settings::LoadSettings(s);
-    EXPECT_EQ(s.uCR, 12) << bom.size();
-    EXPECT_STREQ(s.szPreset, sj<"サンプル機A設定6">) << bom.size();
-    EXPECT_EQ(s.uAdd, 256);
-    s.uCR = 44;
-    ASSERT_TRUE(settings::SaveSettings(s));
-    const std::string expected = bom + U8(u8"; 設定ファイル 🎰\r\n"
-                                          u8"[リール坊]\r\n"
-                                          u8"uCR=44\r\n"
-                                          u8"szPreset=サンプル機A設定6\r\n") +
-                                 DefaultKeysWithout({"uCR", "szPreset"}) + U8(u8"[他]\r\n名前=値\r\n");
-    EXPECT_EQ(ReadAll(ini_), expected)
-        << bom.size();
-    Settings back;
-    settings::LoadSettings(back);
-    EXPECT_TRUE(SameSettings(back, s)) << bom.size();
-  }
-}
-
-// A file whose lines end in lone CRs is read line by line and saved with lone CRs: its
-// values count, and no second section is added.
-TEST_F(SettingsFile, LoneCrFilesAreReadAndSavedAsTheyAre) {
-  const std::string before = sj<"; old Mac\r[リール坊]\ruCR=12\rszPreset=サンプル機A設定6\r[他]\r名前=値\r">;
-  WriteAll(ini_, before);
-  Settings s;
-  settings::LoadSettings(s);
-  EXPECT_EQ(s.uCR, 12);
-  EXPECT_STREQ(s.szPreset, sj<"サンプル機A設定6">);
-  s.uCR = 44;
-  ASSERT_TRUE(settings::SaveSettings(s));
-  std::string expected = sj<"; old Mac\r[リール坊]\ruCR=44\rszPreset=サンプル機A設定6\r">;
-  for (char c : DefaultKeysWithout({"uCR", "szPreset"})) {
-    if (c != '\n') expected += c;  // the default keys with lone CRs
-  }
-  expected += sj<"[他]\r名前=値\r">;
-  EXPECT_EQ(ReadAll(ini_), expected);
-  Settings back;
-  settings::LoadSettings(back);
-  EXPECT_TRUE(SameSettings(back, s));
-}
-
 // The bytes of a UTF-16 text in one byte order, with the byte-order mark.
 std::string Utf16File(std::u16string_view text, bool bigEndian) {
   std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -375,31 +322,65 @@ std::string Utf16File(std::u16string_view text, bool bigEndian) {
   return out;
 }
 
-// A file Notepad saved as "Unicode" (UTF-16 with its mark, either byte order) is read and
-// saved back in UTF-16, in its byte order: no Shift-JIS section is appended to it.
-TEST_F(SettingsFile, Utf16FilesAreReadAndSavedAsUtf16) {
-  for (bool big : {false, true}) {
-    WriteAll(ini_, Utf16File(u"; 設定 🎰\r\n[リール坊]\r\nuCR=12\r\nszPreset=纊機設定2\r\n[他]\r\n名前=値\r\n", big));
+// A file in another form than Shift-JIS with CR LF is read in its form and saved back in
+// it, with nothing lost and no second (Shift-JIS) section appended: UTF-8 as Notepad
+// saves it, with or without the byte-order mark; lone CRs as line ends; "Unicode"
+// (UTF-16 with its mark) in either byte order.
+TEST_F(SettingsFile, FilesAreReadAndSavedInTheirOwnForm) {
+  const std::string keys = DefaultKeysWithout({"uCR", "szPreset"});
+  std::string keysWithLoneCrs;
+  std::u16string keysUtf16;
+  for (char c : keys) {
+    if (c != '\n') keysWithLoneCrs += c;
+    keysUtf16 += static_cast<char16_t>(c);  // ASCII
+  }
+  std::string utf16Preset;
+  ASSERT_TRUE(platform::Utf8ToCp932(U8(u8"纊機設定2"), utf16Preset));
+  auto utf8File = [&](const std::string& bom, const char* value, bool withKeys) {
+    return bom + U8(u8"; 設定ファイル 🎰\r\n[リール坊]\r\nuCR=") + value + U8(u8"\r\nszPreset=サンプル機A設定6\r\n") +
+           (withKeys ? keys : std::string()) + U8(u8"[他]\r\n名前=値\r\n");
+  };
+  auto utf16File = [&](bool big, const char16_t* value, bool withKeys) {
+    return Utf16File(std::u16string(u"; 設定 🎰\r\n[リール坊]\r\nuCR=") + value + u"\r\nszPreset=纊機設定2\r\n" +
+                         (withKeys ? keysUtf16 : std::u16string()) + u"[他]\r\n名前=値\r\n",
+                     big);
+  };
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string preset;  // szPreset as loaded (Shift-JIS)
+    std::string after;   // the file once uCR is saved as 44
+  };
+  const Case cases[] = {
+      {"UTF-8 with the mark", utf8File("\xEF\xBB\xBF", "12", false), sj<"サンプル機A設定6">,
+       utf8File("\xEF\xBB\xBF", "44", true)},
+      {"UTF-8 without the mark", utf8File("", "12", false), sj<"サンプル機A設定6">, utf8File("", "44", true)},
+      {"lone CRs", sj<"; old Mac\r[リール坊]\ruCR=12\rszPreset=サンプル機A設定6\r[他]\r名前=値\r">,
+       sj<"サンプル機A設定6">,
+       sj<"; old Mac\r[リール坊]\ruCR=44\rszPreset=サンプル機A設定6\r"> + keysWithLoneCrs + sj<"[他]\r名前=値\r">},
+      {"UTF-16 little-endian", utf16File(false, u"12", false), utf16Preset, utf16File(false, u"44", true)},
+      {"UTF-16 big-endian", utf16File(true, u"12", false), utf16Preset, utf16File(true, u"44", true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(ini_, c.before);
     Settings s;
     settings::LoadSettings(s);
-    EXPECT_EQ(s.uCR, 12) << big;
-    std::string preset;
-    ASSERT_TRUE(platform::Utf8ToCp932(U8(u8"纊機設定2"), preset));
-    EXPECT_EQ(std::string(s.szPreset), preset) << big;
+    EXPECT_EQ(s.uCR, 12);
+    EXPECT_EQ(std::string(s.szPreset), c.preset);
+    EXPECT_EQ(s.uAdd, 256);
     s.uCR = 44;
-    ASSERT_TRUE(settings::SaveSettings(s)) << big;
-    std::u16string rest;
-    for (char c : DefaultKeysWithout({"uCR", "szPreset"})) rest += static_cast<char16_t>(c);  // ASCII
-    EXPECT_EQ(ReadAll(ini_), Utf16File(u"; 設定 🎰\r\n[リール坊]\r\nuCR=44\r\nszPreset=纊機設定2\r\n" + rest +
-                                           u"[他]\r\n名前=値\r\n",
-                                       big))
-        << big;
+    ASSERT_TRUE(settings::SaveSettings(s));
+    EXPECT_EQ(ReadAll(ini_), c.after);
     Settings back;
     settings::LoadSettings(back);
-    EXPECT_TRUE(SameSettings(back, s)) << big;
+    EXPECT_TRUE(SameSettings(back, s));
   }
-  // One that is no well-formed UTF-16 (a byte too many, a surrogate alone) reads as
-  // defaults and is never replaced.
+}
+
+// A file that is no well-formed UTF-16 (a byte too many, a surrogate alone) reads as
+// defaults and is never replaced.
+TEST_F(SettingsFile, MalformedUtf16FilesReadAsDefaultsAndStay) {
   for (const std::string& bad : {Utf16File(u"[リール坊]\r\nuCR=12\r\n", false) + "x",
                                  Utf16File(u"[リール坊]\r\nuCR=12\r\n\xD800", true)}) {
     WriteAll(ini_, bad);

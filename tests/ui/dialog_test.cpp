@@ -305,6 +305,19 @@ TEST_F(Dialog, ReportBoxAndSaveButtonFollowTheGeneration) {
   EXPECT_FALSE(host.IsEnabled(IDC_SAVE));
 }
 
+// The dispatch reads the controls into the record; the procedure generates from the
+// record alone.
+TEST_F(Dialog, TheProcedureGeneratesFromTheRecordNotTheControls) {
+  StartSlogai();
+  host.record().settings.uHigh = 97;  // the controls still hold 100
+  report::Generation made = ui::GenerateProcedure(host.record());
+  EXPECT_FALSE(made.text);
+  EXPECT_SAME_TEXT(made.message, sj<"減算値が異常です。">);
+  ui::Refresh(host, host.record());
+  EXPECT_EQ(host.record().settings.uHigh, 100);
+  EXPECT_TRUE(host.IsEnabled(IDC_SAVE));
+}
+
 TEST_F(Dialog, PresetInputWithNothingSelectedIsABadSubtractValue) {
   StartSlogai();
   host.selector().Select(-1);
@@ -397,7 +410,8 @@ TEST_F(Dialog, SaveWithoutAReportWritesNothing) {
   // The button is disabled; the command itself still refuses to write.
   const std::filesystem::path path = Dir() / "none.txt";
   host.AnswerSavePrompt(path);
-  EXPECT_FALSE(ui::WriteProcedureFile(host, host.record(), path));
+  ui::ReadControls(host, host.record());
+  EXPECT_FALSE(ui::WriteProcedureFile(host.record(), path));
   ui::SaveProcedure(host, host.record());
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_EQ(host.errorBoxes().size(), 1u);
