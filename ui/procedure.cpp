@@ -66,13 +66,13 @@ bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId) {
 void SaveProcedure(DialogHost& host, const DialogRecord& dialog) {
   std::optional<std::filesystem::path> path = host.PromptSaveFile(kSavePrompt);
   if (!path) return;
-  if (!WriteProcedureFile(dialog, *path)) host.ShowError(sj<"保存に失敗しました。">, ErrorBoxOwner::kDialog);
+  if (!WriteProcedureFile(host.FileStore(), dialog, *path)) host.ShowError(sj<"保存に失敗しました。">, ErrorBoxOwner::kDialog);
 }
 
-bool WriteProcedureFile(const DialogRecord& dialog, const std::filesystem::path& path) {
+bool WriteProcedureFile(platform::Files& files, const DialogRecord& dialog, const std::filesystem::path& path) {
   report::Generation made = GenerateProcedure(dialog);
   if (!made.text) return false;
-  return platform::WriteFileReplacing(host.FileStore(), path,
+  return platform::WriteFileReplacing(files, path,
                                      std::string_view(made.text.get(), std::strlen(made.text.get())));
 }
 

@@ -39,9 +39,9 @@ bool ShowProcedure(DialogHost& host, DialogRecord& dialog, int boxId);
 // "保存に失敗しました。" in an error box owned by the dialog. Cancelling does nothing.
 void SaveProcedure(DialogHost& host, const DialogRecord& dialog);
 
-// Generates the report and writes exactly its bytes to path, replacing an existing file
-// only once the whole text is written. False when there is no report or the write fails;
-// the old file is then as it was.
-bool WriteProcedureFile(const DialogRecord& dialog, const std::filesystem::path& path);
+// Generates the report and writes exactly its bytes to path in files, replacing an
+// existing file only once the whole text is written. False when there is no report or the
+// write fails; the old file is then as it was.
+bool WriteProcedureFile(platform::Files& files, const DialogRecord& dialog, const std::filesystem::path& path);
 
 }  // namespace ui

@@ -411,7 +411,7 @@ TEST_F(Dialog, SaveWithoutAReportWritesNothing) {
   const std::filesystem::path path = Dir() / "none.txt";
   host.AnswerSavePrompt(path);
   ui::ReadControls(host, host.record());
-  EXPECT_FALSE(ui::WriteProcedureFile(host.record(), path));
+  EXPECT_FALSE(ui::WriteProcedureFile(host.FileStore(), host.record(), path));
   ui::SaveProcedure(host, host.record());
   EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_EQ(host.errorBoxes().size(), 1u);
