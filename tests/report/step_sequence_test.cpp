@@ -49,6 +49,10 @@ const StepCase kCases[] = {
      sj<"※以後は5→6→7">, 8},
     {"two-digit step numbers", {2, 2, 2}, 0, 9, 20, {" 9.1MED2BET", "10.1MED2BET", "11.1MED2BET"},
      sj<"※以後は9→10→11">, 12},
+    // Eight lines fit, the tenth group does not: the whole sequence is folded, and what a
+    // destination of the folded text's size holds is never passed on the way.
+    {"groups past maxLine after lines that fit", {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 0, 4, 11,
+     {sj<" 4.1MED2BETを10回">}, sj<"※以後は4">, 5},
     {"single group with maxLine at the entry step", {2}, 0, 4, 4, {" 4.1MED2BET"}, sj<"※以後は4">, 5},
     {"maxLine 0 folds", {1, 1, 1, 1, 1, 2}, 0, 2, 0, {sj<" 2.11枚手持ちを1回">}, sj<"※以後は2">, 3},
     {"negative maxLine folds", {1, 1, 1, 1, 1, 2}, 0, 2, -5, {sj<" 2.11枚手持ちを1回">}, sj<"※以後は2">, 3},
