@@ -63,8 +63,10 @@ inKilledEngines('a reading, a mark and a new record survive a kill of the browse
   await browser.kill();
   page = await browser.open();
   assert.deepEqual(await readings(page), ['24P CR30:判別P']);
-  // The relaunch reopened the run where it was; it is closed to reach the judge panel.
+  // The relaunch reopened the run at the play it had reached; it is closed to reach the
+  // judge panel.
   await page.waitForSelector('#runner:not([hidden])');
+  assert.equal(await page.$eval('#runner', (r) => Number(r.dataset.play)), 24);
   await page.tap('#runner-close');
 
   // A mark of the tally.
