@@ -203,7 +203,7 @@ TEST(EstimateCli, ListPresetsAsJson) {
             R"("payout":[97,98.5,100.5,103,106,110],"bet":3})");
   int machines = 0;
   for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
-    EXPECT_NO_THROW(json::parse(r.out.substr(at, end - at)));
+    EXPECT_TRUE(json::accept(r.out.substr(at, end - at)));
     ++machines;
   }
   EXPECT_EQ(machines, 4);
