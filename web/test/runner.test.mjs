@@ -174,7 +174,10 @@ for (const viewport of [PHONE, { ...PHONE, width: 320, height: 568 }]) {
       for (let i = 1; i < judgePlayOf(text); ++i) await page.tap('#runner-next');
       const layout = await page.evaluate(() => {
         const r = document.getElementById('runner');
-        const next = document.getElementById('runner-next').getBoundingClientRect();
+        // The button's box as laid out: its pressed look (a scale, which the browser's
+        // :active may still hold just after the last tap) is no change of the target.
+        const nextButton = document.getElementById('runner-next');
+        const next = { width: nextButton.offsetWidth, height: nextButton.offsetHeight, top: nextButton.getBoundingClientRect().top };
         const visible = (id) => {
           const e = document.getElementById(id);
           const b = e.getBoundingClientRect();
