@@ -53,18 +53,22 @@ int WritePlays(const Options& options, const settings::Settings& s, const report
   return WriteOut(options, text, out);
 }
 
+std::string ReadRecordsFile(const char* path, records::RecordsFile& file) {
+  std::string bytes;
+  if (!platform::ReadFileBytes(path, bytes)) {
+    return std::string("cannot read the records file ") + path + ": " + std::strerror(errno);
+  }
+  if (const records::ReadError error = records::ReadFile(bytes, file); error.problem != records::Problem::kNone) {
+    return std::string(path) + ": " + records::ProblemText(error);
+  }
+  return {};
+}
+
 int WriteRecordStats(const Options& options, const settings::Settings& s, const report::PresetSelection& selection,
                      StandardOutput& out) {
   const char* path = options.recordsPath;
-  std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes)) {
-    return Fail(std::string("cannot read the records file ") + path + ": " + std::strerror(errno));
-  }
   records::RecordsFile file;
-  if (const records::ReadError error = records::ReadFile(bytes, file); error.problem != records::Problem::kNone) {
-    return Fail(std::string(path) + ": " + records::ProblemText(error));
-  }
-  bytes = std::string();  // the records hold what is needed
+  if (std::string problem = ReadRecordsFile(path, file); !problem.empty()) return Fail(problem);
   const std::string entry = platform::Cp932ToUtf8(selection.text != nullptr ? selection.text : "");
   // One set of figures for the entry under the options given; each record adds its tally.
   // The prior is --prior's, else the one the page's panel kept for the entry, else 0.5.

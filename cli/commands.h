@@ -1,8 +1,11 @@
 // The runs of --plays and of --stats --records: settings in, JSON lines out.
 #pragma once
 
+#include <string>
+
 #include "cli/options.h"
 #include "cli/output.h"
+#include "records/records.h"
 #include "report/generate.h"
 #include "settings/settings.h"
 
@@ -14,6 +17,11 @@ namespace cli {
 // cannot be written.
 int WritePlays(const Options& options, const settings::Settings& s, const report::PresetSelection& selection,
                StandardOutput& out);
+
+// Reads the records file at path into file. Returns an empty text, or the message for the
+// user (one line, naming the file): it cannot be read, or it is no records file this
+// program reads.
+std::string ReadRecordsFile(const char* path, records::RecordsFile& file);
 
 // Prints, for each record of the selected entry in the records file options.recordsPath,
 // one JSON line with the figures of its tally (docs/records.md), on standard output or

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/commands.h"
 #include "cli/options.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -108,14 +109,8 @@ std::string RecordInput(const records::Record& record, const presets::MemorySele
 
 int WriteRecordEstimates(const Options& options, const presets::MemorySelector& selector, StandardOutput& out) {
   const char* path = options.recordsPath;
-  std::string bytes;
-  if (!platform::ReadFileBytes(path, bytes)) {
-    return Fail(std::string("cannot read the records file ") + path + ": " + std::strerror(errno));
-  }
   records::RecordsFile file;
-  if (const records::ReadError error = records::ReadFile(bytes, file); error.problem != records::Problem::kNone) {
-    return Fail(std::string(path) + ": " + records::ProblemText(error));
-  }
+  if (std::string problem = ReadRecordsFile(path, file); !problem.empty()) return Fail(problem);
   if (file.records.empty()) return Fail(std::string(path) + " holds no record");
   const EstimateOptions& e = options.estimate;
   std::string text;

@@ -1,7 +1,7 @@
 // The list of play records (実戦記録) per machine, their names, deletion with an undo, and
 // the export and import of everything the page keeps (docs/records.md).
 import * as storage from './storage.js';
-import { exportText, importInto, isPercent, parseFile, recordText, tallyHits } from './records.js';
+import { exportText, fromBase64, importInto, isPercent, parseFile, recordText, tallyHits, toBase64 } from './records.js';
 import { holdStorage, showMessage } from './page.js';
 import { PRESET_PRIORS } from './judge.js';
 import { REFUSED } from './kept.js';
@@ -23,25 +23,6 @@ function storedPriors() {
   return Object.fromEntries(Object.entries(storage.priors()).filter(([, percent]) => isPercent(percent)));
 }
 
-// The records file holds the settings and preset.dat as base64 text.
-function toBase64(bytes) {
-  if (bytes === null) return null;
-  let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  return btoa(binary);
-}
-
-// The bytes of base64 text, or null when it is none.
-function fromBase64(text) {
-  try {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  } catch {
-    return null;
-  }
-}
 
 function localTime(iso) {
   const d = new Date(iso);

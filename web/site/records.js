@@ -69,6 +69,27 @@ export function newRecord({ entry = null, manual = null, method = 'slomaga', now
 // merge, so their members are always in one order.
 export const recordText = (r) => JSON.stringify({ ...r, conflict: undefined });
 
+// The records file holds the settings and preset.dat as base64 text (and the page's
+// storage of earlier versions held bytes so): bytes to text, null to null.
+export function toBase64(bytes) {
+  if (bytes === null) return null;
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(binary);
+}
+
+// The bytes of base64 text, or null when it is none.
+export function fromBase64(text) {
+  try {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  } catch {
+    return null;
+  }
+}
+
 // The page's state as a records file's JSON, for the module.
 const stateText = ({ ini = null, presetFile = null, priors = {}, records = [] }) =>
   JSON.stringify({ format: FORMAT, version: VERSION, ini, presetFile, priors, records });

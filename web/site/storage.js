@@ -27,7 +27,7 @@
 // base64, the records as JSON, an entry's tally under "tally.ENTRY"). It is moved over
 // once, the tallies as records of their own; the localStorage keys are removed only after
 // the transaction holding their data has completed.
-import { newRecord } from './records.js';
+import { fromBase64, newRecord, toBase64 } from './records.js';
 
 const DB_NAME = 'reelbo';
 const DB_VERSION = 1;
@@ -195,23 +195,6 @@ function takeSpill() {
     const value = e?.bytes !== undefined ? fromBase64(e.bytes) : e?.removed ? undefined : e?.value;
     if (value === null) continue;
     spilled.push([k, set(k, value)]);
-  }
-}
-
-function toBase64(bytes) {
-  let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-  return btoa(binary);
-}
-
-function fromBase64(text) {
-  try {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  } catch {
-    return null;
   }
 }
 
